@@ -1,0 +1,26 @@
+#include "app/game_types.h"
+
+#include "config/ZuData.h"
+#include "match/DontDestroyObj.h"
+#include "match/Enemy.h"
+#include "match/GoalKeeper.h"
+#include "match/InGameUi.h"
+#include "match/Player.h"
+#include "match/PlayerFollow.h"
+
+namespace fg {
+
+const TypeRegistry& AllTypes() {
+    static const TypeRegistry types = [] {
+        TypeRegistry t;
+        RegisterEngineTypes(t);
+        for (const TypeInfo* type : {&Player::Type(), &InGameUi::Type(), &Enemy::Type(),
+                                     &GoalKeeper::Type(), &PlayerFollow::Type(),
+                                     &DontDestroyObj::Type(), &ZuData::Type()})
+            t.Add(*type);
+        return t;
+    }();
+    return types;
+}
+
+}  // namespace fg

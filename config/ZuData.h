@@ -1,0 +1,65 @@
+// The configuration record (the static fields, with their launch defaults) and the
+// configuration-and-ads component of the loading scene, which lives as long as the app.
+#pragma once
+
+#include <string>
+
+#include "ads/Ads_NewManger.h"
+#include "platform/handle.h"
+#include "platform/registry.h"
+
+namespace fg {
+
+class ZuData : public Ads_NewManger {
+public:
+    static const TypeInfo& Type();
+
+    // --- The configuration record: process-wide, back to these defaults at every launch. ---
+    static ZuData* mee;  // the live instance, set when it starts; null before and after
+    static std::string NeedMenuAd;
+    static std::string NeedBannerAd;
+    static std::string needExternalAd;
+    static std::string MenuAdUrl;
+    static std::string MenuAd2Url;  // default: the "menuAd2Url" deployment setting
+    static std::string MenuAdImage;
+    static std::string GameToDownload;
+    static float AddDelay;     // s
+    static float AddDelay_lf;  // s
+    static float AddDelay_ls;  // s
+    static float MAddDelay;    // s
+    static std::string forceOpen;
+    static std::string externalwelcome;
+    static std::string NeedRate;
+    static std::string showads;
+    static std::string isinSale;
+    static std::string infomsg;
+    static std::string addtitle;
+    static int RateAtNum;
+    static bool RequestRaised;
+    // Every field above back to its launch default (MenuAd2Url to the empty text).
+    static void ResetRecord();
+
+    // --- Instance settings of the loading scene. ---
+    Handle<GameObject> logo;
+    std::string AppId;
+    std::string Admob_bannerId;
+    std::string AdmobId;
+    std::string RewardBasedVideo_Id;
+    std::string IronId;
+    std::string UnityId;
+    float Addtoadddelay = 0;  // s, remaining interstitial cool-down
+
+    void Start() override;
+    void OnDestroy() override;
+
+    // Asks for an interstitial `Ad_delay` seconds from now for the page `Ad_page` ("LC", ...).
+    // Pacing is not built yet: does nothing.
+    void Show_Ad(float Ad_delay, const std::string& Ad_page);
+
+private:
+    bool CanShowAd = true;
+    int TempCount = 0;
+    int CCount = 0;
+};
+
+}  // namespace fg

@@ -1,0 +1,38 @@
+// Application facts from the settings, a seeded random generator and the link opener.
+#pragma once
+
+#include <functional>
+#include <random>
+
+#include "engine/app/outputs.h"
+#include "engine/app/settings.h"
+#include "platform/app.h"
+
+namespace fg {
+
+class AppFacts final : public App {
+public:
+    // `now` gives the wall clock (seconds since 1970); `gameTime` the current game time, which
+    // stamps recorded outputs. `opener`, when set, is handed each link after it is recorded.
+    AppFacts(const Settings& settings, std::uint64_t seed, Outputs& outputs,
+             std::function<std::int64_t()> now, std::function<double()> gameTime);
+
+    const std::string& productName() const override { return mSettings.productName; }
+    const std::string& packageId() const override { return mSettings.packageId; }
+    const std::string& platform() const override { return mSettings.platform; }
+    const std::string& deviceUniqueIdentifier() const override { return mSettings.deviceId; }
+    std::int64_t UnixTime() const override { return mNow(); }
+    int RandomRange(int minInclusive, int maxExclusive) override;
+    void OpenURL(const std::string& url) override;
+    void SetOpener(std::function<void(const std::string&)> opener) { mOpener = std::move(opener); }
+
+private:
+    Settings mSettings;
+    std::mt19937_64 mRandom;
+    Outputs& mOutputs;
+    std::function<std::int64_t()> mNow;
+    std::function<double()> mGameTime;
+    std::function<void(const std::string&)> mOpener;
+};
+
+}  // namespace fg

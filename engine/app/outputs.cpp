@@ -1,0 +1,16 @@
+#include "engine/app/outputs.h"
+
+namespace fg {
+
+void Outputs::Record(double time, std::string kind,
+                     std::vector<std::pair<std::string, OutputValue>> members) {
+    std::lock_guard lock(mLock);
+    mOutputs.push_back({time, std::move(kind), std::move(members)});
+}
+
+std::vector<Output> Outputs::all() const {
+    std::lock_guard lock(mLock);
+    return mOutputs;
+}
+
+}  // namespace fg

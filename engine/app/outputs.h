@@ -1,0 +1,32 @@
+// Everything the game hands to the world, in order: links, toasts, dialogs, ads, mails,
+// reminders, pushes and web requests. The headless report lists them; tests assert on them.
+// Safe from any thread.
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace fg {
+
+using OutputValue = std::variant<std::string, double, bool>;
+
+struct Output {
+    double time;
+    std::string kind;  // "link", "toast", "dialog", "banner", ...
+    std::vector<std::pair<std::string, OutputValue>> members;
+};
+
+class Outputs {
+public:
+    void Record(double time, std::string kind, std::vector<std::pair<std::string, OutputValue>> members);
+    std::vector<Output> all() const;
+
+private:
+    mutable std::mutex mLock;
+    std::vector<Output> mOutputs;
+};
+
+}  // namespace fg

@@ -1,0 +1,100 @@
+#include "engine/core/engine.h"
+
+#include <string>
+
+#include "engine/app/log_sink.h"
+#include "platform/log.h"
+
+namespace fg {
+
+Engine::Engine(const TypeRegistry& types, const SceneLibrary& scenes, EngineServices services)
+    : mTypes(types), mScenes(scenes), mServices(services),
+      mCalls(services.tracer, &Engine::DestroyHook, this), mRoutines(services.log),
+      mInput(services.mouseSensitivity), mPhysics(std::make_unique<PhysicsScene>(services.tracer)) {
+    mWorld.mEngine = this;
+    mWorld.mInput = &mInput;
+    mWorld.mPhysics = mPhysics.get();
+    mWorld.mUi = &mUi;
+    mWorld.mPrefs = &services.prefs;
+    mWorld.mLog = &services.log;
+    mWorld.mApp = &services.app;
+}
+
+Engine::~Engine() {
+    // Objects go first: their components still reach physics and the UI while they end.
+    mObjects.DestroyAll();
+    mCalls.Clear();
+    mRoutines.Clear();
+}
+
+void Engine::DestroyHook(void* engine, GameObject& object) {
+    static_cast<Engine*>(engine)->mObjects.MarkForDestroy(object);
+}
+
+void Engine::SetNow(double now) {
+    mCalls.SetNow(now);
+    if (auto* sink = dynamic_cast<LogSink*>(&mServices.log)) sink->SetTime(now);
+}
+
+void Engine::Launch(int buildIndex) {
+    mTypes.ResetStatics();
+    mObjects.DestroyAll();
+    mCalls.Clear();
+    mRoutines.Clear();
+    mPendingLoad = -1;
+    LoadNow(buildIndex);
+}
+
+void Engine::RequestLoad(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= mScenes.count()) {
+        mServices.log.Error("no scene with build index " + std::to_string(buildIndex) +
+                            " (the build order has " + std::to_string(mScenes.count()) + ")");
+        return;
+    }
+    mPendingLoad = buildIndex;
+}
+
+void Engine::RequestLoad(std::string_view name) {
+    int index = mScenes.IndexOf(name);
+    if (index < 0) {
+        mServices.log.Error("no scene named '" + std::string(name) + "' in the build order");
+        return;
+    }
+    mPendingLoad = index;
+}
+
+void Engine::LoadNow(int buildIndex) {
+    mObjects.DestroyAllButSurvivors();
+    mWorld.mActiveScene = {buildIndex, mScenes.name(buildIndex)};
+    mServices.tracer.Line(TraceKind::Scenes,
+                          "scene load " + std::to_string(buildIndex) + " " + mScenes.name(buildIndex));
+    mScenes.Instantiate(buildIndex, mObjects);
+}
+
+// --- World's operations that need the engine -----------------------------------------------------
+
+int World::sceneCount() const { return mEngine->scenes().count(); }
+void World::LoadScene(int buildIndex) { mEngine->RequestLoad(buildIndex); }
+void World::LoadScene(std::string_view name) { mEngine->RequestLoad(name); }
+const std::vector<GameObject*>& World::objects() const { return mEngine->objects().objects(); }
+
+GameObject* World::Find(std::string_view name) const {
+    for (GameObject* o : objects())
+        if (o->activeInHierarchy() && o->name() == name) return o;
+    return nullptr;
+}
+
+GameObject& World::CreateObject(std::string name, GameObject* parent) {
+    GameObject& o = mEngine->objects().Create(std::move(name), parent);
+    mEngine->objects().Wake({&o});
+    return o;
+}
+
+void World::Destroy(GameObject& object, float delaySeconds) {
+    if (delaySeconds > 0) mEngine->calls().ScheduleDestroy(object, delaySeconds);
+    else mEngine->objects().MarkForDestroy(object);
+}
+
+void World::DontDestroyOnLoad(GameObject& object) { mEngine->objects().MarkSurvivor(object); }
+
+}  // namespace fg

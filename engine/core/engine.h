@@ -1,0 +1,89 @@
+// The engine: owns the world the game sees, its objects, timed calls, step sequences, input,
+// user interface and physics, and runs the frame (engine/core/frame.cpp). Hosts (headless,
+// window, tests) create one per launch and feed it frames.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "engine/core/object_store.h"
+#include "engine/core/routines.h"
+#include "engine/core/scene_library.h"
+#include "engine/core/timed_calls.h"
+#include "engine/core/trace.h"
+#include "engine/core/type_registry.h"
+#include "engine/input/input_system.h"
+#include "engine/physics/physics_scene.h"
+#include "engine/ui/ui_system.h"
+#include "platform/world.h"
+
+namespace fg {
+
+// The services a host supplies; they must outlive the engine.
+struct EngineServices {
+    Prefs& prefs;
+    Log& log;
+    App& app;
+    const Tracer& tracer;
+    float mouseSensitivity = 0.1f;
+};
+
+class Engine {
+public:
+    Engine(const TypeRegistry& types, const SceneLibrary& scenes, EngineServices services);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Of(const World& world) { return *world.mEngine; }
+
+    // Resets every type's process-wide fields and loads the scene at once (its Awakes run now,
+    // its Starts in the first frame).
+    void Launch(int buildIndex);
+    // Runs one frame of `unscaledDelta` seconds of real time with the host's input.
+    void Frame(float unscaledDelta, const InputFrame& input);
+    // The app goes to the background (true) or comes back (false).
+    void Pause(bool paused) { mObjects.Broadcast(paused); }
+    // Called at step 6 of every frame; the window host draws there.
+    void SetDrawHook(std::function<void()> draw) { mDraw = std::move(draw); }
+
+    World& world() { return mWorld; }
+    const SceneLibrary& scenes() const { return mScenes; }
+    const TypeRegistry& types() const { return mTypes; }
+    ObjectStore& objects() { return mObjects; }
+    TimedCalls& calls() { return mCalls; }
+    Routines& routines() { return mRoutines; }
+    InputSystem& input() { return mInput; }
+    UiSystem& ui() { return mUi; }
+    PhysicsScene& physics() { return *mPhysics; }
+    std::uint64_t frameCount() const { return mFrame; }
+
+    // World's scene requests land here.
+    void RequestLoad(int buildIndex);
+    void RequestLoad(std::string_view name);
+
+private:
+    void RunPhysicsSteps();
+    void DeliverContacts();
+    void EndOfFrame();
+    void LoadNow(int buildIndex);
+    void SetNow(double now);
+    static void DestroyHook(void* engine, GameObject& object);
+
+    const TypeRegistry& mTypes;
+    const SceneLibrary& mScenes;
+    EngineServices mServices;
+    World mWorld;
+    ObjectStore mObjects{mWorld};
+    TimedCalls mCalls;
+    Routines mRoutines;
+    InputSystem mInput;
+    UiSystem mUi;
+    std::unique_ptr<PhysicsScene> mPhysics;
+    std::function<void()> mDraw;
+    int mPendingLoad = -1;
+    std::uint64_t mFrame = 0;
+};
+
+}  // namespace fg

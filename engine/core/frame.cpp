@@ -1,0 +1,94 @@
+// One frame of the engine, in this order:
+//   1. Input is polled; press and release edges are latched for the physics steps; the user
+//      interface judges what lies under the pointer, then runs the actions of clicked buttons.
+//   2. Start runs for components that became live since the last frame.
+//   3. Physics steps of 0.02 s, as many as game time requires: fixed update of every live
+//      component, the physics step, then the collision-begin and trigger-enter calls of the
+//      contacts that began in it (delivered here, after the step, never from inside it).
+//   4. Update of every live component.
+//   5. Due timed calls in due order (delayed destructions among them); step sequences waiting
+//      for the next frame, for seconds or for a request resume.
+//   6. The host draws.
+//   7. End of frame: end-of-frame waits resume, destroyed objects go, and a requested scene
+//      load takes effect.
+#include "engine/core/engine.h"
+#include "platform/physics.h"
+
+namespace fg {
+
+void Engine::Frame(float unscaledDelta, const InputFrame& input) {
+    GameClock& clock = mWorld.mClock;
+    ++mFrame;
+    clock.deltaTime = unscaledDelta * clock.timeScale;
+    clock.time += clock.deltaTime;
+    SetNow(clock.time);
+    mRoutines.SetClock(clock.time, mFrame);
+
+    mInput.Poll(input, mUi);                    // 1
+    mUi.DispatchClicks(input.pointerEvents);
+    mObjects.RunStarts();                       // 2
+    RunPhysicsSteps();                          // 3
+    mObjects.RunUpdates();                      // 4
+    mCalls.RunDue(clock.time);                  // 5
+    mRoutines.ResumeFrameWaits();
+    if (mDraw) mDraw();                         // 6
+    EndOfFrame();                               // 7
+}
+
+void Engine::RunPhysicsSteps() {
+    GameClock& clock = mWorld.mClock;
+    constexpr double kStep = GameClock::kFixedDeltaTime;
+    // A step is due when its whole length fits into game time; the small slack absorbs the
+    // rounding of summed frame times (three frames of 1/150 s make one step, not none).
+    while (clock.fixedTime + kStep <= clock.time + 1e-7) {
+        clock.fixedTime += kStep;
+        clock.inFixedStep = true;
+        SetNow(clock.fixedTime);
+        mInput.BeginStep();
+        mObjects.RunFixedUpdates();
+        mInput.EndStep();
+        mPhysics->Step(GameClock::kFixedDeltaTime);
+        DeliverContacts();
+        clock.inFixedStep = false;
+    }
+    SetNow(clock.time);
+}
+
+namespace {
+template <class Call>
+void ForEachLive(GameObject& object, const LifeWatch& life, Call call) {
+    for (std::size_t i = 0; i < object.components().size(); ++i) {
+        if (life.expired()) return;
+        Component& c = *object.components()[i];
+        if (c.isActiveAndEnabled()) call(c);
+    }
+}
+}  // namespace
+
+void Engine::DeliverContacts() {
+    for (const ContactEvent& e : mPhysics->contacts()) {
+        if (e.aLife.expired() || e.bLife.expired()) continue;
+        GameObject& a = e.a->gameObject();
+        GameObject& b = e.b->gameObject();
+        LifeWatch aLife = a.life(), bLife = b.life();
+        if (e.trigger) {
+            ForEachLive(a, aLife, [&](Component& c) { if (!e.bLife.expired()) c.OnTriggerEnter(*e.b); });
+            ForEachLive(b, bLife, [&](Component& c) { if (!e.aLife.expired()) c.OnTriggerEnter(*e.a); });
+        } else {
+            ForEachLive(a, aLife, [&](Component& c) { c.OnCollisionEnter(Collision{b, *e.b, e.point}); });
+            ForEachLive(b, bLife, [&](Component& c) { c.OnCollisionEnter(Collision{a, *e.a, e.point}); });
+        }
+    }
+}
+
+void Engine::EndOfFrame() {
+    mRoutines.ResumeEndOfFrameWaits();
+    mObjects.DestroyMarked();
+    if (mPendingLoad >= 0) {
+        int index = mPendingLoad;
+        mPendingLoad = -1;
+        LoadNow(index);
+    }
+}
+
+}  // namespace fg

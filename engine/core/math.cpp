@@ -1,0 +1,73 @@
+#include <algorithm>
+#include <cmath>
+
+#include "platform/math.h"
+
+namespace fg {
+
+Vector3 Vector3::Slerp(Vector3 a, Vector3 b, float t) {
+    float la = a.Length(), lb = b.Length();
+    float length = la + (lb - la) * t;
+    if (la < 1e-6f || lb < 1e-6f) return a + (b - a) * t;  // no direction to turn
+    Vector3 ua = a / la, ub = b / lb;
+    float cosAngle = std::clamp(Dot(ua, ub), -1.0f, 1.0f);
+    float angle = std::acos(cosAngle);
+    if (angle < 1e-6f) return ua * length;
+    // The axis of the turn: the plane of both directions, or any perpendicular when opposite.
+    Vector3 axis = Cross(ua, ub);
+    if (axis.Length() < 1e-6f) {
+        axis = Cross(ua, std::fabs(ua.x) < 0.9f ? Vector3{1, 0, 0} : Vector3{0, 1, 0});
+    }
+    Quaternion turn = Quaternion::AngleAxis(angle * t * kRadToDeg, axis.Normalized());
+    return (turn * ua) * length;
+}
+
+Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
+    Vector3 n = axis.Normalized();
+    float half = degrees * kDegToRad * 0.5f;
+    float s = std::sin(half);
+    return {n.x * s, n.y * s, n.z * s, std::cos(half)};
+}
+
+Quaternion Quaternion::Euler(Vector3 d) {
+    return AngleAxis(d.y, {0, 1, 0}) * AngleAxis(d.x, {1, 0, 0}) * AngleAxis(d.z, {0, 0, 1});
+}
+
+Vector3 Quaternion::EulerAngles() const {
+    // Inverse of Euler(): y (yaw), then x (pitch), then z (roll).
+    float sinPitch = std::clamp(2.0f * (w * x - y * z), -1.0f, 1.0f);
+    float pitch = std::asin(sinPitch);
+    float yaw = std::atan2(2.0f * (w * y + x * z), 1.0f - 2.0f * (x * x + y * y));
+    float roll = std::atan2(2.0f * (w * z + x * y), 1.0f - 2.0f * (x * x + z * z));
+    auto wrap = [](float deg) { return deg < 0 ? deg + 360.0f : deg; };
+    return {wrap(pitch * kRadToDeg), wrap(yaw * kRadToDeg), wrap(roll * kRadToDeg)};
+}
+
+Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
+    Vector3 f = forward.Normalized();
+    if (f.Length() == 0) return Identity();
+    Vector3 r = Vector3::Cross(up, f).Normalized();
+    if (r.Length() == 0) r = Vector3::Cross({0, 0, 1}, f).Normalized();  // looking straight up/down
+    if (r.Length() == 0) r = {1, 0, 0};
+    Vector3 u = Vector3::Cross(f, r);
+    // Rotation matrix with columns r, u, f to a quaternion.
+    float m00 = r.x, m11 = u.y, m22 = f.z;
+    float trace = m00 + m11 + m22;
+    Quaternion q;
+    if (trace > 0) {
+        float s = std::sqrt(trace + 1.0f) * 2;
+        q = {(u.z - f.y) / s, (f.x - r.z) / s, (r.y - u.x) / s, 0.25f * s};
+    } else if (m00 > m11 && m00 > m22) {
+        float s = std::sqrt(1.0f + m00 - m11 - m22) * 2;
+        q = {0.25f * s, (u.x + r.y) / s, (f.x + r.z) / s, (u.z - f.y) / s};
+    } else if (m11 > m22) {
+        float s = std::sqrt(1.0f + m11 - m00 - m22) * 2;
+        q = {(u.x + r.y) / s, 0.25f * s, (f.y + u.z) / s, (f.x - r.z) / s};
+    } else {
+        float s = std::sqrt(1.0f + m22 - m00 - m11) * 2;
+        q = {(f.x + r.z) / s, (f.y + u.z) / s, 0.25f * s, (r.y - u.x) / s};
+    }
+    return q;
+}
+
+}  // namespace fg

@@ -1,0 +1,103 @@
+// Transform, GameObject and Component: the parts of the object model that live in the object.
+#include <cassert>
+
+#include "engine/core/engine.h"
+#include "platform/registry.h"
+#include "platform/world.h"
+
+namespace fg {
+
+// --- Transform --------------------------------------------------------------------------------
+
+void Transform::SetLocalPosition(Vector3 p) {
+    mLocalPosition = p;
+    ++mVersion;
+}
+void Transform::SetLocalRotation(Quaternion q) {
+    mLocalRotation = q;
+    ++mVersion;
+}
+void Transform::SetLocalScale(Vector3 s) {
+    mLocalScale = s;
+    ++mVersion;
+}
+
+std::uint64_t Transform::version() const {
+    const GameObject* parent = mOwner.parent();
+    return mVersion + (parent ? parent->transform().version() : 0);
+}
+
+Vector3 Transform::position() const {
+    const GameObject* parent = mOwner.parent();
+    return parent ? parent->transform().TransformPoint(mLocalPosition) : mLocalPosition;
+}
+
+Quaternion Transform::rotation() const {
+    const GameObject* parent = mOwner.parent();
+    return parent ? parent->transform().rotation() * mLocalRotation : mLocalRotation;
+}
+
+void Transform::SetPosition(Vector3 world) {
+    const GameObject* parent = mOwner.parent();
+    if (!parent) return SetLocalPosition(world);
+    const Transform& pt = parent->transform();
+    Vector3 local = pt.rotation().Inverse() * (world - pt.position());
+    Vector3 s = pt.localScale();
+    SetLocalPosition({local.x / s.x, local.y / s.y, local.z / s.z});
+}
+
+void Transform::SetRotation(Quaternion world) {
+    const GameObject* parent = mOwner.parent();
+    SetLocalRotation(parent ? parent->transform().rotation().Inverse() * world : world);
+}
+
+void Transform::SetForward(Vector3 direction) {
+    if (direction.Length() > 1e-6f) SetRotation(Quaternion::LookRotation(direction));
+}
+
+void Transform::Rotate(Vector3 eulerDegrees) {
+    SetLocalRotation(mLocalRotation * Quaternion::Euler(eulerDegrees));
+}
+
+Vector3 Transform::TransformPoint(Vector3 local) const {
+    return position() + rotation() * Vector3::Scale(local, mLocalScale);
+}
+
+Vector3 Transform::InverseTransformDirection(Vector3 world) const {
+    return rotation().Inverse() * world;
+}
+
+// --- GameObject -------------------------------------------------------------------------------
+
+GameObject::GameObject(World& world, std::string name) : mWorld(world), mName(std::move(name)) {}
+GameObject::~GameObject() = default;
+
+void GameObject::SetActive(bool active) {
+    if (active != mActiveSelf) Engine::Of(mWorld).objects().SetActive(*this, active);
+}
+
+Component& GameObject::AddComponent(const TypeInfo& type) {
+    return Engine::Of(mWorld).objects().Add(*this, type, true);
+}
+
+// --- Component --------------------------------------------------------------------------------
+
+Transform& Component::transform() const { return mObject->transform(); }
+World& Component::world() const { return mObject->world(); }
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled != mEnabled) Engine::Of(world()).objects().SetEnabled(*this, enabled);
+}
+
+bool Component::isActiveAndEnabled() const { return mEnabled && mObject->activeInHierarchy(); }
+
+void Component::Invoke(const OperationBase& op, float delaySeconds) {
+    assert(type().FindOperation(op.name()) == &op && "Invoke of another type's operation");
+    Engine::Of(world()).calls().Schedule(*this, op, delaySeconds);
+}
+
+void Component::StartRoutine(Routine routine) {
+    Engine::Of(world()).routines().Start(*this, std::move(routine));
+}
+
+}  // namespace fg

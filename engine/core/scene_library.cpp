@@ -1,0 +1,519 @@
+#include "engine/core/scene_library.h"
+
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <variant>
+
+#include "engine/core/object_store.h"
+#include "engine/core/type_registry.h"
+#include "platform/registry.h"
+#include "platform/world.h"
+
+namespace fg {
+
+using Json = nlohmann::ordered_json;
+
+// --- The checked form of a scene ----------------------------------------------------------------
+
+namespace {
+struct ObjectIndex {
+    int index;
+};
+struct ComponentIndex {
+    int index;
+};
+struct ComponentIndexList {
+    std::vector<int> indices;
+};
+struct PlannedAction {
+    int object;  // -1: the first component of `type` in the scene
+    const TypeInfo* type;
+    const OperationBase* op;
+    std::string text;
+};
+using PlannedValue =
+    std::variant<FieldValue, ObjectIndex, ComponentIndex, ComponentIndexList, PlannedAction>;
+
+struct PlannedField {
+    const FieldInfo* field;
+    PlannedValue value;
+};
+struct PlannedComponent {
+    const TypeInfo* type;
+    std::vector<PlannedField> fields;
+};
+struct PlannedObject {
+    std::string name, tag = "Untagged";
+    bool active = true;
+    Vector3 position, scale{1, 1, 1};
+    Quaternion rotation;
+    int parent = -1;
+    int scope = 0;  // index into CompiledScene::scopes
+    std::string path;  // for messages: "Defender1/Pelvis"
+    std::vector<PlannedComponent> components;
+};
+// A name scope: the whole scene, or one prefab instance (a contiguous range of objects).
+struct Scope {
+    int begin, end, parent;
+};
+}  // namespace
+
+struct CompiledScene {
+    std::string name;
+    std::string file;
+    std::vector<PlannedObject> objects;
+    std::vector<Scope> scopes;
+};
+
+// --- Reading ------------------------------------------------------------------------------------
+
+namespace {
+
+std::string Describe(const Json& j) {
+    std::string s = j.dump();
+    return s.size() > 40 ? s.substr(0, 37) + "..." : s;
+}
+
+Json ReadJson(const std::filesystem::path& path, const std::string& shown) {
+    std::ifstream in(path);
+    if (!in) throw SceneError(shown + ": cannot be read");
+    try {
+        return Json::parse(in);
+    } catch (const Json::parse_error& e) {
+        throw SceneError(shown + ": not valid JSON: " + e.what());
+    }
+}
+
+bool Numbers(const Json& j, std::size_t min, std::size_t max) {
+    if (!j.is_array() || j.size() < min || j.size() > max) return false;
+    for (auto& e : j)
+        if (!e.is_number()) return false;
+    return true;
+}
+
+float F(const Json& j, std::size_t i) { return j[i].get<float>(); }
+
+class Compiler {
+public:
+    Compiler(const std::filesystem::path& dir, const TypeRegistry& types)
+        : mDir(dir), mTypes(types) {}
+
+    std::unique_ptr<CompiledScene> Compile(const std::string& name, const std::string& file);
+
+private:
+    struct Pending {
+        int object;
+        Json components;
+        std::string where;
+    };
+
+    void Expand(const Json& object, int parent, int scope, const std::string& where);
+    void ExpandPrefab(Json object, int parent, int scope, const std::string& where);
+    void ApplyOverrides(Json& root, const Json& overrides, const std::string& where);
+    PlannedComponent CompileComponent(const Json& c, int object, const std::string& where);
+    PlannedValue CompileValue(const FieldInfo& f, const Json& v, int object, const std::string& where);
+    int Resolve(const std::string& ref, int object, const std::string& where) const;
+    int FindIn(const std::string& name, const Scope& s, int under, const std::string& where) const;
+    const Json& Prefab(const std::string& name, const std::string& where);
+
+    std::filesystem::path mDir;
+    const TypeRegistry& mTypes;
+    std::unique_ptr<CompiledScene> mScene;
+    std::vector<Pending> mPending;
+    std::map<std::string, Json> mPrefabs;
+    int mDepth = 0;
+};
+
+const Json& Compiler::Prefab(const std::string& name, const std::string& where) {
+    auto it = mPrefabs.find(name);
+    if (it != mPrefabs.end()) return it->second;
+    if (name.empty() || name.find_first_of("/\\.") != std::string::npos)
+        throw SceneError(where + ": prefab name '" + name + "' is not a plain name");
+    std::string shown = "prefabs/" + name + ".json";
+    if (!std::filesystem::exists(mDir / shown))
+        throw SceneError(where + ": unknown prefab '" + name + "' (no " + shown + ")");
+    Json j = ReadJson(mDir / shown, shown);
+    if (!j.is_object()) throw SceneError(shown + ": a prefab holds one object");
+    return mPrefabs.emplace(name, std::move(j)).first->second;
+}
+
+std::unique_ptr<CompiledScene> Compiler::Compile(const std::string& name, const std::string& file) {
+    mScene = std::make_unique<CompiledScene>();
+    mScene->name = name;
+    mScene->file = file;
+    mPending.clear();
+    Json doc = ReadJson(mDir / file, file);
+    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
+        throw SceneError(file + ": a scene file is an object with an \"objects\" list");
+    for (auto& [key, value] : doc.items())
+        if (key != "objects") throw SceneError(file + ": unknown key '" + key + "'");
+    mScene->scopes.push_back({0, 0, -1});
+    for (const Json& o : doc["objects"]) Expand(o, -1, 0, file);
+    mScene->scopes[0].end = int(mScene->objects.size());
+    for (Pending& p : mPending) {
+        if (!p.components.is_array())
+            throw SceneError(p.where + ": \"components\" must be a list");
+        for (const Json& c : p.components)
+            mScene->objects[p.object].components.push_back(CompileComponent(c, p.object, p.where));
+    }
+    return std::move(mScene);
+}
+
+void Compiler::Expand(const Json& object, int parent, int scope, const std::string& where) {
+    if (!object.is_object()) throw SceneError(where + ": an object must be a JSON object");
+    if (object.contains("prefab")) return ExpandPrefab(object, parent, scope, where);
+    if (!object.contains("name") || !object["name"].is_string())
+        throw SceneError(where + ": every object needs a \"name\" text");
+
+    PlannedObject o;
+    o.name = object["name"];
+    o.parent = parent;
+    o.scope = scope;
+    o.path = parent >= 0 ? mScene->objects[parent].path + "/" + o.name : o.name;
+    std::string at = where + ": object '" + o.path + "'";
+    for (auto& [key, v] : object.items()) {
+        auto bad = [&](const char* want) {
+            return SceneError(at + ": \"" + key + "\" must be " + want + ", got " + Describe(v));
+        };
+        if (key == "name" || key == "components" || key == "children") continue;
+        if (key == "tag") {
+            if (!v.is_string()) throw bad("a text");
+            o.tag = v;
+        } else if (key == "active") {
+            if (!v.is_boolean()) throw bad("true or false");
+            o.active = v;
+        } else if (key == "position" || key == "scale" || key == "rotation") {
+            if (!Numbers(v, 3, 3)) throw bad("[x, y, z]");
+            Vector3 vec{F(v, 0), F(v, 1), F(v, 2)};
+            if (key == "position") o.position = vec;
+            else if (key == "scale") o.scale = vec;
+            else o.rotation = Quaternion::Euler(vec);
+        } else {
+            throw SceneError(at + ": unknown key '" + key + "'");
+        }
+    }
+    int index = int(mScene->objects.size());
+    mScene->objects.push_back(std::move(o));
+    if (object.contains("components")) mPending.push_back({index, object["components"], at});
+    if (object.contains("children")) {
+        if (!object["children"].is_array()) throw SceneError(at + ": \"children\" must be a list");
+        for (const Json& child : object["children"]) Expand(child, index, scope, where);
+    }
+}
+
+void Compiler::ExpandPrefab(Json instance, int parent, int scope, const std::string& where) {
+    if (!instance["prefab"].is_string()) throw SceneError(where + ": \"prefab\" must be a name");
+    std::string name = instance["prefab"];
+    std::string at = where + ": prefab '" + name + "'";
+    if (++mDepth > 8) throw SceneError(at + ": prefabs nested more than 8 deep (a cycle?)");
+    Json root = Prefab(name, where);
+    for (auto& [key, v] : instance.items()) {
+        if (key == "prefab") continue;
+        if (key == "overrides") {
+            ApplyOverrides(root, v, at);
+        } else if (key == "components" || key == "children") {
+            throw SceneError(at + ": \"" + key + "\" cannot be added to a prefab instance; "
+                             "use \"overrides\"");
+        } else {
+            root[key] = v;
+        }
+    }
+    int scopeIndex = int(mScene->scopes.size());
+    int begin = int(mScene->objects.size());
+    mScene->scopes.push_back({begin, begin, scope});
+    Expand(root, parent, scopeIndex, where + " (prefab " + name + ")");
+    mScene->scopes[scopeIndex].end = int(mScene->objects.size());
+    --mDepth;
+}
+
+// overrides: {"": {"InGameUi": {"Score": 10}}, "Panel/Next": {"Button": {"label": "Go"}}}
+void Compiler::ApplyOverrides(Json& root, const Json& overrides, const std::string& at) {
+    if (!overrides.is_object()) throw SceneError(at + ": \"overrides\" must be an object");
+    for (auto& [path, byType] : overrides.items()) {
+        Json* target = &root;
+        std::stringstream segments(path);
+        for (std::string seg; std::getline(segments, seg, '/');) {
+            if (seg.empty()) continue;
+            Json* next = nullptr;
+            if (target->contains("children"))
+                for (Json& child : (*target)["children"])
+                    if (child.value("name", "") == seg) next = &child;
+            if (!next) throw SceneError(at + ": overrides name '" + path + "', which the prefab lacks");
+            target = next;
+        }
+        if (!byType.is_object()) throw SceneError(at + ": overrides of '" + path + "' must be an object");
+        for (auto& [type, fields] : byType.items()) {
+            Json* component = nullptr;
+            if (target->contains("components"))
+                for (Json& c : (*target)["components"])
+                    if (c.value("type", "") == type && !component) component = &c;
+            if (!component)
+                throw SceneError(at + ": overrides a " + type + " on '" + path +
+                                 "', which has none");
+            if (!fields.is_object()) throw SceneError(at + ": overrides of " + type + " must be an object");
+            for (auto& [field, value] : fields.items()) (*component)[field] = value;
+        }
+    }
+}
+
+PlannedComponent Compiler::CompileComponent(const Json& c, int object, const std::string& where) {
+    if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+        throw SceneError(where + ": every component needs a \"type\" name");
+    std::string typeName = c["type"];
+    const TypeInfo* type = mTypes.Find(typeName);
+    if (!type) throw SceneError(where + ": unknown component type '" + typeName + "'");
+    PlannedComponent planned{type, {}};
+    std::string at = where + ": component '" + typeName + "'";
+    for (auto& [key, v] : c.items()) {
+        if (key == "type") continue;
+        const FieldInfo* f = type->FindField(key);
+        if (!f) throw SceneError(at + ": unknown field '" + key + "'");
+        planned.fields.push_back({f, CompileValue(*f, v, object, at + ": field '" + key + "'")});
+    }
+    return planned;
+}
+
+PlannedValue Compiler::CompileValue(const FieldInfo& f, const Json& v, int object,
+                                    const std::string& at) {
+    auto bad = [&]() {
+        return SceneError(at + ": expected " + std::string(FieldKindName(f.kind)) + ", got " +
+                          Describe(v));
+    };
+    switch (f.kind) {
+        case FieldKind::Bool:
+            if (!v.is_boolean()) throw bad();
+            return FieldValue(v.get<bool>());
+        case FieldKind::Int:
+            if (!v.is_number_integer()) throw bad();
+            return FieldValue(v.get<int>());
+        case FieldKind::Float:
+            if (!v.is_number()) throw bad();
+            return FieldValue(v.get<float>());
+        case FieldKind::String:
+            if (!v.is_string()) throw bad();
+            return FieldValue(v.get<std::string>());
+        case FieldKind::Vector2:
+            if (!Numbers(v, 2, 2)) throw bad();
+            return FieldValue(Vector2{F(v, 0), F(v, 1)});
+        case FieldKind::Vector3:
+            if (!Numbers(v, 3, 3)) throw bad();
+            return FieldValue(Vector3{F(v, 0), F(v, 1), F(v, 2)});
+        case FieldKind::Rect:
+            if (!Numbers(v, 4, 4)) throw bad();
+            return FieldValue(Rect{F(v, 0), F(v, 1), F(v, 2), F(v, 3)});
+        case FieldKind::Color:
+            if (!Numbers(v, 3, 4)) throw bad();
+            return FieldValue(Color{F(v, 0), F(v, 1), F(v, 2), v.size() == 4 ? F(v, 3) : 1.0f});
+        case FieldKind::Enum: {
+            if (!v.is_string()) throw bad();
+            for (std::size_t i = 0; i < f.enumNames.size(); ++i)
+                if (f.enumNames[i] == v.get<std::string>()) return FieldValue(int(i));
+            std::string names;
+            for (auto& n : f.enumNames) names += (names.empty() ? "" : ", ") + n;
+            throw SceneError(at + ": '" + v.get<std::string>() + "' is not one of " + names);
+        }
+        case FieldKind::Object:
+            if (v.is_null()) return FieldValue(static_cast<GameObject*>(nullptr));
+            if (!v.is_string()) throw bad();
+            return ObjectIndex{Resolve(v, object, at)};
+        case FieldKind::ComponentRef:
+            if (v.is_null()) return FieldValue(static_cast<Component*>(nullptr));
+            if (!v.is_string()) throw bad();
+            return ComponentIndex{Resolve(v, object, at)};
+        case FieldKind::ComponentList: {
+            if (!v.is_array()) throw bad();
+            ComponentIndexList list;
+            for (const Json& item : v) {
+                if (!item.is_string()) throw bad();
+                list.indices.push_back(Resolve(item, object, at));
+            }
+            return list;
+        }
+        case FieldKind::Action: {
+            std::string call;
+            int target = -1;
+            if (v.is_string()) {
+                call = v;
+            } else if (v.is_object() && v.contains("call") && v["call"].is_string()) {
+                call = v["call"];
+                if (v.contains("target")) {
+                    if (!v["target"].is_string()) throw bad();
+                    target = Resolve(v["target"], object, at);
+                }
+            } else {
+                throw bad();
+            }
+            auto dot = call.find('.');
+            const TypeInfo* type = dot == std::string::npos ? nullptr : mTypes.Find(call.substr(0, dot));
+            if (!type) throw SceneError(at + ": '" + call + "' does not name a component type and operation");
+            const OperationBase* op = type->FindOperation(call.substr(dot + 1));
+            if (!op) throw SceneError(at + ": " + type->name + " has no operation '" + call.substr(dot + 1) + "'");
+            return PlannedAction{target, type, op, call};
+        }
+    }
+    throw bad();
+}
+
+int Compiler::FindIn(const std::string& name, const Scope& s, int under, const std::string& at) const {
+    int found = -1, matches = 0;
+    for (int i = s.begin; i < s.end; ++i) {
+        const PlannedObject& o = mScene->objects[i];
+        if (o.name != name) continue;
+        if (under >= 0) {  // must lie below `under`
+            int p = o.parent;
+            while (p >= 0 && p != under) p = mScene->objects[p].parent;
+            if (p != under) continue;
+        }
+        if (matches++ == 0) found = i;
+    }
+    if (matches > 1)
+        throw SceneError(at + ": '" + name + "' names " + std::to_string(matches) +
+                         " objects; use a path such as Parent/" + name);
+    return found;
+}
+
+int Compiler::Resolve(const std::string& ref, int object, const std::string& at) const {
+    std::vector<std::string> segments;
+    std::stringstream in(ref);
+    for (std::string seg; std::getline(in, seg, '/');)
+        if (!seg.empty()) segments.push_back(seg);
+    if (segments.empty()) throw SceneError(at + ": empty object name");
+    // The innermost scope that knows the first name wins.
+    for (int s = mScene->objects[object].scope; s >= 0; s = mScene->scopes[s].parent) {
+        const Scope& scope = mScene->scopes[s];
+        int found = FindIn(segments[0], scope, -1, at);
+        for (std::size_t i = 1; found >= 0 && i < segments.size(); ++i)
+            found = FindIn(segments[i], scope, found, at);
+        if (found >= 0) return found;
+    }
+    throw SceneError(at + ": no object named '" + ref + "'");
+}
+
+}  // namespace
+
+// --- The library --------------------------------------------------------------------------------
+
+SceneLibrary::SceneLibrary() = default;
+SceneLibrary::SceneLibrary(SceneLibrary&&) noexcept = default;
+SceneLibrary& SceneLibrary::operator=(SceneLibrary&&) noexcept = default;
+SceneLibrary::~SceneLibrary() = default;
+
+SceneLibrary SceneLibrary::Load(const std::filesystem::path& dir, const TypeRegistry& types) {
+    SceneLibrary lib;
+    lib.mDir = dir;
+    Json build = ReadJson(dir / "build.json", (dir / "build.json").string());
+    if (!build.is_object() || !build.contains("scenes") || !build["scenes"].is_array() ||
+        build["scenes"].empty())
+        throw SceneError((dir / "build.json").string() + ": needs a non-empty \"scenes\" list");
+    Compiler compiler(dir, types);
+    for (const Json& entry : build["scenes"]) {
+        if (!entry.is_string())
+            throw SceneError("build.json: each scene is a file name, got " + Describe(entry));
+        std::string file = entry;
+        std::string name = std::filesystem::path(file).stem().string();
+        if (lib.IndexOf(name) >= 0) throw SceneError("build.json: scene '" + name + "' is listed twice");
+        lib.mScenes.push_back(compiler.Compile(name, file));
+    }
+    // A dry instantiation checks what only real components can tell (a reference to an object
+    // that lacks the component); nothing wakes, so no game code runs.
+    World scratch;
+    for (int i = 0; i < lib.count(); ++i) {
+        ObjectStore store(scratch);
+        lib.Build(i, store);
+    }
+    return lib;
+}
+
+int SceneLibrary::count() const { return int(mScenes.size()); }
+const std::string& SceneLibrary::name(int index) const { return mScenes.at(index)->name; }
+
+int SceneLibrary::IndexOf(std::string_view n) const {
+    for (int i = 0; i < count(); ++i)
+        if (mScenes[i]->name == n) return i;
+    return -1;
+}
+
+namespace {
+
+Component* FindTyped(GameObject& o, const TypeInfo& type) {
+    for (auto& c : o.components())
+        if (&c->type() == &type) return c.get();
+    return nullptr;
+}
+
+Component* RefOn(GameObject& o, const FieldInfo& f, const std::string& at) {
+    Component* c = f.findOn(o);
+    if (!c) throw SceneError(at + ": object '" + o.name() + "' has no " + f.refType);
+    return c;
+}
+
+FieldValue Realise(const PlannedValue& v, const FieldInfo& f, const std::vector<GameObject*>& objs,
+                   const std::string& at) {
+    struct Visit {
+        const FieldInfo& f;
+        const std::vector<GameObject*>& objs;
+        const std::string& at;
+        FieldValue operator()(const FieldValue& plain) const { return plain; }
+        FieldValue operator()(ObjectIndex i) const { return objs[i.index]; }
+        FieldValue operator()(ComponentIndex i) const { return RefOn(*objs[i.index], f, at); }
+        FieldValue operator()(const ComponentIndexList& l) const {
+            std::vector<Component*> list;
+            for (int i : l.indices) list.push_back(RefOn(*objs[i], f, at));
+            return list;
+        }
+        FieldValue operator()(const PlannedAction& a) const {
+            Component* target = nullptr;
+            if (a.object >= 0) {
+                target = FindTyped(*objs[a.object], *a.type);
+                if (!target)
+                    throw SceneError(at + ": object '" + objs[a.object]->name() + "' has no " + a.type->name);
+            } else {
+                for (GameObject* o : objs)
+                    if ((target = FindTyped(*o, *a.type))) break;
+                if (!target) throw SceneError(at + ": the scene has no " + a.type->name + " for '" + a.text + "'");
+            }
+            return BoundAction{target, a.op, a.text};
+        }
+    };
+    return std::visit(Visit{f, objs, at}, v);
+}
+
+}  // namespace
+
+std::vector<GameObject*> SceneLibrary::Instantiate(int index, ObjectStore& store) const {
+    std::vector<GameObject*> objs = Build(index, store);
+    store.Wake(objs);
+    return objs;
+}
+
+std::vector<GameObject*> SceneLibrary::Build(int index, ObjectStore& store) const {
+    const CompiledScene& scene = *mScenes.at(index);
+    std::vector<GameObject*> objs;
+    objs.reserve(scene.objects.size());
+    for (const PlannedObject& p : scene.objects) {
+        GameObject& o = store.Create(p.name, p.parent >= 0 ? objs[p.parent] : nullptr);
+        o.SetTag(p.tag);
+        o.transform().SetLocalPosition(p.position);
+        o.transform().SetLocalRotation(p.rotation);
+        o.transform().SetLocalScale(p.scale);
+        if (!p.active) store.SetActive(o, false);
+        for (const PlannedComponent& c : p.components) store.Add(o, *c.type, false);
+        objs.push_back(&o);
+    }
+    for (std::size_t i = 0; i < objs.size(); ++i) {
+        const PlannedObject& p = scene.objects[i];
+        for (std::size_t k = 0; k < p.components.size(); ++k) {
+            Component& c = *objs[i]->components()[k];
+            for (const PlannedField& f : p.components[k].fields) {
+                std::string at = scene.file + ": object '" + p.path + "': component '" +
+                                 c.type().name + "': field '" + f.field->name + "'";
+                f.field->set(c, Realise(f.value, *f.field, objs, at));
+            }
+        }
+    }
+    return objs;
+}
+
+}  // namespace fg

@@ -1,0 +1,52 @@
+#include "engine/core/type_registry.h"
+
+#include <stdexcept>
+
+#include "platform/physics.h"
+#include "platform/ui.h"
+
+namespace fg {
+
+void TypeRegistry::Add(const TypeInfo& type) {
+    if (Find(type.name)) throw std::logic_error("component type '" + type.name + "' is registered twice");
+    mTypes.push_back(&type);
+}
+
+const TypeInfo* TypeRegistry::Find(std::string_view name) const {
+    for (const TypeInfo* t : mTypes)
+        if (t->name == name) return t;
+    return nullptr;
+}
+
+void TypeRegistry::ResetStatics() const {
+    for (const TypeInfo* t : mTypes)
+        if (t->resetStatics) t->resetStatics();
+}
+
+void RegisterEngineTypes(TypeRegistry& types) {
+    for (const TypeInfo* t : {&Rigidbody::Type(), &SphereCollider::Type(), &BoxCollider::Type(),
+                              &CapsuleCollider::Type(), &PlaneCollider::Type(), &Panel::Type(),
+                              &Text::Type(), &Image::Type(), &Button::Type()})
+        types.Add(*t);
+}
+
+std::string_view FieldKindName(FieldKind kind) {
+    switch (kind) {
+        case FieldKind::Bool: return "bool";
+        case FieldKind::Int: return "integer";
+        case FieldKind::Float: return "number";
+        case FieldKind::String: return "text";
+        case FieldKind::Vector2: return "[x, y]";
+        case FieldKind::Vector3: return "[x, y, z]";
+        case FieldKind::Rect: return "[x, y, width, height]";
+        case FieldKind::Color: return "[r, g, b] or [r, g, b, a]";
+        case FieldKind::Enum: return "name";
+        case FieldKind::Object: return "object";
+        case FieldKind::ComponentRef: return "object with component";
+        case FieldKind::ComponentList: return "list of objects with component";
+        case FieldKind::Action: return "operation";
+    }
+    return "?";
+}
+
+}  // namespace fg

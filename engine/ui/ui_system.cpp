@@ -1,0 +1,100 @@
+#include "engine/ui/ui_system.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+
+namespace fg {
+
+void UiSystem::Show(Widget& w) {
+    mShown.push_back(&w);
+    mSorted = false;
+}
+
+void UiSystem::Hide(Widget& w) { std::erase(mShown, &w); }
+
+const std::vector<Widget*>& UiSystem::shown() const {
+    if (!mSorted) {
+        // Creation order of objects, then component order: children and later objects on top.
+        std::stable_sort(mShown.begin(), mShown.end(), [](Widget* a, Widget* b) {
+            return a->gameObject().serial() < b->gameObject().serial();
+        });
+        mSorted = true;
+    }
+    return mShown;
+}
+
+Widget* UiSystem::WidgetAt(Vector2 point) const {
+    const auto& list = shown();
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        if ((*it)->raycastTarget && (*it)->rect.Contains(point)) return *it;
+    return nullptr;
+}
+
+void UiSystem::DispatchClicks(const std::vector<PointerEvent>& events) {
+    for (const PointerEvent& e : events) {
+        if (e.button != 0) continue;
+        auto* hit = dynamic_cast<Button*>(WidgetAt(e.position));
+        if (e.down) {
+            mPressed = hit;
+        } else {
+            Button* pressed = mPressed.Get();
+            mPressed = nullptr;
+            if (pressed && pressed == hit) pressed->onClick();
+        }
+    }
+}
+
+void Widget::OnEnable() { static_cast<UiSystem&>(world().ui()).Show(*this); }
+void Widget::OnDisable() { static_cast<UiSystem&>(world().ui()).Hide(*this); }
+
+namespace {
+template <class T>
+TypeBuilder<T> WidgetType(std::string name, std::string doc) {
+    TypeBuilder<T> b(std::move(name), std::move(doc));
+    b.Field("rect", &Widget::rect, "screen rectangle: left, bottom, width, height", "px")
+        .Field("raycastTarget", &Widget::raycastTarget,
+               "catches the pointer: hides it from the game and receives clicks");
+    return b;
+}
+}  // namespace
+
+const TypeInfo& Panel::Type() {
+    static const TypeInfo type = WidgetType<Panel>("Panel", "A filled rectangle behind other widgets.")
+                                     .Field("color", &Panel::color, "fill colour, RGBA 0..1")
+                                     .Build();
+    return type;
+}
+
+const TypeInfo& Text::Type() {
+    static const TypeInfo type = WidgetType<Text>("Text", "A line of text, centred in its rectangle.")
+                                     .Field("text", &Text::text, "the text shown")
+                                     .Field("fontSize", &Text::fontSize, "letter height", "px")
+                                     .Field("color", &Text::color, "text colour, RGBA 0..1")
+                                     .Build();
+    return type;
+}
+
+const TypeInfo& Image::Type() {
+    static const TypeInfo type =
+        WidgetType<Image>("Image", "A picture, or a plain colour when it has none.")
+            .Field("sprite", &Image::sprite, "picture file, relative to the scenes folder")
+            .Field("color", &Image::color, "tint, RGBA 0..1")
+            .Build();
+    return type;
+}
+
+const TypeInfo& Button::Type() {
+    static const TypeInfo type =
+        WidgetType<Button>("Button", "A labelled button that calls a component operation.")
+            .Field("label", &Button::label, "the text on the button")
+            .Field("color", &Button::color, "face colour, RGBA 0..1")
+            .Field("onClick", &Button::onClick,
+                   "operation called on click: \"Type.operation\", or {\"target\": object, "
+                   "\"call\": \"Type.operation\"}; without a target, the first such component "
+                   "of the scene")
+            .Build();
+    return type;
+}
+
+}  // namespace fg

@@ -1,0 +1,269 @@
+// The table of a component type, declared once beside the class: the fields a scene may set
+// (with their defaults, units and meanings) and the operations that can be called by name
+// (timed calls, button actions). The scene loader, the report and docs/scenes.md all read it.
+//
+//   const TypeInfo& Player::Type() {
+//       static const TypeInfo type = TypeBuilder<Player>("Player", "The ball's kicker.")
+//           .Field("PlayerSpeed", &Player::PlayerSpeed, "steering gain")
+//           .Operation(kStopKickForce)
+//           .Build();
+//       return type;
+//   }
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include "platform/handle.h"
+#include "platform/math.h"
+#include "platform/scene.h"
+
+namespace fg {
+
+// An operation of a component type that can be called by name: a timed call or a button action.
+// Declared once as a constant beside its class; the name is what logs, traces and scenes use.
+class OperationBase {
+public:
+    constexpr explicit OperationBase(const char* name) : mName(name) {}
+    const char* name() const { return mName; }
+    virtual void Call(Component& target) const = 0;
+
+protected:
+    ~OperationBase() = default;
+
+private:
+    const char* mName;
+};
+
+template <class T>
+class Operation final : public OperationBase {
+public:
+    constexpr Operation(const char* name, void (T::*fn)()) : OperationBase(name), mFn(fn) {}
+    void Call(Component& target) const override { (static_cast<T&>(target).*mFn)(); }
+
+private:
+    void (T::*mFn)();
+};
+
+// A component operation bound to its target when the scene loads (a button's action).
+struct BoundAction {
+    Handle<Component> target;
+    const OperationBase* operation = nullptr;
+    std::string text;  // as the scene wrote it, for messages: "InGameUi.onNextButtonPress"
+
+    // Calls the operation; does nothing if unbound or the target is gone.
+    void operator()() const {
+        if (Component* c = target.Get(); c && operation) operation->Call(*c);
+    }
+};
+
+enum class FieldKind {
+    Bool, Int, Float, String, Vector2, Vector3, Rect, Color,
+    Enum,           // an integer stored as one of a list of names
+    Object,         // Handle<GameObject>, written as the object's name
+    ComponentRef,   // Handle<T>, written as the name of an object carrying a T
+    ComponentList,  // std::vector<Handle<T>>, written as a list of object names
+    Action,         // BoundAction, written as "Type.operation" or {"target", "call"}
+};
+std::string_view FieldKindName(FieldKind kind);
+
+// A field value as the scene loader hands it over, already checked against the field's kind.
+using FieldValue = std::variant<bool, int, float, std::string, Vector2, Vector3, Rect, Color,
+                                GameObject*, Component*, std::vector<Component*>, BoundAction>;
+
+struct FieldInfo {
+    std::string name;
+    FieldKind kind;
+    std::string doc;
+    std::string unit;
+    std::vector<std::string> enumNames;  // Enum: the name of each value, from 0
+    std::string refType;                 // ComponentRef, ComponentList: the component type
+    // ComponentRef, ComponentList: the component of refType on an object, or null.
+    Component* (*findOn)(GameObject&) = nullptr;
+    std::function<void(Component&, const FieldValue&)> set;
+    std::function<FieldValue(const Component&)> get;
+};
+
+struct TypeInfo {
+    std::string name;
+    std::string doc;
+    std::function<std::unique_ptr<Component>()> create;
+    std::vector<FieldInfo> fields;
+    std::vector<const OperationBase*> operations;
+    bool usesUpdate = false;
+    bool usesFixedUpdate = false;
+    // Puts the type's process-wide fields back to their launch values; null if it has none.
+    void (*resetStatics)() = nullptr;
+
+    const FieldInfo* FindField(std::string_view n) const {
+        for (auto& f : fields)
+            if (f.name == n) return &f;
+        return nullptr;
+    }
+    const OperationBase* FindOperation(std::string_view n) const {
+        for (auto* op : operations)
+            if (op->name() == n) return op;
+        return nullptr;
+    }
+};
+
+namespace detail {
+
+template <class V>
+struct FieldTraits;
+#define FG_PLAIN_FIELD(Type, Kind) \
+    template <>                    \
+    struct FieldTraits<Type> {     \
+        static constexpr FieldKind kind = FieldKind::Kind; \
+    };
+FG_PLAIN_FIELD(bool, Bool)
+FG_PLAIN_FIELD(int, Int)
+FG_PLAIN_FIELD(float, Float)
+FG_PLAIN_FIELD(std::string, String)
+FG_PLAIN_FIELD(Vector2, Vector2)
+FG_PLAIN_FIELD(Vector3, Vector3)
+FG_PLAIN_FIELD(Rect, Rect)
+FG_PLAIN_FIELD(Color, Color)
+FG_PLAIN_FIELD(BoundAction, Action)
+#undef FG_PLAIN_FIELD
+template <>
+struct FieldTraits<Handle<GameObject>> {
+    static constexpr FieldKind kind = FieldKind::Object;
+};
+template <class U>
+struct FieldTraits<Handle<U>> {
+    static constexpr FieldKind kind = FieldKind::ComponentRef;
+};
+template <class U>
+struct FieldTraits<std::vector<Handle<U>>> {
+    static constexpr FieldKind kind = FieldKind::ComponentList;
+};
+
+template <class U>
+Component* FindOn(GameObject& o) {
+    return o.GetComponent<U>();
+}
+
+}  // namespace detail
+
+template <class T>
+class TypeBuilder {
+public:
+    TypeBuilder(std::string name, std::string doc) {
+        mType.name = std::move(name);
+        mType.doc = std::move(doc);
+        mType.create = [] { return std::unique_ptr<Component>(new T()); };
+        mType.usesUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+        mType.usesFixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+    }
+
+    // Fields of a base class's table, for types that extend another registered type.
+    TypeBuilder& Inherit(const TypeInfo& base) {
+        for (auto& f : base.fields) mType.fields.push_back(f);
+        for (auto* op : base.operations) mType.operations.push_back(op);
+        return *this;
+    }
+
+    // A field a scene may set. V is bool, int, float, std::string, Vector2, Vector3, Rect,
+    // Color, BoundAction, Handle<GameObject>, Handle<SomeComponent> or a vector of the latter.
+    template <class V, class C>
+    TypeBuilder& Field(std::string name, V C::*member, std::string doc, std::string unit = "") {
+        FieldInfo f = Describe(std::move(name), std::move(doc), std::move(unit));
+        using Traits = detail::FieldTraits<V>;
+        f.kind = Traits::kind;
+        if constexpr (Traits::kind == FieldKind::ComponentRef) {
+            using U = std::remove_pointer_t<decltype(std::declval<V>().Get())>;
+            f.refType = U::Type().name;
+            f.findOn = &detail::FindOn<U>;
+            f.set = [member](Component& c, const FieldValue& v) {
+                Self(c).*member = Handle<U>(static_cast<U*>(std::get<Component*>(v)));
+            };
+            f.get = [member](const Component& c) -> FieldValue {
+                return static_cast<Component*>((Self(c).*member).Get());
+            };
+        } else if constexpr (Traits::kind == FieldKind::ComponentList) {
+            using U = std::remove_pointer_t<decltype(std::declval<V>().front().Get())>;
+            f.refType = U::Type().name;
+            f.findOn = &detail::FindOn<U>;
+            f.set = [member](Component& c, const FieldValue& v) {
+                auto& list = Self(c).*member;
+                list.clear();
+                for (Component* item : std::get<std::vector<Component*>>(v))
+                    list.push_back(Handle<U>(static_cast<U*>(item)));
+            };
+            f.get = [member](const Component& c) -> FieldValue {
+                std::vector<Component*> out;
+                for (auto& h : Self(c).*member) out.push_back(h.Get());
+                return out;
+            };
+        } else if constexpr (Traits::kind == FieldKind::Object) {
+            f.set = [member](Component& c, const FieldValue& v) {
+                Self(c).*member = Handle<GameObject>(std::get<GameObject*>(v));
+            };
+            f.get = [member](const Component& c) -> FieldValue { return (Self(c).*member).Get(); };
+        } else {
+            f.set = [member](Component& c, const FieldValue& v) { Self(c).*member = std::get<V>(v); };
+            f.get = [member](const Component& c) -> FieldValue { return Self(c).*member; };
+        }
+        mType.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // An enumeration field, stored as an integer and written in scenes as one of `names`.
+    template <class E, class C>
+    TypeBuilder& EnumField(std::string name, E C::*member, std::vector<std::string> names,
+                           std::string doc) {
+        static_assert(std::is_enum_v<E>);
+        FieldInfo f = Describe(std::move(name), std::move(doc), "");
+        f.kind = FieldKind::Enum;
+        f.enumNames = std::move(names);
+        f.set = [member](Component& c, const FieldValue& v) {
+            Self(c).*member = static_cast<E>(std::get<int>(v));
+        };
+        f.get = [member](const Component& c) -> FieldValue {
+            return static_cast<int>(Self(c).*member);
+        };
+        mType.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // An operation callable by name. Two operations of one type may not share a name.
+    TypeBuilder& Operation(const OperationBase& op) {
+        if (mType.FindOperation(op.name()))
+            throw std::logic_error(mType.name + ": operation '" + op.name() +
+                                   "' is registered twice");
+        mType.operations.push_back(&op);
+        return *this;
+    }
+
+    TypeBuilder& ResetStatics(void (*reset)()) {
+        mType.resetStatics = reset;
+        return *this;
+    }
+
+    TypeInfo Build() { return std::move(mType); }
+
+private:
+    static T& Self(Component& c) { return static_cast<T&>(c); }
+    static const T& Self(const Component& c) { return static_cast<const T&>(c); }
+
+    FieldInfo Describe(std::string name, std::string doc, std::string unit) {
+        if (mType.FindField(name))
+            throw std::logic_error(mType.name + ": field '" + name + "' is registered twice");
+        FieldInfo f;
+        f.name = std::move(name);
+        f.doc = std::move(doc);
+        f.unit = std::move(unit);
+        return f;
+    }
+
+    TypeInfo mType;
+};
+
+}  // namespace fg

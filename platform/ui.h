@@ -1,0 +1,61 @@
+// User-interface widgets on the screen: panels, texts, buttons and images, each a component with
+// a screen rectangle. A widget is shown while its object is active in the hierarchy; later
+// objects are drawn over earlier ones, children over their parents.
+#pragma once
+
+#include <string>
+
+#include "platform/math.h"
+#include "platform/registry.h"
+#include "platform/scene.h"
+
+namespace fg {
+
+class Widget : public Component {
+public:
+    Rect rect;                 // screen pixels, lower-left corner and size, y upwards
+    bool raycastTarget = true; // catches the pointer (IsPointerOverUi, button clicks)
+
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+class Panel : public Widget {
+public:
+    static const TypeInfo& Type();
+    Color color{0, 0, 0, 0.6f};
+};
+
+class Text : public Widget {
+public:
+    static const TypeInfo& Type();
+    Text() { raycastTarget = false; }
+    std::string text;
+    float fontSize = 48;  // pixels
+    Color color;
+};
+
+class Image : public Widget {
+public:
+    static const TypeInfo& Type();
+    std::string sprite;  // a picture file of the scene folder, or empty for a plain colour
+    Color color;
+};
+
+// Runs its action when a press and the following release both land on it.
+class Button : public Widget {
+public:
+    static const TypeInfo& Type();
+    std::string label;
+    Color color{0.2f, 0.45f, 0.9f, 1};
+    BoundAction onClick;  // an operation of a component, bound when the scene loads
+};
+
+class Ui {
+public:
+    virtual ~Ui() = default;
+    // The topmost shown widget at a screen point that catches the pointer, or null.
+    virtual Widget* WidgetAt(Vector2 point) const = 0;
+};
+
+}  // namespace fg
