@@ -1,1 +1,65 @@
-int main() { return 0; }
+// flickgoal: the game's command. Subcommands: sim (the headless host) and demo (a scripted match
+// of level 1, the default until the window host arrives).
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+#include "app/game_types.h"
+#include "app/scene_docs.h"
+#include "app/session.h"
+#include "app/sim_command.h"
+
+namespace {
+
+void AddSimOptions(CLI::App& cmd, fg::SimOptions& o) {
+    cmd.add_option("--script", o.script, "input script: one 'TIME VERB ARGS' per line (see README)")
+        ->check(CLI::ExistingFile);
+    cmd.add_option("--seconds", o.seconds, "game time to run, in seconds")->capture_default_str();
+    cmd.add_option("--scene", o.scene, "start at this build index, skipping the launch");
+    cmd.add_option("--settings", o.settings, "deployment settings file (default: settings/default.json)")
+        ->check(CLI::ExistingFile);
+    cmd.add_option("--prefs", o.prefs, "preferences database file, or :memory:")->capture_default_str();
+    cmd.add_option("--seed", o.seed, "seed of the random generator")->capture_default_str();
+    cmd.add_option("--fps", o.fps, "frames per second of real time")->capture_default_str();
+    cmd.add_option("--report", o.report, "write the JSON report to this file");
+    cmd.add_option("--scenes", o.scenes, "folder with build.json and the scene files (default: scenes/)")
+        ->check(CLI::ExistingDirectory);
+    cmd.add_option("--trace", o.trace, "extra 'trace' lines: a list of forces, calls, scenes, nav, anim");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Flick Goal: flick the ball past the defenders into the goal."};
+    app.require_subcommand(0, 1);
+
+    fg::SimOptions sim;
+    CLI::App* simCmd = app.add_subcommand(
+        "sim", "Run the game headless: fixed frame time, scripted input, log on standard output, "
+               "JSON report. Exit code 2 for a bad option, script, settings file or scene.");
+    AddSimOptions(*simCmd, sim);
+
+    fg::SimOptions demo;
+    demo.script = fg::DefaultScenesDir() / "demo" / "level01.txt";
+    demo.seconds = 8;
+    demo.scene = 1;
+    demo.summary = true;
+    CLI::App* demoCmd = app.add_subcommand(
+        "demo", "Play a scripted match of level 1 headless and print its log and result (the default).");
+    demoCmd->add_option("--seed", demo.seed, "seed of the random generator")->capture_default_str();
+
+    CLI::App* docsCmd = app.add_subcommand(
+        "docs", "Print the component reference of docs/scenes.md, generated from the component tables.");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        int code = app.exit(e);
+        return code == 0 ? 0 : 2;
+    }
+    if (*simCmd) return fg::RunSim(sim, std::cout, std::cerr);
+    if (*docsCmd) {
+        std::cout << fg::ComponentReference(fg::AllTypes());
+        return 0;
+    }
+    return fg::RunSim(demo, std::cout, std::cerr);
+}

@@ -74,8 +74,9 @@ struct Collision {
 // calls its moments on the main thread, and destroys it with its object.
 //
 // Call moments, in the order of one frame (see engine/core/frame.cpp):
-//   Awake              once, when the object is created, after every field of the scene is set;
-//                      other objects of the same scene exist but may not have woken yet.
+//   Awake              once, when the object is created (or first shown, if it starts hidden),
+//                      after every field of the scene is set; the other objects of the scene
+//                      exist but may not have woken yet.
 //   OnEnable/OnDisable when the component becomes, or stops being, enabled and active in the
 //                      hierarchy (after Awake; before OnDestroy).
 //   Start              once, at the start of the first frame in which it is enabled and active.
@@ -85,8 +86,8 @@ struct Collision {
 //   Update             each frame, after the physics steps.
 //   OnApplicationPause when the app goes to the background (true) or returns (false).
 //   OnDestroy          once, when the object is destroyed; handles to it are already null.
-// Moments other than Awake and OnDestroy are skipped while the object is inactive or the
-// component disabled. A type pays for Update or FixedUpdate only if it overrides them.
+// Moments other than OnDestroy are skipped while the object is inactive or the component
+// disabled; OnDestroy reaches only components that woke. A type pays for Update or FixedUpdate only if it overrides them.
 class Component {
 public:
     virtual ~Component() = default;

@@ -34,6 +34,9 @@ struct GameClock {
     static constexpr float kFixedDeltaTime = 0.02f;
 };
 
+// Game times closer than this count as equal: they are sums of frame times, which round.
+constexpr double kTimeSlack = 1e-6;
+
 class World {
 public:
     // Seconds of game time; inside a physics step, that step's time.

@@ -36,8 +36,9 @@ void Engine::SetNow(double now) {
     if (auto* sink = dynamic_cast<LogSink*>(&mServices.log)) sink->SetTime(now);
 }
 
-void Engine::Launch(int buildIndex) {
+void Engine::Launch(int buildIndex, const std::function<void()>& configure) {
     mTypes.ResetStatics();
+    if (configure) configure();
     mObjects.DestroyAll();
     mCalls.Clear();
     mRoutines.Clear();

@@ -38,11 +38,11 @@ public:
 
     static Engine& Of(const World& world) { return *world.mEngine; }
 
-    // Resets every type's process-wide fields and loads the scene at once (its Awakes run now,
-    // its Starts in the first frame).
-    void Launch(int buildIndex);
+    // Resets every type's process-wide fields, then runs `configure` (the host's settings
+    // for them), and loads the scene at once (its Awakes run now, its Starts in the first frame).
+    void Launch(int buildIndex, const std::function<void()>& configure = {});
     // Runs one frame of `unscaledDelta` seconds of real time with the host's input.
-    void Frame(float unscaledDelta, const InputFrame& input);
+    void Frame(double unscaledDelta, const InputFrame& input);
     // The app goes to the background (true) or comes back (false).
     void Pause(bool paused) { mObjects.Broadcast(paused); }
     // Called at step 6 of every frame; the window host draws there.

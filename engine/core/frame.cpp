@@ -16,11 +16,12 @@
 
 namespace fg {
 
-void Engine::Frame(float unscaledDelta, const InputFrame& input) {
+void Engine::Frame(double unscaledDelta, const InputFrame& input) {
     GameClock& clock = mWorld.mClock;
     ++mFrame;
-    clock.deltaTime = unscaledDelta * clock.timeScale;
-    clock.time += clock.deltaTime;
+    double scaled = unscaledDelta * clock.timeScale;
+    clock.deltaTime = float(scaled);
+    clock.time += scaled;
     SetNow(clock.time);
     mRoutines.SetClock(clock.time, mFrame);
 
@@ -37,10 +38,10 @@ void Engine::Frame(float unscaledDelta, const InputFrame& input) {
 
 void Engine::RunPhysicsSteps() {
     GameClock& clock = mWorld.mClock;
-    constexpr double kStep = GameClock::kFixedDeltaTime;
-    // A step is due when its whole length fits into game time; the small slack absorbs the
-    // rounding of summed frame times (three frames of 1/150 s make one step, not none).
-    while (clock.fixedTime + kStep <= clock.time + 1e-7) {
+    constexpr double kStep = 0.02;  // GameClock::kFixedDeltaTime, exact in double
+    // A step is due when its whole length fits into game time; the slack absorbs the rounding
+    // of summed frame times (three frames of 1/150 s make one step, not none).
+    while (clock.fixedTime + kStep <= clock.time + kTimeSlack) {
         clock.fixedTime += kStep;
         clock.inFixedStep = true;
         SetNow(clock.fixedTime);

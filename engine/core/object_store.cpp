@@ -22,7 +22,7 @@ Component& ObjectStore::Add(GameObject& object, const TypeInfo& type, bool wake)
     Component& c = *object.mComponents.back();
     c.mObject = &object;
     c.mType = &type;
-    if (wake) {
+    if (wake && object.mActiveInHierarchy) {
         c.mAwake = true;
         c.Awake();
         if (c.mLife && c.isActiveAndEnabled()) SetLive(c, true);
@@ -35,6 +35,7 @@ void ObjectStore::Wake(const std::vector<GameObject*>& batch) {
     for (GameObject* o : batch) {
         // A parent or child created earlier in the batch may have changed the hierarchy.
         o->mActiveInHierarchy = o->mActiveSelf && (!o->mParent || o->mParent->mActiveInHierarchy);
+        if (!o->mActiveInHierarchy) continue;  // wakes when first shown
         for (auto& c : o->mComponents)
             if (!c->mAwake) woken.push_back(c.get());
     }
@@ -61,6 +62,12 @@ void ObjectStore::SetLive(Component& c, bool live) {
 void ObjectStore::Refresh(GameObject& object) {
     object.mActiveInHierarchy =
         object.mActiveSelf && (!object.mParent || object.mParent->mActiveInHierarchy);
+    if (object.mActiveInHierarchy)
+        for (auto& c : object.mComponents)
+            if (!c->mAwake && c->mLife) {
+                c->mAwake = true;
+                c->Awake();
+            }
     for (auto& c : object.mComponents)
         if (c->mAwake && c->mLife) SetLive(*c, c->isActiveAndEnabled());
     for (GameObject* child : object.mChildren) Refresh(*child);

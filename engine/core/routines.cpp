@@ -6,6 +6,7 @@
 #include "platform/log.h"
 #include "platform/registry.h"
 #include "platform/scene.h"
+#include "platform/world.h"
 
 namespace fg {
 
@@ -39,7 +40,7 @@ bool Routines::Ready(const Running& r, bool endOfFrame) const {
     switch (p.wait) {
         case RoutineWait::EndOfFrame: return endOfFrame;
         case RoutineWait::NextFrame: return !endOfFrame && r.frame < mFrame;
-        case RoutineWait::Seconds: return !endOfFrame && r.until <= mNow;
+        case RoutineWait::Seconds: return !endOfFrame && r.until <= mNow + kTimeSlack;
         case RoutineWait::Request: return !endOfFrame && p.request->IsDone();
         case RoutineWait::None: return false;
     }

@@ -6,6 +6,7 @@
 #include "engine/core/trace.h"
 #include "platform/registry.h"
 #include "platform/scene.h"
+#include "platform/world.h"
 
 namespace fg {
 
@@ -30,7 +31,7 @@ void TimedCalls::ScheduleDestroy(GameObject& object, float delaySeconds) {
 }
 
 void TimedCalls::RunDue(double now) {
-    while (!mQueue.empty() && mQueue.top().due <= now) {
+    while (!mQueue.empty() && mQueue.top().due <= now + kTimeSlack) {
         Entry e = mQueue.top();
         mQueue.pop();
         if (!e.life.expired()) Fire(e);

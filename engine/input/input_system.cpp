@@ -10,9 +10,12 @@ bool InRange(int button) { return button >= 0 && button < InputSystem::kButtons;
 }  // namespace
 
 void InputSystem::Poll(const InputFrame& frame, const Ui& ui) {
-    Vector2 travel = mHasPointer ? frame.pointer - mPointer : Vector2{};
-    mPointer = frame.pointer;
-    mHasPointer = true;
+    Vector2 travel;
+    if (frame.pointer) {
+        if (mHasPointer) travel = *frame.pointer - mPointer;
+        mPointer = *frame.pointer;
+        mHasPointer = true;
+    }
 
     mFrameView.down.fill(false);
     mFrameView.up.fill(false);

@@ -22,7 +22,7 @@ struct PointerEvent {
 // What a host hands the engine for one frame.
 struct InputFrame {
     std::vector<PointerEvent> pointerEvents;  // in the order they happened
-    Vector2 pointer;                          // pointer position at the end of the frame
+    std::optional<Vector2> pointer;           // pointer position at the end; none: unmoved
     std::vector<Touch> touches;               // one entry per finger, with this frame's phase
     std::vector<Key> keysPressed;             // keys that went down during the frame
     std::array<bool, std::size_t(Key::Count)> keysHeld{};

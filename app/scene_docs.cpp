@@ -1,0 +1,83 @@
+#include "app/scene_docs.h"
+
+#include <cstdio>
+#include <sstream>
+
+namespace fg {
+
+namespace {
+
+std::string Num(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", double(v));
+    return buf;
+}
+
+std::string DefaultText(const FieldInfo& f, const Component& c) {
+    FieldValue v = f.get(c);
+    switch (f.kind) {
+        case FieldKind::Bool: return std::get<bool>(v) ? "true" : "false";
+        case FieldKind::Int: return std::to_string(std::get<int>(v));
+        case FieldKind::Float: return Num(std::get<float>(v));
+        case FieldKind::String: return "\"" + std::get<std::string>(v) + "\"";
+        case FieldKind::Vector2: {
+            auto p = std::get<Vector2>(v);
+            return "[" + Num(p.x) + ", " + Num(p.y) + "]";
+        }
+        case FieldKind::Vector3: {
+            auto p = std::get<Vector3>(v);
+            return "[" + Num(p.x) + ", " + Num(p.y) + ", " + Num(p.z) + "]";
+        }
+        case FieldKind::Rect: {
+            auto r = std::get<Rect>(v);
+            return "[" + Num(r.x) + ", " + Num(r.y) + ", " + Num(r.width) + ", " + Num(r.height) + "]";
+        }
+        case FieldKind::Color: {
+            auto k = std::get<Color>(v);
+            return "[" + Num(k.r) + ", " + Num(k.g) + ", " + Num(k.b) + ", " + Num(k.a) + "]";
+        }
+        case FieldKind::Enum: {
+            int i = std::get<int>(v);
+            return i >= 0 && i < int(f.enumNames.size()) ? "\"" + f.enumNames[i] + "\"" : std::to_string(i);
+        }
+        case FieldKind::ComponentList: return "[]";
+        default: return "none";
+    }
+}
+
+std::string KindText(const FieldInfo& f) {
+    std::string kind(FieldKindName(f.kind));
+    if (f.kind == FieldKind::Enum) {
+        kind = "one of";
+        for (std::size_t i = 0; i < f.enumNames.size(); ++i) kind += (i ? ", " : " ") + f.enumNames[i];
+    }
+    if (!f.refType.empty()) kind += " " + f.refType;
+    return kind;
+}
+
+}  // namespace
+
+std::string ComponentReference(const TypeRegistry& types) {
+    std::ostringstream out;
+    for (const TypeInfo* t : types.all()) {
+        out << "### " << t->name << "\n\n" << t->doc << "\n\n";
+        auto sample = t->create();
+        if (t->fields.empty()) {
+            out << "No fields.\n\n";
+        } else {
+            out << "| field | kind | default | unit | meaning |\n|---|---|---|---|---|\n";
+            for (const FieldInfo& f : t->fields)
+                out << "| `" << f.name << "` | " << KindText(f) << " | `" << DefaultText(f, *sample)
+                    << "` | " << f.unit << " | " << f.doc << " |\n";
+            out << "\n";
+        }
+        if (!t->operations.empty()) {
+            out << "Operations (timed calls, button actions):";
+            for (const OperationBase* op : t->operations) out << " `" << t->name << "." << op->name() << "`";
+            out << "\n\n";
+        }
+    }
+    return out.str();
+}
+
+}  // namespace fg

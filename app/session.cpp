@@ -1,0 +1,48 @@
+#include "app/session.h"
+
+#include <chrono>
+
+#include "app/game_types.h"
+#include "config/ZuData.h"
+
+namespace fg {
+
+Session::Session(SessionOptions options)
+    : mOptions(std::move(options)),
+      mScenes(SceneLibrary::Load(mOptions.scenesDir, mOptions.types ? *mOptions.types : AllTypes())) {
+    mPrefs = std::make_unique<SqlitePrefs>(mOptions.prefsPath,
+                                           [this](std::string_view warning) { mLog.Warning(warning); });
+    auto gameTime = [this] { return mEngine ? double(mEngine->world().time()) : 0.0; };
+    std::function<std::int64_t()> now;
+    if (mOptions.headlessClock) {
+        now = [this, gameTime] { return mOptions.settings.startTime + std::int64_t(gameTime()); };
+    } else {
+        now = [] {
+            using namespace std::chrono;
+            return std::int64_t(duration_cast<seconds>(system_clock::now().time_since_epoch()).count());
+        };
+    }
+    mApp = std::make_unique<AppFacts>(mOptions.settings, mOptions.seed, mOutputs, now, gameTime);
+    mEngine = std::make_unique<Engine>(
+        mOptions.types ? *mOptions.types : AllTypes(), mScenes,
+        EngineServices{*mPrefs, mLog, *mApp, mTracer, mOptions.settings.mouseSensitivity});
+}
+
+Session::~Session() = default;
+
+void Session::Launch(int buildIndex) {
+    mEngine->Launch(buildIndex, [this] { ZuData::MenuAd2Url = mOptions.settings.menuAd2Url; });
+}
+
+void Session::RunSeconds(double seconds, int fps) {
+    int frames = int(seconds * fps + 0.5);
+    InputFrame none;
+    for (int i = 0; i < frames; ++i) mEngine->Frame(1.0 / fps, none);
+}
+
+std::filesystem::path DefaultScenesDir() { return std::filesystem::path(FG_SOURCE_DIR) / "scenes"; }
+std::filesystem::path DefaultSettingsFile() {
+    return std::filesystem::path(FG_SOURCE_DIR) / "settings" / "default.json";
+}
+
+}  // namespace fg

@@ -1,0 +1,67 @@
+// One launch of the game with everything it runs on: settings, the log, outputs, preferences,
+// app facts, the tracer, the scenes and the engine. Both hosts, the tests and the benchmarks
+// start the game through it.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/app/app_facts.h"
+#include "engine/app/log_sink.h"
+#include "engine/app/outputs.h"
+#include "engine/app/settings.h"
+#include "engine/core/engine.h"
+#include "engine/core/scene_library.h"
+#include "engine/core/trace.h"
+#include "engine/prefs/sqlite_prefs.h"
+
+namespace fg {
+
+struct SessionOptions {
+    std::filesystem::path scenesDir;  // holds build.json
+    Settings settings;
+    std::uint64_t seed = 1;
+    std::string prefsPath = ":memory:";  // an SQLite file, or ":memory:"
+    bool headlessClock = true;           // wall clock = settings.startTime + game time
+    const TypeRegistry* types = nullptr; // null: every engine and game type
+};
+
+class Session {
+public:
+    // Reads and checks the scenes (SceneError) and opens the preferences (std::runtime_error).
+    explicit Session(SessionOptions options);
+    ~Session();
+
+    // Resets the process-wide state and loads the scene `buildIndex` (0: the loading scene).
+    void Launch(int buildIndex = 0);
+    // Runs frames of 1/fps seconds until `seconds` of real time have passed.
+    void RunSeconds(double seconds, int fps = 60);
+
+    Engine& engine() { return *mEngine; }
+    World& world() { return mEngine->world(); }
+    LogSink& log() { return mLog; }
+    Outputs& outputs() { return mOutputs; }
+    SqlitePrefs& prefs() { return *mPrefs; }
+    Tracer& tracer() { return mTracer; }
+    AppFacts& app() { return *mApp; }
+    const Settings& settings() const { return mOptions.settings; }
+    const SceneLibrary& scenes() const { return mScenes; }
+
+private:
+    SessionOptions mOptions;
+    LogSink mLog;
+    Outputs mOutputs;
+    Tracer mTracer;
+    SceneLibrary mScenes;
+    std::unique_ptr<SqlitePrefs> mPrefs;
+    std::unique_ptr<AppFacts> mApp;
+    std::unique_ptr<Engine> mEngine;
+};
+
+// The shipped folders, found beside the source tree the binary was built from.
+std::filesystem::path DefaultScenesDir();
+std::filesystem::path DefaultSettingsFile();
+
+}  // namespace fg

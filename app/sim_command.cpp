@@ -1,0 +1,99 @@
+#include "app/sim_command.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include "app/report.h"
+#include "app/script_driver.h"
+#include "app/session.h"
+#include "match/InGameUi.h"
+
+namespace fg {
+
+namespace {
+
+std::string Stamp(double time) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3f", time);
+    return buf;
+}
+
+// A run never outlasts this much real time, even with the time scale at 0.
+double RealTimeBound(const SimOptions& o, const Script& s) {
+    double last = s.events.empty() ? 0 : s.events.back().time;
+    return 100 * (o.seconds > last ? o.seconds : last) + 10;
+}
+
+std::string Result(World& world) {
+    InGameUi* ui = world.FindObjectOfType<InGameUi>();
+    if (!ui) return "no match screen in scene " + world.activeScene().name;
+    std::string scene = world.activeScene().name + ": ";
+    if (ui->levelCompletepanel && ui->levelCompletepanel->activeInHierarchy())
+        return scene + "level complete, " + (ui->scoreText ? ui->scoreText->text : "");
+    if (ui->levelfailpanel && ui->levelfailpanel->activeInHierarchy()) return scene + "level failed";
+    return scene + "no result yet";
+}
+
+SessionOptions Prepare(const SimOptions& o, Script& script) {
+    if (o.fps < 1 || o.fps > 1000) throw ScriptError("--fps must be between 1 and 1000");
+    if (o.seconds < 0) throw ScriptError("--seconds must not be negative");
+    SessionOptions s;
+    s.scenesDir = o.scenes.empty() ? DefaultScenesDir() : o.scenes;
+    s.settings = Settings::Load(o.settings.empty() ? DefaultSettingsFile() : o.settings);
+    s.seed = o.seed;
+    s.prefsPath = o.prefs;
+    if (!o.script.empty()) script = Script::Load(o.script, o.fps);
+    return s;
+}
+
+}  // namespace
+
+int RunSim(const SimOptions& o, std::ostream& out, std::ostream& err) {
+    Script script;
+    std::unique_ptr<Session> session;
+    try {
+        session = std::make_unique<Session>(Prepare(o, script));
+        std::string bad;
+        if (!session->tracer().EnableList(o.trace, bad))
+            throw ScriptError("--trace: unknown kind '" + bad + "' (forces, calls, scenes, nav, anim)");
+        if (o.scene && (*o.scene < 0 || *o.scene >= session->scenes().count()))
+            throw ScriptError("--scene: no scene with build index " + std::to_string(*o.scene) +
+                              " (the build order has " + std::to_string(session->scenes().count()) + ")");
+    } catch (const std::exception& e) {  // scenes, settings, script, preferences, options
+        err << "flickgoal sim: " << e.what() << "\n";
+        return 2;
+    }
+    Session& s = *session;
+    s.log().SetEcho([&out](const LogLine& l) {
+        out << Stamp(l.time) << ' ' << LogLevelName(l.level) << ' ' << l.text << '\n';
+    });
+    s.tracer().SetSink([&out, &s](std::string_view line) {
+        out << Stamp(s.world().time()) << " trace " << line << '\n';
+    });
+    try {
+        s.Launch(o.scene.value_or(0));
+        ScriptDriver driver(s, std::move(script));
+        double bound = RealTimeBound(o, script);
+        while (s.world().clock().time < o.seconds - 1e-9 && driver.realTime() < bound) driver.Frame(o.fps);
+    } catch (const ScriptError& e) {
+        err << "flickgoal sim: " << e.what() << "\n";
+        return 2;
+    } catch (const std::exception& e) {
+        err << "flickgoal sim: failed at game time " << Stamp(s.world().clock().time) << ": " << e.what() << "\n";
+        return 1;
+    }
+    if (o.summary) out << "result: " << Result(s.world()) << '\n';
+    if (!o.report.empty()) {
+        std::ofstream file(o.report);
+        file << Report(s).dump(2) << '\n';
+        if (!file) {
+            err << "flickgoal sim: cannot write the report to " << o.report.string() << "\n";
+            return 1;
+        }
+    }
+    out.flush();
+    return 0;
+}
+
+}  // namespace fg
