@@ -7,6 +7,7 @@
 
 #include "platform/handle.h"
 #include "platform/math.h"
+#include "platform/physics.h"
 
 namespace fg {
 
@@ -41,11 +42,32 @@ public:
     // One physics step: reads transforms that game code moved (and every kinematic body),
     // advances the simulation by `dt`, writes the dynamic bodies back to their transforms and
     // gathers the contacts that began. Never calls game code.
+    //
+    // In one step, in this order: bodies whose components changed are rebuilt; kinematic bodies
+    // take their objects' transforms; a static or dynamic body whose object game code moved
+    // (its Transform::version differs from the one physics last saw) is teleported there,
+    // keeping its velocity; waiting forces are applied; Bullet advances exactly one step of
+    // `dt` (no substeps, no interpolation); drag scales each dynamic body's velocities by
+    // 1 / (1 + drag * dt); dynamic bodies are written to their objects, parents first.
     void Step(float dt);
+    // The pairs that began touching in the last step, ordered by their colliders' ids (object
+    // creation order, then component index; `a` has the lower id). Valid until the next Step.
     const std::vector<ContactEvent>& contacts() const;
 
     // Number of bodies in the world (static, kinematic and dynamic), for reports and benchmarks.
     int bodyCount() const;
+
+    // The operations behind Rigidbody's methods (platform/physics.h). They work whether or not
+    // the body is built yet: until it is, velocities and forces wait in the scene and a new
+    // dynamic body starts with them. Forces and velocities of kinematic bodies are ignored.
+    // With TraceKind::Forces on, AddForce emits "force OBJECT MODE (x, y, z)".
+    void AddForce(Rigidbody& body, Vector3 force, ForceMode mode);
+    void SetVelocity(Rigidbody& body, Vector3 velocity);
+    Vector3 Velocity(const Rigidbody& body) const;
+    Vector3 AngularVelocity(const Rigidbody& body) const;
+    // Switches at once, so that forces added right after reach the new body: a kinematic body
+    // handed to physics starts at rest; a dynamic one made kinematic follows its transform.
+    void SetKinematic(Rigidbody& body, bool kinematic);
 
     struct Impl;
 

@@ -1,0 +1,348 @@
+// The physics world: one Bullet dynamics world per scene, its bodies kept in creation order so
+// that the same inputs give bit-identical results.
+#include "engine/physics/physics_scene.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/core/trace.h"
+#include "engine/physics/body_state.h"
+#include "engine/physics/bullet_math.h"
+#include "engine/physics/contact_tracker.h"
+#include "engine/physics/force_trace.h"
+#include "platform/scene.h"
+
+namespace fg {
+
+namespace {
+constexpr float kGravity = 9.81f;  // m/s^2, downwards
+// A continuous body sweeps when it moves more than half its inner radius in one step.
+constexpr float kCcdThresholdFactor = 0.5f;
+
+bool BySerial(const BodyState* x, const BodyState* y) { return x->serial < y->serial; }
+bool ParentsFirst(const BodyState* x, const BodyState* y) {
+    return x->depth != y->depth ? x->depth < y->depth : x->serial < y->serial;
+}
+}  // namespace
+
+struct PhysicsScene::Impl {
+    explicit Impl(const Tracer& tracer);
+    ~Impl();
+
+    BodyState& Record(GameObject& object);
+    BodyState* Find(const GameObject& object) const;
+    void MarkDirty(BodyState& state);
+    void Forget(GameObject& object);
+
+    void Rebuild(BodyState& state);
+    void Build(BodyState& state);
+    void Teardown(BodyState& state);
+    void RefreshOrders();
+
+    void Step(float dt);
+    void MarkMotionSwitches();
+    void RebuildDirty();
+    void Push(BodyState& state);
+    void SyncDynamic(BodyState& state);
+    void Teleport(BodyState& state);
+    void ApplyForces(BodyState& state);
+    void Damp(float dt);
+    void WriteBack();
+
+    const Tracer& mTracer;
+    btDefaultCollisionConfiguration mConfig;
+    btCollisionDispatcher mDispatcher{&mConfig};
+    btDbvtBroadphase mBroadphase;
+    btSequentialImpulseConstraintSolver mSolver;
+    btDiscreteDynamicsWorld mWorld{&mDispatcher, &mBroadphase, &mSolver, &mConfig};
+    // Looked up by object only; every walk goes through the ordered lists below.
+    std::unordered_map<const GameObject*, std::unique_ptr<BodyState>> mRecords;
+    std::vector<BodyState*> mDirty;
+    std::vector<BodyState*> mInWorld;     // by serial
+    std::vector<BodyState*> mWriteOrder;  // the dynamic ones, parents first
+    bool mOrdersStale = false;
+    ContactTracker mTracker;
+    std::vector<ContactEvent> mBegan;
+};
+
+PhysicsScene::Impl::Impl(const Tracer& tracer) : mTracer(tracer) {
+    mWorld.setGravity(btVector3(0, -kGravity, 0));
+    mWorld.getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
+    // Only moving bodies need new bounds each step; the scene refreshes a moved static one.
+    mWorld.setForceUpdateAllAabbs(false);
+}
+
+PhysicsScene::Impl::~Impl() {
+    // Bullet's world touches its bodies when it ends: take them out first.
+    for (BodyState* state : mInWorld) {
+        mWorld.removeRigidBody(state->body.get());
+        if (state->rigidbody) state->rigidbody->state = nullptr;
+    }
+}
+
+// --- Records ------------------------------------------------------------------------------------
+
+BodyState& PhysicsScene::Impl::Record(GameObject& object) {
+    auto& slot = mRecords[&object];
+    if (!slot) slot = std::make_unique<BodyState>(object);
+    return *slot;
+}
+
+BodyState* PhysicsScene::Impl::Find(const GameObject& object) const {
+    auto it = mRecords.find(&object);
+    return it == mRecords.end() ? nullptr : it->second.get();
+}
+
+void PhysicsScene::Impl::MarkDirty(BodyState& state) {
+    if (state.dirty) return;
+    state.dirty = true;
+    mDirty.push_back(&state);
+}
+
+void PhysicsScene::Impl::Forget(GameObject& object) {
+    BodyState* state = Find(object);
+    if (!state) return;
+    Teardown(*state);
+    std::erase(mDirty, state);
+    mRecords.erase(&object);
+}
+
+// --- Building -----------------------------------------------------------------------------------
+
+void PhysicsScene::Impl::Rebuild(BodyState& state) {
+    state.dirty = false;
+    bool handedOver = state.body && state.motion == Motion::Kinematic;
+    Teardown(state);
+    if (!CollectLive(state)) {  // inactive: out of the world, and at rest when it comes back
+        state.ClearMotion();
+        return;
+    }
+    state.motion = MotionOf(state);
+    if (handedOver && state.motion == Motion::Dynamic) state.ClearMotion();
+    Build(state);
+}
+
+void PhysicsScene::Impl::Build(BodyState& state) {
+    state.shape = state.parts.empty() ? PointShape()
+                                      : BuildShape(state.parts, WorldScale(*state.object));
+    state.body = CreateBody(state);
+    mWorld.addRigidBody(state.body.get(), FilterGroup(state), FilterMask(state));
+    if (state.motion == Motion::Dynamic) {
+        SyncDynamic(state);
+        state.body->setLinearVelocity(ToBullet(state.velocity));
+        state.body->setAngularVelocity(ToBullet(state.angularVelocity));
+    }
+    state.version = state.object->transform().version();
+    state.depth = DepthOf(*state.object);
+    if (state.rigidbody) state.rigidbody->state = &state;
+    mInWorld.insert(std::upper_bound(mInWorld.begin(), mInWorld.end(), &state, BySerial), &state);
+    mOrdersStale = true;
+}
+
+// Takes the body out of the world; a dynamic body's velocities wait in the record.
+void PhysicsScene::Impl::Teardown(BodyState& state) {
+    if (!state.body) return;
+    if (state.motion == Motion::Dynamic) {
+        state.velocity = FromBullet(state.body->getLinearVelocity());
+        state.angularVelocity = FromBullet(state.body->getAngularVelocity());
+    }
+    mWorld.removeRigidBody(state.body.get());
+    state.body.reset();
+    state.shape = BuiltShape{};
+    if (state.rigidbody) state.rigidbody->state = nullptr;
+    std::erase(mInWorld, &state);
+    mOrdersStale = true;
+}
+
+void PhysicsScene::Impl::RefreshOrders() {
+    if (!mOrdersStale) return;
+    mWriteOrder.clear();
+    for (BodyState* state : mInWorld)
+        if (state->motion == Motion::Dynamic) mWriteOrder.push_back(state);
+    std::stable_sort(mWriteOrder.begin(), mWriteOrder.end(), ParentsFirst);
+    mOrdersStale = false;
+}
+
+// --- The step -----------------------------------------------------------------------------------
+
+void PhysicsScene::Impl::Step(float dt) {
+    MarkMotionSwitches();
+    RebuildDirty();
+    RefreshOrders();
+    for (BodyState* state : mInWorld) Push(*state);
+    mWorld.stepSimulation(dt, 0);
+    Damp(dt);
+    WriteBack();
+    mTracker.Gather(mDispatcher, mBegan);
+}
+
+// Game code may write Rigidbody::isKinematic directly instead of calling SetKinematic.
+void PhysicsScene::Impl::MarkMotionSwitches() {
+    for (BodyState* state : mInWorld)
+        if (state->rigidbody && state->rigidbody->isKinematic != (state->motion != Motion::Dynamic))
+            if (MotionOf(*state) != state->motion) MarkDirty(*state);
+}
+
+void PhysicsScene::Impl::RebuildDirty() {
+    if (mDirty.empty()) return;
+    std::vector<BodyState*> dirty;
+    dirty.swap(mDirty);
+    std::sort(dirty.begin(), dirty.end(), BySerial);
+    for (BodyState* state : dirty)
+        if (state->dirty) Rebuild(*state);
+}
+
+void PhysicsScene::Impl::Push(BodyState& state) {
+    btRigidBody& body = *state.body;
+    std::uint64_t version = state.object->transform().version();
+    switch (state.motion) {
+        case Motion::Kinematic:
+            // Only the world transform: Bullet derives the kinematic velocity from the move.
+            body.setWorldTransform(WorldTransformOf(*state.object));
+            state.version = version;
+            state.force = state.acceleration = Vector3{};
+            break;
+        case Motion::Static:
+            if (version != state.version) {
+                Teleport(state);
+                mWorld.updateSingleAabb(&body);
+            }
+            break;
+        case Motion::Dynamic:
+            SyncDynamic(state);
+            if (version != state.version) Teleport(state);
+            ApplyForces(state);
+            state.awakeBeforeStep = body.isActive();
+            break;
+    }
+}
+
+// Fields game code may change between steps.
+void PhysicsScene::Impl::SyncDynamic(BodyState& state) {
+    btRigidBody& body = *state.body;
+    const Rigidbody& rb = *state.rigidbody;
+    body.setGravity(rb.useGravity ? btVector3(0, -kGravity, 0) : btVector3(0, 0, 0));
+    float mass = SimulatedMass(rb);
+    if (mass != state.builtMass) {
+        btVector3 inertia(0, 0, 0);
+        state.shape.root->calculateLocalInertia(mass, inertia);
+        body.setMassProps(mass, inertia);
+        body.updateInertiaTensor();
+        state.builtMass = mass;
+    }
+    float radius = rb.continuous ? state.shape.innerRadius : 0;
+    body.setCcdMotionThreshold(radius * kCcdThresholdFactor);
+    body.setCcdSweptSphereRadius(radius);
+}
+
+void PhysicsScene::Impl::Teleport(BodyState& state) {
+    btTransform t = WorldTransformOf(*state.object);
+    state.body->setWorldTransform(t);
+    state.body->setInterpolationWorldTransform(t);
+    if (state.motion == Motion::Dynamic) state.body->activate(true);
+    state.version = state.object->transform().version();
+}
+
+void PhysicsScene::Impl::ApplyForces(BodyState& state) {
+    Vector3 total = state.force + state.acceleration * state.builtMass;
+    state.force = state.acceleration = Vector3{};
+    if (total == Vector3{}) return;
+    state.body->applyCentralForce(ToBullet(total));
+    state.body->activate(true);
+}
+
+void PhysicsScene::Impl::Damp(float dt) {
+    for (BodyState* state : mWriteOrder) {
+        const Rigidbody& rb = *state->rigidbody;
+        btRigidBody& body = *state->body;
+        if (rb.drag > 0) body.setLinearVelocity(body.getLinearVelocity() / (1 + rb.drag * dt));
+        if (rb.angularDrag > 0)
+            body.setAngularVelocity(body.getAngularVelocity() / (1 + rb.angularDrag * dt));
+    }
+}
+
+// Parents first, so that a child's world pose is set after its parent's moved it; the versions
+// are taken after every write, for a parent's write changes its children's versions too.
+void PhysicsScene::Impl::WriteBack() {
+    for (BodyState* state : mWriteOrder) {
+        if (!state->awakeBeforeStep && !state->body->isActive()) continue;  // asleep: unmoved
+        const btTransform& t = state->body->getWorldTransform();
+        Transform& transform = state->object->transform();
+        transform.SetPosition(FromBullet(t.getOrigin()));
+        transform.SetRotation(FromBullet(t.getRotation()));
+    }
+    for (BodyState* state : mWriteOrder) state->version = state->object->transform().version();
+}
+
+// --- PhysicsScene -------------------------------------------------------------------------------
+
+PhysicsScene::PhysicsScene(const Tracer& tracer) : mImpl(std::make_unique<Impl>(tracer)) {}
+PhysicsScene::~PhysicsScene() = default;
+
+void PhysicsScene::MarkDirty(GameObject& object) { mImpl->MarkDirty(mImpl->Record(object)); }
+void PhysicsScene::Forget(GameObject& object) { mImpl->Forget(object); }
+void PhysicsScene::Step(float dt) { mImpl->Step(dt); }
+const std::vector<ContactEvent>& PhysicsScene::contacts() const { return mImpl->mBegan; }
+int PhysicsScene::bodyCount() const { return mImpl->mWorld.getNumCollisionObjects(); }
+
+void PhysicsScene::AddForce(Rigidbody& rb, Vector3 force, ForceMode mode) {
+    if (mImpl->mTracer.On(TraceKind::Forces))
+        mImpl->mTracer.Line(TraceKind::Forces, ForceTraceLine(rb.gameObject().name(), mode, force));
+    if (rb.isKinematic) return;
+    BodyState& state = mImpl->Record(rb.gameObject());
+    switch (mode) {
+        case ForceMode::Force: state.force += force; break;
+        case ForceMode::Acceleration: state.acceleration += force; break;
+        case ForceMode::Impulse:
+            if (state.dynamic()) state.body->applyCentralImpulse(ToBullet(force));
+            else state.velocity += force / SimulatedMass(rb);
+            break;
+        case ForceMode::VelocityChange:
+            if (state.dynamic())
+                state.body->setLinearVelocity(state.body->getLinearVelocity() + ToBullet(force));
+            else state.velocity += force;
+            break;
+    }
+    if (state.dynamic()) state.body->activate(true);
+}
+
+void PhysicsScene::SetVelocity(Rigidbody& rb, Vector3 velocity) {
+    if (rb.isKinematic) return;
+    BodyState& state = mImpl->Record(rb.gameObject());
+    if (!state.dynamic()) {
+        state.velocity = velocity;
+        return;
+    }
+    state.body->setLinearVelocity(ToBullet(velocity));
+    state.body->activate(true);
+}
+
+Vector3 PhysicsScene::Velocity(const Rigidbody& rb) const {
+    const BodyState* state = rb.state ? rb.state : mImpl->Find(rb.gameObject());
+    if (!state) return {};
+    if (state->body && state->motion != Motion::Static)
+        return FromBullet(state->body->getLinearVelocity());
+    return state->velocity;
+}
+
+Vector3 PhysicsScene::AngularVelocity(const Rigidbody& rb) const {
+    const BodyState* state = rb.state ? rb.state : mImpl->Find(rb.gameObject());
+    if (!state) return {};
+    if (state->body && state->motion != Motion::Static)
+        return FromBullet(state->body->getAngularVelocity());
+    return state->angularVelocity;
+}
+
+void PhysicsScene::SetKinematic(Rigidbody& rb, bool kinematic) {
+    bool handedOver = rb.isKinematic && !kinematic;
+    rb.isKinematic = kinematic;
+    BodyState* state = mImpl->Find(rb.gameObject());
+    if (!state) return;
+    if (handedOver) state->ClearMotion();
+    if (state->body && state->rigidbody == &rb && MotionOf(*state) != state->motion)
+        mImpl->Rebuild(*state);
+}
+
+}  // namespace fg
