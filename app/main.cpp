@@ -52,9 +52,11 @@ int main(int argc, char** argv) {
 
     try {
         app.parse(argc, argv);
+    } catch (const CLI::Success& e) {  // --help
+        return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        int code = app.exit(e);
-        return code == 0 ? 0 : 2;
+        std::cerr << "flickgoal: " << e.what() << " (see flickgoal --help)\n";
+        return 2;
     }
     if (*simCmd) return fg::RunSim(sim, std::cout, std::cerr);
     if (*docsCmd) {

@@ -11,6 +11,7 @@ Engine::Engine(const TypeRegistry& types, const SceneLibrary& scenes, EngineServ
     : mTypes(types), mScenes(scenes), mServices(services),
       mCalls(services.tracer, &Engine::DestroyHook, this), mRoutines(services.log),
       mInput(services.mouseSensitivity), mPhysics(std::make_unique<PhysicsScene>(services.tracer)) {
+    mLogSink = dynamic_cast<LogSink*>(&services.log);
     mWorld.mEngine = this;
     mWorld.mInput = &mInput;
     mWorld.mPhysics = mPhysics.get();
@@ -33,7 +34,7 @@ void Engine::DestroyHook(void* engine, GameObject& object) {
 
 void Engine::SetNow(double now) {
     mCalls.SetNow(now);
-    if (auto* sink = dynamic_cast<LogSink*>(&mServices.log)) sink->SetTime(now);
+    if (mLogSink) mLogSink->SetTime(now);
 }
 
 void Engine::Launch(int buildIndex, const std::function<void()>& configure) {

@@ -20,6 +20,8 @@
 
 namespace fg {
 
+class LogSink;
+
 // The services a host supplies; they must outlive the engine.
 struct EngineServices {
     Prefs& prefs;
@@ -82,6 +84,7 @@ private:
     UiSystem mUi;
     std::unique_ptr<PhysicsScene> mPhysics;
     std::function<void()> mDraw;
+    LogSink* mLogSink = nullptr;  // stamps log lines with game time, when the log is ours
     int mPendingLoad = -1;
     std::uint64_t mFrame = 0;
 };

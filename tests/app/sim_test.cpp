@@ -88,7 +88,9 @@ TEST(Sim, TheShippedDemoScoresAndTheReportShowsIt) {
     for (auto& o : j["objects"]) {
         if (o["name"] == "LevelComplete") complete = o["active"];
         if (o["name"] == "Score") sawScore = o["text"] == "SCORE 5";
-        if (o["name"] == "Ball") EXPECT_TRUE(o.contains("velocity"));
+        if (o["name"] == "Ball") {
+            EXPECT_TRUE(o.contains("velocity"));
+        }
     }
     EXPECT_TRUE(complete);
     EXPECT_TRUE(sawScore);

@@ -2,6 +2,7 @@
 // scene files with prefabs.
 #include <gtest/gtest.h>
 
+#include "match/InGameUi.h"
 #include "platform/ui.h"
 #include "tests/support/headless.h"
 #include "tests/support/recorder.h"

@@ -26,9 +26,9 @@ TEST_F(TimedCalls, FireInDueOrderThenInSchedulingOrderWithoutMerging) {
     b.Schedule(Recorder::kPing, 0.05f);
     a.Schedule(Recorder::kPong, 0.05f);
     b.Schedule(Recorder::kPing, 0.05f);  // the same call again: both fire
-    game.Frames(3);
+    game.Frames(2);  // 0.04
     EXPECT_EQ(JournalWith("p"), (std::vector<std::string>{}));
-    game.Frames(3);
+    game.Frames(4);  // 0.12
     EXPECT_EQ(JournalWith("p"),
               (std::vector<std::string>{"b:ping", "a:pong", "b:ping", "a:ping"}));
 }

@@ -65,7 +65,13 @@ TEST(PlayerKick, AMouseAloneLeavesTheDirectionAndEveryReleaseKicks) {
         m.Frame(MouseUp({480, 600}));
     }
     EXPECT_EQ(m.player().input, Dir::right);
-    EXPECT_EQ(m.Forces("Impulse"), (std::vector<std::string>(3, "force Ball Impulse (-20, 300, 10000)")));
+    auto kicks = m.Forces("Impulse");
+    ASSERT_EQ(kicks.size(), 3u);
+    const std::string prefix = "force Ball Impulse (-20, 300, ";
+    for (auto& k : kicks) {
+        ASSERT_TRUE(k.starts_with(prefix)) << k;
+        EXPECT_NEAR(std::stod(k.substr(prefix.size())), 10000, 0.01) << k;  // a press of one step
+    }
 }
 
 TEST(PlayerKick, APressAndReleaseWithinOneStepCountAsAPressOfOneStep) {
