@@ -47,6 +47,7 @@ struct PhysicsScene::Impl {
     void Push(BodyState& state);
     void SyncDynamic(BodyState& state);
     void Teleport(BodyState& state);
+    void WakeTouching(const btCollisionObject& body);
     void ApplyForces(BodyState& state);
     void Damp(float dt);
     void WriteBack();
@@ -148,6 +149,7 @@ void PhysicsScene::Impl::Teardown(BodyState& state) {
         state.velocity = FromBullet(state.body->getLinearVelocity());
         state.angularVelocity = FromBullet(state.body->getAngularVelocity());
     }
+    WakeTouching(*state.body);
     mWorld.removeRigidBody(state.body.get());
     state.body.reset();
     state.shape = BuiltShape{};
@@ -206,6 +208,7 @@ void PhysicsScene::Impl::Push(BodyState& state) {
             break;
         case Motion::Static:
             if (version != state.version) {
+                WakeTouching(body);
                 Teleport(state);
                 mWorld.updateSingleAabb(&body);
             }
@@ -223,7 +226,11 @@ void PhysicsScene::Impl::Push(BodyState& state) {
 void PhysicsScene::Impl::SyncDynamic(BodyState& state) {
     btRigidBody& body = *state.body;
     const Rigidbody& rb = *state.rigidbody;
-    body.setGravity(rb.useGravity ? btVector3(0, -kGravity, 0) : btVector3(0, 0, 0));
+    btVector3 gravity = rb.useGravity ? btVector3(0, -kGravity, 0) : btVector3(0, 0, 0);
+    if (gravity != body.getGravity()) {
+        body.setGravity(gravity);
+        body.activate(true);  // a body asleep in mid-air starts to fall
+    }
     float mass = SimulatedMass(rb);
     if (mass != state.builtMass) {
         btVector3 inertia(0, 0, 0);
@@ -243,6 +250,20 @@ void PhysicsScene::Impl::Teleport(BodyState& state) {
     state.body->setInterpolationWorldTransform(t);
     if (state.motion == Motion::Dynamic) state.body->activate(true);
     state.version = state.object->transform().version();
+}
+
+// Bodies resting on one that moves away or leaves would otherwise sleep on in mid-air: Bullet
+// wakes nothing for a static body's move.
+void PhysicsScene::Impl::WakeTouching(const btCollisionObject& body) {
+    for (int i = 0, n = mDispatcher.getNumManifolds(); i < n; ++i) {
+        const btPersistentManifold* m = mDispatcher.getManifoldByIndexInternal(i);
+        const btCollisionObject* other = m->getBody0() == &body   ? m->getBody1()
+                                         : m->getBody1() == &body ? m->getBody0()
+                                                                  : nullptr;
+        if (!other) continue;
+        auto* state = static_cast<BodyState*>(other->getUserPointer());
+        if (state && state->dynamic()) state->body->activate(true);
+    }
 }
 
 void PhysicsScene::Impl::ApplyForces(BodyState& state) {
