@@ -65,8 +65,12 @@ inline std::string Scene(const std::vector<std::string>& objects) {
     return s + "]}";
 }
 
+// Appends rather than prefixing "[" to a temporary: GCC 12 at -O3 warns falsely (-Wrestrict)
+// on `"literal" + std::string`.
 inline std::string Vec(Vector3 v) {
-    return "[" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + "]";
+    std::string s = "[";
+    s.append(std::to_string(v.x)).append(", ").append(std::to_string(v.y)).append(", ");
+    return s.append(std::to_string(v.z)).append("]");
 }
 
 inline const std::string kGround = R"({"name": "Ground", "components": [{"type": "PlaneCollider"}]})";
