@@ -1,6 +1,7 @@
 #include "app/game_types.h"
 
 #include "config/ZuData.h"
+#include "match/CameraFollow.h"
 #include "match/DontDestroyObj.h"
 #include "match/Enemy.h"
 #include "match/GoalKeeper.h"
@@ -15,7 +16,7 @@ const TypeRegistry& AllTypes() {
         TypeRegistry t;
         RegisterEngineTypes(t);
         for (const TypeInfo* type : {&Player::Type(), &InGameUi::Type(), &Enemy::Type(),
-                                     &GoalKeeper::Type(), &PlayerFollow::Type(),
+                                     &GoalKeeper::Type(), &PlayerFollow::Type(), &CameraFollow::Type(),
                                      &DontDestroyObj::Type(), &ZuData::Type()})
             t.Add(*type);
         return t;

@@ -1,7 +1,9 @@
-// The follow camera of the match: keeps its start offset to the ball; freezes when told.
+// The follow camera of the match: keeps the offset to the ball it had at level start, gliding
+// towards it each frame, and freezes for good once the ball leaves the pitch.
 #pragma once
 
 #include "platform/handle.h"
+#include "platform/math.h"
 #include "platform/registry.h"
 
 namespace fg {
@@ -14,8 +16,11 @@ public:
     float SmoothFactor = 0.5f;           // interpolation factor per frame
     bool stopcamera = false;             // set by the ball when it leaves the pitch
 
-    // Following the ball arrives with the cameras; for now the camera stays where it is.
-    void Start() override { stopcamera = false; }
+    void Start() override;
+    void Update() override;
+
+private:
+    Vector3 _cameraOffset;  // camera minus target at level start
 };
 
 }  // namespace fg

@@ -60,6 +60,7 @@ public:
     UiSystem& ui() { return mUi; }
     PhysicsScene& physics() { return *mPhysics; }
     std::uint64_t frameCount() const { return mFrame; }
+    const Tracer& tracer() const { return mServices.tracer; }
 
     // World's scene requests land here.
     void RequestLoad(int buildIndex);

@@ -12,7 +12,9 @@ Vector3 Vector3::Slerp(Vector3 a, Vector3 b, float t) {
     Vector3 ua = a / la, ub = b / lb;
     float cosAngle = std::clamp(Dot(ua, ub), -1.0f, 1.0f);
     float angle = std::acos(cosAngle);
-    if (angle < 1e-6f) return ua * length;
+    // Nearly parallel: acos loses its precision there, and the lerp of the directions is exact
+    // enough (and gives back `a` itself when both are equal).
+    if (angle < 1e-3f) return (ua + (ub - ua) * t).Normalized() * length;
     // The axis of the turn: the plane of both directions, or any perpendicular when opposite.
     Vector3 axis = Cross(ua, ub);
     if (axis.Length() < 1e-6f) {

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "platform/anim.h"
+#include "platform/camera.h"
 #include "platform/physics.h"
 #include "platform/ui.h"
 
@@ -26,7 +28,8 @@ void TypeRegistry::ResetStatics() const {
 void RegisterEngineTypes(TypeRegistry& types) {
     for (const TypeInfo* t : {&Rigidbody::Type(), &SphereCollider::Type(), &BoxCollider::Type(),
                               &CapsuleCollider::Type(), &PlaneCollider::Type(), &Panel::Type(),
-                              &Text::Type(), &Image::Type(), &Button::Type()})
+                              &Text::Type(), &Image::Type(), &Button::Type(), &Animator::Type(),
+                              &Camera::Type()})
         types.Add(*t);
 }
 
