@@ -176,6 +176,28 @@ TEST_P(Drag, DividesTheVelocityByOnePlusDragTimesTheStepEachStep) {
 
 INSTANTIATE_TEST_SUITE_P(Values, Drag, ::testing::Values(0.0f, 0.2f, 2.0f, 25.0f));
 
+class AngularDrag : public ::testing::TestWithParam<float> {};
+
+// Rolling on the ground spins the ball; lifted into the air it keeps spinning, slowed only by
+// its angular drag.
+TEST_P(AngularDrag, DividesTheSpinByOnePlusDragTimesTheStepEachStep) {
+    float drag = GetParam();
+    PhysicsGame game({kGround, Ball({0, 0.11f, 0}, R"(, "angularDrag": )" + std::to_string(drag))});
+    Rigidbody& rb = game.body("Ball");
+    rb.SetVelocity({0, 0, 3});
+    game.Frames(25);
+    rb.useGravity = false;
+    game.Get("Ball").transform().SetPosition({0, 10, 0});
+    game.Frame();
+    float spin = rb.angularVelocity().Length();
+    ASSERT_GT(spin, 1.0f);
+    game.Frames(20);
+    EXPECT_NEAR(rb.angularVelocity().Length(), spin * std::pow(1 / (1 + drag * kDt), 20.0f),
+                spin * 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, AngularDrag, ::testing::Values(0.0f, 0.05f, 3.0f));
+
 TEST(Drag, SlowsTheFallToATerminalSpeed) {
     // v = (v + g dt) / (1 + d dt) settles where v d dt = g dt: v = g / d.
     PhysicsGame game({Ball({0, 100, 0}, R"(, "drag": 4)")});
