@@ -63,8 +63,8 @@ Motion MotionOf(const BodyState& state);
 // The Bullet body for the collected components and `state.shape`, at the object's transform;
 // not yet in any world.
 std::unique_ptr<btRigidBody> CreateBody(BodyState& state);
-// Broadphase filter: pairs form only where Unity-like engines report something, that is where
-// one side is dynamic, or one side is a trigger and the other not static.
+// Broadphase filter: pairs form only where an event can come of them, that is where one side
+// is dynamic, or one side is a trigger and the other not static.
 int FilterGroup(const BodyState& state);
 int FilterMask(const BodyState& state);
 
