@@ -1,5 +1,12 @@
 // The engine's physics world on Bullet. One per engine; the frame loop steps it, the physics
 // components register with it, and it hands back the contacts that began in the last step.
+//
+// One body per object, built from its live colliders (engine/physics/shapes.h) with its centre of
+// mass at the object's origin; friction combines to 0.6 between any two bodies, restitution 0.
+// An object whose colliders are all triggers is a trigger; one that mixes triggers and solid
+// colliders collides with all of them, its trigger colliders still reporting trigger-enter.
+// Collider fields, scale and the place in the hierarchy are read when the body is built: when a
+// collider or the Rigidbody becomes live or stops being live, or the body changes kinematic.
 #pragma once
 
 #include <memory>
