@@ -4,6 +4,7 @@
 
 #include "app/session.h"
 #include "config/ZuData.h"
+#include "platform/anim.h"
 #include "platform/physics.h"
 #include "platform/ui.h"
 
@@ -24,7 +25,15 @@ Json ObjectsJson(World& world) {
     for (GameObject* o : world.objects()) {
         Json j{{"name", o->name()}, {"tag", o->tag()}, {"active", o->activeInHierarchy()},
                {"position", Vec(o->transform().position())}};
-        if (auto* body = o->GetComponent<Rigidbody>()) j["velocity"] = Vec(body->velocity());
+        if (auto* body = o->GetComponent<Rigidbody>()) {
+            j["velocity"] = Vec(body->velocity());
+            j["kinematic"] = body->isKinematic;
+        }
+        if (auto* animator = o->GetComponent<Animator>()) {
+            Json parameters = Json::object();
+            for (auto& [name, value] : animator->parameters()) parameters[name] = value;
+            j["animator"] = {{"enabled", animator->enabled()}, {"parameters", parameters}};
+        }
         if (auto* text = o->GetComponent<Text>()) j["text"] = text->text;
         list.push_back(std::move(j));
     }

@@ -43,6 +43,7 @@ struct PlannedField {
 struct PlannedComponent {
     const TypeInfo* type;
     std::vector<PlannedField> fields;
+    bool enabled = true;
 };
 struct PlannedObject {
     std::string name, tag = "Untagged";
@@ -264,10 +265,15 @@ PlannedComponent Compiler::CompileComponent(const Json& c, int object, const std
     std::string typeName = c["type"];
     const TypeInfo* type = mTypes.Find(typeName);
     if (!type) throw SceneError(where + ": unknown component type '" + typeName + "'");
-    PlannedComponent planned{type, {}};
+    PlannedComponent planned{type, {}, true};
     std::string at = where + ": component '" + typeName + "'";
     for (auto& [key, v] : c.items()) {
         if (key == "type") continue;
+        if (key == "enabled") {
+            if (!v.is_boolean()) throw SceneError(at + ": \"enabled\" must be true or false, got " + Describe(v));
+            planned.enabled = v;
+            continue;
+        }
         const FieldInfo* f = type->FindField(key);
         if (!f) throw SceneError(at + ": unknown field '" + key + "'");
         planned.fields.push_back({f, CompileValue(*f, v, object, at + ": field '" + key + "'")});
@@ -499,7 +505,10 @@ std::vector<GameObject*> SceneLibrary::Build(int index, ObjectStore& store) cons
         o.transform().SetLocalRotation(p.rotation);
         o.transform().SetLocalScale(p.scale);
         if (!p.active) store.SetActive(o, false);
-        for (const PlannedComponent& c : p.components) store.Add(o, *c.type, false);
+        for (const PlannedComponent& c : p.components) {
+            Component& added = store.Add(o, *c.type, false);
+            if (!c.enabled) store.SetEnabled(added, false);
+        }
         objs.push_back(&o);
     }
     for (std::size_t i = 0; i < objs.size(); ++i) {

@@ -68,8 +68,8 @@ public:
 
 private:
     TempDir mDir;
+    std::vector<std::string> mTraces;  // before the session: its teardown may still trace
     std::unique_ptr<Session> mSession;
-    std::vector<std::string> mTraces;
 };
 
 // Input helpers: a finger (touch 0 and pointer button 0) at a screen point.
