@@ -1,9 +1,11 @@
-// flickgoal: the game's command. Subcommands: sim (the headless host) and demo (a scripted match
-// of level 1, the default until the window host arrives).
+// flickgoal: the game's command. Subcommands: play (the window host, the default with a
+// display), sim (the headless host), demo (a scripted match of level 1 headless, the default
+// without a display) and docs.
 #include <CLI/CLI.hpp>
 #include <iostream>
 
 #include "app/game_types.h"
+#include "app/play_command.h"
 #include "app/scene_docs.h"
 #include "app/session.h"
 #include "app/sim_command.h"
@@ -26,6 +28,24 @@ void AddSimOptions(CLI::App& cmd, fg::SimOptions& o) {
     cmd.add_option("--trace", o.trace, "extra 'trace' lines: a list of forces, calls, scenes, nav, anim");
 }
 
+void AddPlayOptions(CLI::App& cmd, fg::PlayOptions& o) {
+    cmd.add_option("--size", o.size, "window size WIDTHxHEIGHT in pixels")->capture_default_str();
+    cmd.add_option("--frames", o.frames, "run this many frames of 1/60 s, then quit (repeatable runs)");
+    cmd.add_option("--screenshot", o.screenshot, "write the last frame as a PNG file (with --frames)");
+    cmd.add_option("--script", o.script, "scripted input instead of the mouse and keys (frames of 1/60 s)")
+        ->check(CLI::ExistingFile);
+    cmd.add_option("--scene", o.scene, "start at this build index, skipping the launch");
+    cmd.add_option("--settings", o.settings, "deployment settings file (default: settings/default.json)")
+        ->check(CLI::ExistingFile);
+    cmd.add_option("--prefs", o.prefs, "preferences database file, or :memory: (default: in the user's data "
+                                       "folder; in memory for scripted runs)");
+    cmd.add_option("--seed", o.seed, "seed of the random generator")->capture_default_str();
+    cmd.add_option("--scenes", o.scenes, "folder with build.json and the scene files (default: scenes/)")
+        ->check(CLI::ExistingDirectory);
+    cmd.add_flag("--stats", o.stats, "print frames per second and the frame time's median and 99th percentile "
+                                     "at the end (turns vsync off)");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -38,13 +58,20 @@ int main(int argc, char** argv) {
                "JSON report. Exit code 2 for a bad option, script, settings file or scene.");
     AddSimOptions(*simCmd, sim);
 
+    fg::PlayOptions play;
+    CLI::App* playCmd = app.add_subcommand(
+        "play", "Play in a window (the default when a display is available): the mouse is a finger, "
+                "Space, arrows and WASD are keys, F1 shows frame times and the log.");
+    AddPlayOptions(*playCmd, play);
+
     fg::SimOptions demo;
     demo.script = fg::DefaultScenesDir() / "demo" / "level01.txt";
     demo.seconds = 8;
     demo.scene = 1;
     demo.summary = true;
     CLI::App* demoCmd = app.add_subcommand(
-        "demo", "Play a scripted match of level 1 headless and print its log and result (the default).");
+        "demo", "Play a scripted match of level 1 headless and print its log and result (the default "
+                "without a display).");
     demoCmd->add_option("--seed", demo.seed, "seed of the random generator")->capture_default_str();
 
     CLI::App* docsCmd = app.add_subcommand(
@@ -59,9 +86,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (*simCmd) return fg::RunSim(sim, std::cout, std::cerr);
+    if (*playCmd) return fg::RunPlay(play, std::cout, std::cerr);
     if (*docsCmd) {
         std::cout << fg::ComponentReference(fg::AllTypes());
         return 0;
     }
+    if (*demoCmd) return fg::RunSim(demo, std::cout, std::cerr);
+    if (fg::DisplayAvailable()) return fg::RunPlay(play, std::cout, std::cerr);
+    std::cout << "flickgoal: no display (DISPLAY and WAYLAND_DISPLAY are unset), so the headless demo runs; "
+                 "flickgoal --help for more\n";
     return fg::RunSim(demo, std::cout, std::cerr);
 }

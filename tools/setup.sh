@@ -7,6 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   libbullet-dev libsqlite3-dev nlohmann-json3-dev libcli11-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libsdl2-dev libimgui-dev libgl-dev libgl1-mesa-dri fonts-dejavu-core xvfb xauth
 )
 
 missing=()

@@ -1,0 +1,209 @@
+#include "app/play_command.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <iostream>
+#include <mutex>
+
+#include "app/script_driver.h"
+#include "app/session.h"
+#include "engine/window/frame_stats.h"
+#include "engine/window/input_mapper.h"
+#include "engine/window/link_opener.h"
+#include "engine/window/window_host.h"
+
+namespace fg {
+
+namespace {
+
+constexpr int kScriptFps = 60;
+constexpr double kMaxFrameSeconds = 0.1;
+constexpr std::size_t kOverlayLines = 14;
+
+std::string Stamp(double time) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3f", time);
+    return buf;
+}
+
+struct BadOption : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The last log lines, for the overlay. The log may be written from any thread.
+class LogTail {
+public:
+    void Add(std::string line) {
+        std::lock_guard lock(mLock);
+        mLines.push_back(std::move(line));
+        if (mLines.size() > kOverlayLines) mLines.pop_front();
+    }
+    std::vector<std::string> lines() const {
+        std::lock_guard lock(mLock);
+        return {mLines.begin(), mLines.end()};
+    }
+
+private:
+    mutable std::mutex mLock;
+    std::deque<std::string> mLines;
+};
+
+bool Scripted(const PlayOptions& o) { return o.frames || !o.script.empty(); }
+
+SessionOptions Prepare(const PlayOptions& o, Script& script) {
+    if (o.frames && *o.frames < 1) throw BadOption("--frames must be at least 1");
+    if (!o.screenshot.empty() && !o.frames) throw BadOption("--screenshot needs --frames (the last frame is written)");
+    SessionOptions s;
+    s.scenesDir = o.scenes.empty() ? DefaultScenesDir() : o.scenes;
+    s.settings = Settings::Load(o.settings.empty() ? DefaultSettingsFile() : o.settings);
+    s.seed = o.seed;
+    s.prefsPath = !o.prefs.empty() ? o.prefs : Scripted(o) ? ":memory:" : UserPrefsPath();
+    s.headlessClock = Scripted(o);
+    if (!o.script.empty()) script = Script::Load(o.script, kScriptFps);
+    return s;
+}
+
+// Seconds of real time since this run began, for the report of the first frame.
+class Stopwatch {
+public:
+    Stopwatch() : mStart(WindowHost::Now()) {}
+    double seconds() const { return WindowHost::Now() - mStart; }
+
+private:
+    double mStart;
+};
+
+}  // namespace
+
+bool DisplayAvailable() { return WindowHost::DisplayAvailable(); }
+
+std::optional<std::pair<int, int>> ParseWindowSize(const std::string& text) {
+    int w = 0, h = 0;
+    char x = 0, extra = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || x != 'x') return std::nullopt;
+    if (w < 64 || h < 64 || w > 8192 || h > 8192) return std::nullopt;
+    return std::pair{w, h};
+}
+
+std::string UserPrefsPath() {
+    std::filesystem::path dir;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) dir = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home) dir = std::filesystem::path(home) / ".local" / "share";
+    else return ":memory:";
+    std::error_code ec;
+    std::filesystem::create_directories(dir / "flickgoal", ec);
+    if (ec) return ":memory:";
+    return (dir / "flickgoal" / "prefs.sqlite").string();
+}
+
+int RunPlay(const PlayOptions& o, std::ostream& out, std::ostream& err) {
+    Stopwatch sinceStart;
+    Script script;
+    std::unique_ptr<Session> session;
+    WindowOptions window;
+    try {
+        auto size = ParseWindowSize(o.size);
+        if (!size) throw BadOption("--size must be WIDTHxHEIGHT, each 64 to 8192 (like 540x960)");
+        std::tie(window.width, window.height) = *size;
+        session = std::make_unique<Session>(Prepare(o, script));
+        if (o.scene && (*o.scene < 0 || *o.scene >= session->scenes().count()))
+            throw BadOption("--scene: no scene with build index " + std::to_string(*o.scene) + " (the build order has " +
+                            std::to_string(session->scenes().count()) + ")");
+    } catch (const std::exception& e) {  // options, scenes, settings, script, preferences
+        err << "flickgoal play: " << e.what() << "\n";
+        return 2;
+    }
+    Session& s = *session;
+    window.screenWidth = s.settings().screenWidth;
+    window.screenHeight = s.settings().screenHeight;
+    window.vsync = o.vsync && !o.stats;
+
+    std::unique_ptr<WindowHost> host;
+    try {
+        host = std::make_unique<WindowHost>(window);
+    } catch (const WindowError& e) {
+        err << "flickgoal play: " << e.what() << "\n";
+        return 1;
+    }
+
+    LogTail tail;
+    s.log().SetEcho([&out, &tail](const LogLine& l) {
+        std::string line = Stamp(l.time) + ' ' + std::string(LogLevelName(l.level)) + ' ' + l.text;
+        out << line << '\n';
+        tail.Add(std::move(line));
+    });
+    bool scripted = Scripted(o);
+    if (!scripted) s.app().SetOpener([](const std::string& link) { OpenOnDesktop(DesktopLink(link)); });
+
+    bool overlay = false, capture = false;
+    double firstFrame = -1, frameSeconds = 0, smoothed = 1.0 / 60;
+    std::optional<RgbaImage> shot;
+    s.engine().SetDrawHook([&] {
+        OverlayInfo info;
+        if (overlay) info = {frameSeconds * 1000, smoothed > 0 ? 1 / smoothed : 0, tail.lines()};
+        host->Draw(s.world(), s.engine().ui(), overlay ? &info : nullptr);
+        if (capture) shot = host->ReadFrame();
+        host->Present();
+        if (firstFrame < 0) firstFrame = sinceStart.seconds();
+    });
+
+    FrameStats stats;
+    int frame = 0;
+    try {
+        s.Launch(o.scene.value_or(0));
+        ScriptDriver driver(s, std::move(script));
+        InputMapper mapper;
+        double last = WindowHost::Now();
+        while (!o.frames || frame < *o.frames) {
+            WindowEvents ev = host->Poll(scripted ? nullptr : &mapper);
+            if (ev.quit) break;
+            if (ev.overlayKey) overlay = !overlay;
+            if (ev.minimized) s.engine().Pause(true);
+            if (ev.restored) {
+                s.engine().Pause(false);
+                last = WindowHost::Now();
+            }
+            if (host->minimized()) {
+                host->Wait(100);
+                continue;
+            }
+            double now = WindowHost::Now();
+            frameSeconds = now - last;
+            last = now;
+            if (frame > 0) stats.Add(frameSeconds);
+            smoothed += (frameSeconds - smoothed) * 0.05;
+            capture = o.frames && frame == *o.frames - 1 && !o.screenshot.empty();
+            if (scripted) driver.Frame(kScriptFps);
+            else s.engine().Frame(std::min(frameSeconds, kMaxFrameSeconds), mapper.TakeFrame());
+            ++frame;
+        }
+    } catch (const ScriptError& e) {
+        err << "flickgoal play: " << e.what() << "\n";
+        return 2;
+    } catch (const std::exception& e) {
+        err << "flickgoal play: failed at game time " << Stamp(s.world().clock().time) << ": " << e.what() << "\n";
+        return 1;
+    }
+    s.engine().SetDrawHook({});
+
+    if (!o.screenshot.empty()) {
+        if (!shot || !WritePng(o.screenshot, *shot)) {
+            err << "flickgoal play: cannot write the screenshot to " << o.screenshot.string() << "\n";
+            return 1;
+        }
+    }
+    if (o.stats) {
+        FrameSummary f = stats.Summary();
+        char line[256];
+        std::snprintf(line, sizeof line,
+                      "stats: %d frames, %.1f fps, frame time median %.2f ms, 99th percentile %.2f ms, "
+                      "worst %.2f ms; first frame on screen %.3f s after start\n",
+                      f.frames, f.fps, f.medianMs, f.p99Ms, f.worstMs, firstFrame);
+        out << line << "stats: " << host->glDescription() << '\n';
+    }
+    out.flush();
+    return 0;
+}
+
+}  // namespace fg

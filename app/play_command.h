@@ -1,0 +1,43 @@
+// `flickgoal play`: the window host. Shows the game's portrait screen in a window, feeds it the
+// mouse, the fingers and the keys in real time, and draws each frame; or, with --frames or
+// --script, runs a fixed number of frames of 1/60 s with scripted input (repeatable) and can
+// write the last frame as a PNG.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+namespace fg {
+
+struct PlayOptions {
+    std::string size = "540x960";   // window size, WxH
+    std::optional<int> frames;      // run this many frames, then quit
+    std::filesystem::path screenshot;  // write the last frame here (needs frames)
+    std::filesystem::path script;   // scripted input instead of the window's
+    std::optional<int> scene;       // start at this build index, skipping the launch
+    std::filesystem::path settings; // empty: the shipped default
+    std::string prefs;              // empty: ":memory:" when scripted, else the user's data folder
+    std::uint64_t seed = 1;
+    std::filesystem::path scenes;   // empty: the shipped scenes
+    bool stats = false;             // print frame rate and frame times at the end
+    bool vsync = true;
+};
+
+// Exit codes: 0 done, 2 a bad option, script, settings file or scene (one message on `err`),
+// 1 no window could be opened, or a failure while running.
+int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err);
+
+// A display can be reached (DISPLAY or WAYLAND_DISPLAY is set).
+bool DisplayAvailable();
+
+// "540x960" -> {540, 960}; nothing for anything else or a side outside 64..8192.
+std::optional<std::pair<int, int>> ParseWindowSize(const std::string& text);
+
+// Where the window host keeps the preferences: $XDG_DATA_HOME/flickgoal/prefs.sqlite, or
+// ~/.local/share/flickgoal/prefs.sqlite; ":memory:" when neither can be found.
+std::string UserPrefsPath();
+
+}  // namespace fg

@@ -1,0 +1,179 @@
+#include "engine/render/draw_list.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "platform/camera.h"
+#include "platform/physics.h"
+#include "platform/registry.h"
+#include "platform/world.h"
+
+namespace fg {
+
+namespace {
+
+bool Has(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+Vector3 WorldScale(const GameObject& object) {
+    Vector3 s = object.transform().localScale();
+    for (const GameObject* p = object.parent(); p; p = p->parent()) s = Vector3::Scale(s, p->transform().localScale());
+    return s;
+}
+
+const GameObject& Root(const GameObject& object) {
+    const GameObject* o = &object;
+    while (o->parent()) o = o->parent();
+    return *o;
+}
+
+Color TeamColour(std::string_view root) {
+    if (Has(root, "Keeper")) return palette::kKeeper;
+    if (Has(root, "Defender") || Has(root, "Enemy")) return palette::kDefender;
+    if (Has(root, "Kicker") || Has(root, "Player")) return palette::kKicker;
+    return palette::kOther;
+}
+
+Mat4 ObjectMatrix(const GameObject& o) {
+    const Transform& t = o.transform();
+    return Mat4::Translation(t.position()) * Mat4::Rotation(t.rotation()) * Mat4::Scale(WorldScale(o));
+}
+
+// Rotates the unit cylinder's y axis onto the capsule's axis.
+Mat4 CapsuleAxis(int direction) {
+    if (direction == 0) return Mat4::Rotation(Quaternion::AngleAxis(90, {0, 0, 1}));
+    if (direction == 2) return Mat4::Rotation(Quaternion::AngleAxis(90, {1, 0, 0}));
+    return {};
+}
+
+float MaxOf(Vector3 v) { return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)}); }
+
+// Half the horizontal width of a collider, in metres: the size of its shadow.
+float Footprint(const Collider& c, Vector3 scale) {
+    if (auto* s = dynamic_cast<const SphereCollider*>(&c)) return s->radius * MaxOf(scale);
+    if (auto* b = dynamic_cast<const BoxCollider*>(&c))
+        return std::max(b->size.x * std::abs(scale.x), b->size.z * std::abs(scale.z)) / 2;
+    if (auto* k = dynamic_cast<const CapsuleCollider*>(&c))
+        return (k->direction == 1 ? k->radius : k->height / 2) * MaxOf(scale);
+    return 0;
+}
+
+}  // namespace
+
+const DrawListBuilder::Look& DrawListBuilder::LookOf(const GameObject& o) {
+    auto [it, fresh] = mLooks.try_emplace(o.serial());
+    if (!fresh) return it->second;
+    Look& look = it->second;
+    const std::string& name = o.name();
+    look.net = Has(name, "Net");
+    look.post = Has(name, "Post");
+    if (look.net) look.color = palette::kNet;
+    else if (look.post || Has(name, "Crossbar")) look.color = palette::kFrame;
+    else look.color = TeamColour(Root(o).name());
+    if (name == "MainCamera") look.camera = 2;
+    else
+        for (auto& c : o.components())
+            if (c->type().name == "PlayerFollow" || c->type().name == "CameraFollow") look.camera = 1;
+    return look;
+}
+
+const DrawList& DrawListBuilder::Build(const World& world) {
+    DrawList& list = mList;
+    list.items.clear();
+    list.shadows.clear();
+    list.goalLineZ = 1e6f;
+    list.hasCamera = false;
+    list.camera = SceneCamera{};
+    if (mLooks.size() > 4 * world.objects().size() + 64) mLooks.clear();  // objects of old scenes
+
+    int cameraRank = 0;
+    const GameObject* camera = nullptr;
+    std::vector<const GameObject*> moving;
+    for (const GameObject* o : world.objects()) {
+        if (!o->activeInHierarchy()) continue;
+        const Look& look = LookOf(*o);
+        if (look.camera > cameraRank) {
+            cameraRank = look.camera;
+            camera = o;
+        }
+        if (look.post && list.goalLineZ > 1e5f) list.goalLineZ = o->transform().position().z;
+        bool body = o->GetComponent<Rigidbody>() != nullptr;
+        bool drawn = false;
+        for (auto& c : o->components()) {
+            auto* collider = dynamic_cast<const Collider*>(c.get());
+            if (!collider || !collider->enabled() || collider->isTrigger) continue;
+            AddCollider(*o, look, *collider, body);
+            drawn = true;
+        }
+        if (body && drawn) moving.push_back(o);
+    }
+
+    for (const GameObject* o : moving) {
+        Vector3 scale = WorldScale(*o);
+        float radius = 0;
+        for (auto& c : o->components())
+            if (auto* collider = dynamic_cast<const Collider*>(c.get()))
+                if (collider->enabled() && !collider->isTrigger) radius = std::max(radius, Footprint(*collider, scale));
+        Vector3 p = o->transform().position();
+        float height = std::max(0.0f, p.y - list.groundHeight);
+        float strength = 0.55f * std::clamp(1 - height / 6, 0.0f, 1.0f);
+        if (strength <= 0 || radius <= 0) continue;
+        list.shadows.push_back({{p.x, list.groundHeight + 0.01f, p.z}, radius * (1.1f + 0.1f * height), strength});
+    }
+
+    if (const Camera* main = MainCamera(world)) {
+        camera = &main->gameObject();
+        list.camera.fovY = main->fieldOfView;
+        list.camera.nearPlane = main->nearPlane;
+        list.camera.farPlane = main->farPlane;
+    }
+    if (camera) {
+        list.hasCamera = true;
+        list.camera.position = camera->transform().position();
+        Quaternion q = camera->transform().rotation();
+        if (!(q == Quaternion::Identity())) list.camera.forward = camera->transform().forward().Normalized();
+    }
+    return list;
+}
+
+void DrawListBuilder::AddCollider(const GameObject& o, const Look& look, const Collider& c, bool moving) {
+    DrawList& list = mList;
+    Mat4 object = ObjectMatrix(o);
+    Mat4 local = object * Mat4::Translation(c.center);
+    DrawItem item;
+    item.color = look.color;
+    item.material = look.net ? Material::Net : Material::Plain;
+    if (dynamic_cast<const PlaneCollider*>(&c)) {
+        const Transform& t = o.transform();
+        list.groundHeight = t.position().y;
+        item.shape = Shape::Plane;
+        item.material = Material::Pitch;
+        item.model = Mat4::Translation(t.position()) * Mat4::Rotation(t.rotation()) * Mat4::Scale({400, 1, 400});
+        list.items.push_back(item);
+    } else if (auto* box = dynamic_cast<const BoxCollider*>(&c)) {
+        item.shape = Shape::Box;
+        item.model = local * Mat4::Scale(box->size);
+        list.items.push_back(item);
+    } else if (auto* sphere = dynamic_cast<const SphereCollider*>(&c)) {
+        item.shape = Shape::Sphere;
+        item.model = local * Mat4::Scale({sphere->radius, sphere->radius, sphere->radius});
+        if (moving) {
+            item.material = Material::Ball;
+            item.color = palette::kBall;
+        }
+        list.items.push_back(item);
+    } else if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&c)) {
+        float r = capsule->radius;
+        float half = std::max(0.0f, capsule->height / 2 - r);
+        Mat4 axis = local * CapsuleAxis(capsule->direction);
+        item.shape = Shape::Cylinder;
+        item.model = axis * Mat4::Scale({r, 2 * half, r});
+        list.items.push_back(item);
+        item.shape = Shape::Sphere;
+        for (float end : {-half, half}) {
+            item.model = axis * Mat4::Translation({0, end, 0}) * Mat4::Scale({r, r, r});
+            list.items.push_back(item);
+        }
+    }
+}
+
+}  // namespace fg

@@ -1,0 +1,35 @@
+#include "engine/render/letterbox.h"
+
+#include <algorithm>
+
+namespace fg {
+
+Letterbox Letterbox::Fit(float windowW, float windowH, float screenW, float screenH) {
+    Letterbox b;
+    b.screenWidth = screenW;
+    b.screenHeight = screenH;
+    if (windowW <= 0 || windowH <= 0 || screenW <= 0 || screenH <= 0) {
+        b.scale = 0;
+        return b;
+    }
+    b.scale = std::min(windowW / screenW, windowH / screenH);
+    b.x = (windowW - screenW * b.scale) / 2;
+    b.y = (windowH - screenH * b.scale) / 2;
+    return b;
+}
+
+Vector2 Letterbox::ToScreen(Vector2 w) const {
+    if (scale <= 0) return {};
+    return {(w.x - x) / scale, screenHeight - (w.y - y) / scale};
+}
+
+Vector2 Letterbox::ToWindow(Vector2 s) const {
+    return {x + s.x * scale, y + (screenHeight - s.y) * scale};
+}
+
+Rect Letterbox::ToWindow(const Rect& r) const {
+    Vector2 topLeft = ToWindow(Vector2{r.x, r.y + r.height});
+    return {topLeft.x, topLeft.y, r.width * scale, r.height * scale};
+}
+
+}  // namespace fg

@@ -1,0 +1,29 @@
+// The game's portrait screen scaled into a window: the largest centred rectangle of the screen's
+// aspect, with bars on the other sides. Window points have their origin at the top left and y
+// downwards; screen points are the game's pixels with y upwards (platform/math.h).
+#pragma once
+
+#include "platform/math.h"
+
+namespace fg {
+
+struct Letterbox {
+    float x = 0, y = 0;  // top-left corner of the screen inside the window, window pixels
+    float scale = 1;     // window pixels per screen pixel
+    float screenWidth = 1080, screenHeight = 1920;
+
+    // Fits a screen of screenW x screenH into a window of windowW x windowH. A window with no
+    // area gives scale 0 (nothing visible; ToScreen then maps everything to the origin).
+    static Letterbox Fit(float windowW, float windowH, float screenW, float screenH);
+
+    float width() const { return screenWidth * scale; }    // window pixels
+    float height() const { return screenHeight * scale; }
+    // Window point -> screen point; points on the bars land outside the screen.
+    Vector2 ToScreen(Vector2 window) const;
+    // Screen point -> window point.
+    Vector2 ToWindow(Vector2 screen) const;
+    // A screen rectangle (lower-left corner, y up) as a window rectangle (top-left corner, y down).
+    Rect ToWindow(const Rect& screen) const;
+};
+
+}  // namespace fg

@@ -1,0 +1,39 @@
+// Draws the shown widgets with Dear ImGui at their screen rectangles, over the scene, and the
+// F1 overlay. Needs the window host's ImGui context, between ImGui::NewFrame and ImGui::Render.
+//
+//   Panel    a filled rectangle of its colour
+//   Text     its text in its colour, centred in the rectangle, fontSize screen pixels high
+//   Button   a rounded rectangle of its colour with its label centred, in white
+//   Image    a rectangle of its colour (pictures are not loaded yet)
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/render/letterbox.h"
+
+struct ImFont;
+
+namespace fg {
+
+class Widget;
+
+struct OverlayInfo {
+    double frameMs = 0;      // the last frame's real time
+    double fps = 0;          // frames per second over the last second
+    std::vector<std::string> log;  // the last lines, oldest first
+};
+
+class UiPainter {
+public:
+    // Adds the font to ImGui's atlas; call once after creating the context, before the first
+    // frame. Falls back to ImGui's built-in font when no TrueType font is installed.
+    void LoadFonts();
+    void Paint(const std::vector<Widget*>& shown, const Letterbox& box) const;
+    void PaintOverlay(const OverlayInfo& info) const;
+
+private:
+    ImFont* mFont = nullptr;
+};
+
+}  // namespace fg

@@ -1,0 +1,226 @@
+#include "engine/window/window_host.h"
+
+#include <SDL.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+
+#include <cstdlib>
+
+#include "engine/render/draw_list.h"
+#include "engine/render/gl.h"
+#include "engine/render/scene_renderer.h"
+#include "engine/ui/ui_system.h"
+#include "engine/window/input_mapper.h"
+#include "platform/world.h"
+
+namespace fg {
+
+namespace {
+
+Key KeyOf(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_SPACE: return Key::Space;
+        case SDLK_ESCAPE: return Key::Escape;
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_RIGHT: return Key::Right;
+        case SDLK_UP: return Key::Up;
+        case SDLK_DOWN: return Key::Down;
+        case SDLK_w: return Key::W;
+        case SDLK_a: return Key::A;
+        case SDLK_s: return Key::S;
+        case SDLK_d: return Key::D;
+        case SDLK_F1: return Key::F1;
+        default: return Key::Count;
+    }
+}
+
+// SDL's finger coordinates are fractions of the window.
+Vector2 FingerPoint(const SDL_TouchFingerEvent& f, SDL_Window* window) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    return {f.x * float(w), f.y * float(h)};
+}
+
+}  // namespace
+
+struct WindowHost::Impl {
+    WindowOptions options;
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    bool imgui = false;
+    std::unique_ptr<SceneRenderer> renderer;
+    DrawListBuilder drawList;
+    UiPainter painter;
+
+    ~Impl() {
+        renderer.reset();
+        if (imgui) {
+            ImGui_ImplOpenGL3_Shutdown();
+            ImGui_ImplSDL2_Shutdown();
+            ImGui::DestroyContext();
+        }
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+
+bool WindowHost::DisplayAvailable() {
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    return set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
+double WindowHost::Now() {
+    return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
+}
+
+WindowHost::WindowHost(const WindowOptions& options) : mImpl(std::make_unique<Impl>()) {
+    Impl& m = *mImpl;
+    m.options = options;
+    // SDL would otherwise fall back to an invisible off-screen window; a video driver chosen
+    // through SDL_VIDEODRIVER is the user's call.
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (!DisplayAvailable() && !(driver && *driver))
+        throw WindowError("no display (DISPLAY and WAYLAND_DISPLAY are unset); flickgoal demo runs headless");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw WindowError(std::string("no display: ") + SDL_GetError());
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    m.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!m.window) throw WindowError(std::string("cannot open the window: ") + SDL_GetError());
+    m.context = SDL_GL_CreateContext(m.window);
+    if (!m.context) throw WindowError(std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
+    SDL_GL_MakeCurrent(m.window, m.context);
+    SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    m.painter.LoadFonts();
+    ImGui_ImplSDL2_InitForOpenGL(m.window, m.context);
+    ImGui_ImplOpenGL3_Init("#version 330 core");
+    m.imgui = true;
+    try {
+        m.renderer = std::make_unique<SceneRenderer>();
+    } catch (const RenderError& e) {
+        throw WindowError(e.what());
+    }
+}
+
+WindowHost::~WindowHost() = default;
+
+Letterbox WindowHost::letterbox() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(mImpl->window, &w, &h);
+    return Letterbox::Fit(float(w), float(h), float(mImpl->options.screenWidth), float(mImpl->options.screenHeight));
+}
+
+std::string WindowHost::glDescription() const {
+    auto str = [](GLenum name) {
+        const GLubyte* s = glGetString(name);
+        return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
+    };
+    return "OpenGL " + str(GL_VERSION) + " / " + str(GL_RENDERER);
+}
+
+WindowEvents WindowHost::Poll(InputMapper* mapper) {
+    WindowEvents out;
+    if (mapper) mapper->SetLetterbox(letterbox());
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: out.quit = true; break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !mMinimized) {
+                    mMinimized = out.minimized = true;
+                } else if ((e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) &&
+                           mMinimized) {
+                    mMinimized = false;
+                    out.restored = true;
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mapper) {
+                    mapper->ReleaseAll();
+                } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && mapper) {
+                    mapper->SetLetterbox(letterbox());
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_F1 && !e.key.repeat) out.overlayKey = true;
+                if (mapper) mapper->KeyDown(KeyOf(e.key.keysym.sym), e.key.repeat != 0);
+                break;
+            case SDL_KEYUP:
+                if (mapper) mapper->KeyUp(KeyOf(e.key.keysym.sym));
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (mapper && e.button.button == SDL_BUTTON_LEFT) {
+                    Vector2 p{float(e.button.x), float(e.button.y)};
+                    bool fromTouch = e.button.which == SDL_TOUCH_MOUSEID;
+                    e.type == SDL_MOUSEBUTTONDOWN ? mapper->MouseDown(p, fromTouch) : mapper->MouseUp(p, fromTouch);
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (mapper) mapper->MouseMove({float(e.motion.x), float(e.motion.y)}, e.motion.which == SDL_TOUCH_MOUSEID);
+                break;
+            case SDL_FINGERDOWN:
+                if (mapper) mapper->FingerDown(std::int64_t(e.tfinger.fingerId), FingerPoint(e.tfinger, mImpl->window));
+                break;
+            case SDL_FINGERMOTION:
+                if (mapper) mapper->FingerMove(std::int64_t(e.tfinger.fingerId), FingerPoint(e.tfinger, mImpl->window));
+                break;
+            case SDL_FINGERUP:
+                if (mapper) mapper->FingerUp(std::int64_t(e.tfinger.fingerId), FingerPoint(e.tfinger, mImpl->window));
+                break;
+            default: break;
+        }
+    }
+    return out;
+}
+
+void WindowHost::Wait(int ms) { SDL_WaitEventTimeout(nullptr, ms); }
+
+void WindowHost::Draw(const World& world, const UiSystem& ui, const OverlayInfo* overlay) {
+    Impl& m = *mImpl;
+    int fbW = 0, fbH = 0;
+    SDL_GL_GetDrawableSize(m.window, &fbW, &fbH);
+    Letterbox px = Letterbox::Fit(float(fbW), float(fbH), float(m.options.screenWidth), float(m.options.screenHeight));
+    Viewport view{int(px.x + 0.5f), int(float(fbH) - px.y - px.height() + 0.5f), int(px.width() + 0.5f),
+                  int(px.height() + 0.5f)};
+    m.renderer->Draw(m.drawList.Build(world), fbW, fbH, view);
+
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    m.painter.Paint(ui.shown(), letterbox());
+    if (overlay) m.painter.PaintOverlay(*overlay);
+    ImGui::Render();
+    glViewport(0, 0, fbW, fbH);
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+RgbaImage WindowHost::ReadFrame() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(mImpl->window, &w, &h);
+    RgbaImage image{w, h, std::vector<std::uint8_t>(std::size_t(w) * std::size_t(h) * 4)};
+    std::vector<std::uint8_t> rows(image.pixels.size());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    std::size_t stride = std::size_t(w) * 4;
+    for (int y = 0; y < h; ++y)  // OpenGL's rows start at the bottom
+        std::copy_n(&rows[std::size_t(h - 1 - y) * stride], stride, &image.pixels[std::size_t(y) * stride]);
+    for (std::size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;  // the window is opaque
+    return image;
+}
+
+void WindowHost::Present() { SDL_GL_SwapWindow(mImpl->window); }
+
+}  // namespace fg

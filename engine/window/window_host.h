@@ -1,0 +1,80 @@
+// The desktop window: an SDL2 window with an OpenGL 3.3 core context and Dear ImGui, showing the
+// game's portrait screen letterboxed into it. Main thread only; one at a time.
+//
+// Each frame the host is used in this order: Poll (events into the input mapper), then, from
+// the engine's draw hook, Draw, optionally ReadFrame, and Present.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "engine/render/image_file.h"
+#include "engine/render/letterbox.h"
+#include "engine/window/ui_painter.h"
+
+namespace fg {
+
+class InputMapper;
+class World;
+class UiSystem;
+
+class WindowError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct WindowOptions {
+    std::string title = "Flick Goal";
+    int width = 540, height = 960;  // window pixels
+    int screenWidth = 1080, screenHeight = 1920;  // the game's screen
+    bool vsync = true;
+};
+
+// What Poll saw besides input.
+struct WindowEvents {
+    bool quit = false;       // the window was closed
+    bool minimized = false;  // it was minimised during this poll
+    bool restored = false;   // it came back from minimised
+    bool overlayKey = false; // F1 went down
+};
+
+class WindowHost {
+public:
+    // Opens the window. Throws WindowError naming what failed (no display, no GL 3.3). With
+    // neither DISPLAY nor WAYLAND_DISPLAY set it fails unless SDL_VIDEODRIVER names a driver.
+    explicit WindowHost(const WindowOptions& options);
+    ~WindowHost();
+    WindowHost(const WindowHost&) = delete;
+    WindowHost& operator=(const WindowHost&) = delete;
+
+    // Whether a display can be reached at all (DISPLAY or WAYLAND_DISPLAY is set).
+    static bool DisplayAvailable();
+    // Seconds of a monotonic clock with the best resolution the system has.
+    static double Now();
+
+    // Handles the pending events; input goes to `mapper` unless it is null (scripted runs).
+    WindowEvents Poll(InputMapper* mapper);
+    // Waits up to `ms` for an event (while minimised nothing is drawn).
+    void Wait(int ms);
+    bool minimized() const { return mMinimized; }
+
+    // Draws the world and the shown widgets into the back buffer, with the overlay if given.
+    void Draw(const World& world, const UiSystem& ui, const OverlayInfo* overlay);
+    // The back buffer as drawn, rows top first.
+    RgbaImage ReadFrame() const;
+    void Present();
+
+    // The letterbox in window pixels (input, widgets).
+    Letterbox letterbox() const;
+    // "OpenGL 4.5 (Core Profile) Mesa 22.3.6 / llvmpipe": for the log.
+    std::string glDescription() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> mImpl;
+    bool mMinimized = false;
+};
+
+}  // namespace fg

@@ -1,0 +1,78 @@
+// The game's portrait screen in a window: where it sits, and points both ways through it.
+#include <gtest/gtest.h>
+
+#include "engine/render/letterbox.h"
+
+namespace fg {
+namespace {
+
+struct FitCase {
+    const char* what;
+    float windowW, windowH;
+    float x, y, scale;
+};
+
+class LetterboxFit : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(LetterboxFit, CentresTheScreenAtTheLargestScaleThatFits) {
+    const FitCase& c = GetParam();
+    Letterbox b = Letterbox::Fit(c.windowW, c.windowH, 1080, 1920);
+    EXPECT_FLOAT_EQ(b.scale, c.scale);
+    EXPECT_FLOAT_EQ(b.x, c.x);
+    EXPECT_FLOAT_EQ(b.y, c.y);
+    EXPECT_LE(b.width(), c.windowW + 1e-3f);
+    EXPECT_LE(b.height(), c.windowH + 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, LetterboxFit,
+    ::testing::Values(FitCase{"same aspect", 540, 960, 0, 0, 0.5f},
+                      FitCase{"full size", 1080, 1920, 0, 0, 1},
+                      FitCase{"wide: bars left and right", 1920, 1080, 656.25f, 0, 0.5625f},
+                      FitCase{"tall: bars above and below", 540, 1200, 0, 120, 0.5f},
+                      FitCase{"square", 800, 800, 175, 0, 800.0f / 1920}),
+    [](const auto& testInfo) {
+        std::string n = testInfo.param.what;
+        for (char& ch : n)
+            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return n;
+    });
+
+TEST(Letterbox, WindowCornersOfTheScreenAreScreenCornersWithYUp) {
+    Letterbox b = Letterbox::Fit(1920, 1080, 1080, 1920);  // bars at the sides
+    struct { Vector2 window, screen; } cases[] = {
+        {{b.x, b.y}, {0, 1920}},                                 // top left
+        {{b.x, b.y + b.height()}, {0, 0}},                       // bottom left
+        {{b.x + b.width(), b.y + b.height()}, {1080, 0}},        // bottom right
+        {{960, 540}, {540, 960}},                                // centre
+        {{0, 540}, {-b.x / b.scale, 960}},                       // on the left bar: off the screen
+    };
+    for (auto& c : cases) {
+        Vector2 s = b.ToScreen(c.window);
+        EXPECT_NEAR(s.x, c.screen.x, 1e-3) << c.window.x << "," << c.window.y;
+        EXPECT_NEAR(s.y, c.screen.y, 1e-3) << c.window.x << "," << c.window.y;
+        Vector2 back = b.ToWindow(s);
+        EXPECT_NEAR(back.x, c.window.x, 1e-3);
+        EXPECT_NEAR(back.y, c.window.y, 1e-3);
+    }
+}
+
+TEST(Letterbox, AScreenRectangleBecomesTheWindowRectangleFromItsTopLeft) {
+    Letterbox b = Letterbox::Fit(540, 1200, 1080, 1920);  // scale 0.5, 120 px bar on top
+    Rect r = b.ToWindow(Rect{90, 540, 900, 860});          // the level-complete panel
+    EXPECT_FLOAT_EQ(r.x, 45);
+    EXPECT_FLOAT_EQ(r.y, 120 + (1920 - 1400) * 0.5f);
+    EXPECT_FLOAT_EQ(r.width, 450);
+    EXPECT_FLOAT_EQ(r.height, 430);
+}
+
+TEST(Letterbox, AWindowWithNoAreaShowsNothing) {
+    for (auto [w, h] : {std::pair{0.0f, 960.0f}, {540.0f, 0.0f}, {-5.0f, -5.0f}}) {
+        Letterbox b = Letterbox::Fit(w, h, 1080, 1920);
+        EXPECT_EQ(b.scale, 0);
+        EXPECT_EQ(b.ToScreen({10, 10}), (Vector2{0, 0}));
+    }
+}
+
+}  // namespace
+}  // namespace fg

@@ -1,0 +1,162 @@
+// `flickgoal play` in a real window under Xvfb (Mesa's software OpenGL): scripted frames, the
+// screenshot and what it shows; its option errors; and the command without a display.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/render/image_file.h"
+#include "tests/support/command.h"
+#include "tests/support/headless.h"
+
+namespace fg::test {
+namespace {
+
+const std::string kLevel1Script = std::string(FG_SOURCE_DIR) + "/scenes/demo/level01.txt";
+
+bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
+// Runs `flickgoal ARGS` under its own X server; output in `out`.
+CommandResult RunUnderXvfb(const std::string& args) {
+    TempDir dir;
+    std::string out = (dir.path() / "out").string(), err = (dir.path() / "err").string();
+    std::string command = "xvfb-run -a -s '-screen 0 1280x1024x24' " + std::string(FG_FLICKGOAL_BIN) + " " + args +
+                          " >" + out + " 2>" + err;
+    int status = std::system(command.c_str());
+    CommandResult r;
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = ReadFile(out);
+    r.err = ReadFile(err);
+    return r;
+}
+
+// Pixels of a kind in a window rectangle (top-left origin, as the PNG).
+struct Area {
+    int x0, y0, x1, y1;
+};
+template <class Pred>
+int Count(const RgbaImage& img, Area a, Pred kind) {
+    int n = 0;
+    for (int y = std::max(a.y0, 0); y < std::min(a.y1, img.height); ++y)
+        for (int x = std::max(a.x0, 0); x < std::min(a.x1, img.width); ++x) {
+            const std::uint8_t* p = img.at(x, y);
+            n += kind(int(p[0]), int(p[1]), int(p[2]));
+        }
+    return n;
+}
+bool Grass(int r, int g, int b) { return g > r + 40 && g > b + 40; }
+bool White(int r, int g, int b) { return r > 215 && g > 215 && b > 215; }
+bool BallPatch(int r, int g, int b) { return r < 45 && g < 45 && b < 45; }  // nothing else is this dark
+bool ButtonBlue(int r, int g, int b) { return std::abs(r - 51) < 12 && std::abs(g - 115) < 12 && std::abs(b - 230) < 12; }
+
+const Area kWhole{0, 0, 540, 960};
+const Area kNextButton{95, 425, 445, 500};  // the level-complete panel's NEXT, screen [190, 920, 700, 150]
+
+class PlayWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    }
+    // Level 1 with the demo script for `frames` frames of 1/60 s; the last one as a picture.
+    RgbaImage Shot(int frames, const std::string& extra = "") {
+        std::string png = (mDir.path() / ("shot" + std::to_string(frames) + ".png")).string();
+        mLast = RunUnderXvfb("play --scene 1 --script " + kLevel1Script + " --frames " + std::to_string(frames) +
+                             " --screenshot " + png + " " + extra);
+        EXPECT_EQ(mLast.exitCode, 0) << mLast.err;
+        auto img = ReadImage(png);
+        EXPECT_TRUE(img.has_value()) << "no picture at " << png << "\n" << mLast.err;
+        return img.value_or(RgbaImage{});
+    }
+    TempDir mDir;
+    CommandResult mLast;
+};
+
+TEST_F(PlayWindow, ShowsThePitchAndTheBallInPlay) {
+    RgbaImage img = Shot(80);  // Play was pressed at 1.0 s: the menu is gone, the ball waits
+    ASSERT_EQ(img.width, 540);
+    ASSERT_EQ(img.height, 960);
+    EXPECT_GT(Count(img, kWhole, Grass), 540 * 960 / 4) << "the pitch fills the lower half";
+    EXPECT_GT(Count(img, {0, 480, 540, 960}, Grass), Count(img, {0, 0, 540, 480}, Grass)) << "the pitch is below the sky";
+    EXPECT_GT(Count(img, kWhole, BallPatch), 30) << "the ball's dark patches";
+    EXPECT_GT(Count(img, kWhole, White), 300) << "the ball, the lines and the goal";
+    EXPECT_EQ(Count(img, kWhole, ButtonBlue), 0) << "no button is shown in play";
+}
+
+TEST_F(PlayWindow, AfterAGoalShowsTheLevelCompletePanel) {
+    RgbaImage img = Shot(240, "--stats");  // the goal falls at about 3.2 s
+    EXPECT_NE(mLast.out.find("info levelcomplete"), std::string::npos) << mLast.out;
+    int nextArea = (kNextButton.x1 - kNextButton.x0) * (kNextButton.y1 - kNextButton.y0);
+    EXPECT_GT(Count(img, kNextButton, ButtonBlue), nextArea / 2) << "the NEXT button";
+    EXPECT_GT(Count(img, kNextButton, White), 200) << "its label";
+    // --stats reports every frame after the first.
+    EXPECT_NE(mLast.out.find("stats: 239 frames, "), std::string::npos) << mLast.out;
+    EXPECT_NE(mLast.out.find("99th percentile"), std::string::npos);
+    EXPECT_NE(mLast.out.find("first frame on screen"), std::string::npos);
+}
+
+TEST_F(PlayWindow, TheSameScriptDrawsTheSamePicture) {
+    RgbaImage a = Shot(100);  // mid-flight: the ball has been kicked and is spinning
+    RgbaImage b = Shot(100);
+    EXPECT_EQ(a.pixels, b.pixels);
+}
+
+TEST_F(PlayWindow, TheWindowTakesItsSizeAndLetterboxesTheScreen) {
+    std::string png = (mDir.path() / "wide.png").string();
+    CommandResult r = RunUnderXvfb("play --scene 1 --frames 2 --size 800x600 --screenshot " + png);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto img = ReadImage(png);
+    ASSERT_TRUE(img);
+    EXPECT_EQ(img->width, 800);
+    EXPECT_EQ(img->height, 600);
+    // The 1080 x 1920 screen at 600 px high is 337.5 px wide, centred: black bars either side.
+    auto black = [](int r_, int g, int b) { return r_ == 0 && g == 0 && b == 0; };
+    EXPECT_EQ(Count(*img, {0, 0, 230, 600}, black), 230 * 600);
+    EXPECT_EQ(Count(*img, {570, 0, 800, 600}, black), 230 * 600);
+    EXPECT_EQ(Count(*img, {240, 0, 560, 600}, black), 0);
+}
+
+// Runs `flickgoal ARGS` with no display in its environment.
+CommandResult RunWithoutDisplay(const std::string& args) {
+    TempDir dir;
+    std::string out = (dir.path() / "out").string(), err = (dir.path() / "err").string();
+    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(FG_FLICKGOAL_BIN) + " " + args + " >" +
+                          out + " 2>" + err;
+    int status = std::system(command.c_str());
+    CommandResult r;
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = ReadFile(out);
+    r.err = ReadFile(err);
+    return r;
+}
+
+TEST(Play, BadOptionsGiveOneMessageAndExitCodeTwo) {
+    struct { const char* args; const char* message; } cases[] = {
+        {"play --size 12", "--size"},
+        {"play --size 540x20000", "--size"},
+        {"play --frames 0", "--frames"},
+        {"play --screenshot x.png", "--screenshot needs --frames"},
+        {"play --frames 1 --scene 99", "no scene with build index 99"},
+    };
+    for (auto& c : cases) {
+        CommandResult r = RunWithoutDisplay(c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.args << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << "\n" << r.err;
+    }
+}
+
+TEST(Play, WithoutADisplayTheCommandSaysSoAndRunsTheDemo) {
+    CommandResult plain = RunWithoutDisplay("");
+    EXPECT_EQ(plain.exitCode, 0) << plain.err;
+    EXPECT_EQ(plain.out.rfind("flickgoal: no display", 0), 0u) << plain.out;
+    EXPECT_EQ(plain.out.find("display", 30), std::string::npos) << "said once";
+    EXPECT_NE(plain.out.find("result: level01: level complete"), std::string::npos) << plain.out;
+
+    CommandResult play = RunWithoutDisplay("play --frames 1");
+    EXPECT_EQ(play.exitCode, 1);
+    EXPECT_EQ(play.err.rfind("flickgoal play: no display", 0), 0u) << play.err;
+}
+
+}  // namespace
+}  // namespace fg::test
