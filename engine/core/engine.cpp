@@ -10,7 +10,8 @@ namespace fg {
 Engine::Engine(const TypeRegistry& types, const SceneLibrary& scenes, EngineServices services)
     : mTypes(types), mScenes(scenes), mServices(services),
       mCalls(services.tracer, &Engine::DestroyHook, this), mRoutines(services.log),
-      mInput(services.mouseSensitivity), mPhysics(std::make_unique<PhysicsScene>(services.tracer)) {
+      mInput(services.mouseSensitivity), mPhysics(std::make_unique<PhysicsScene>(services.tracer)),
+      mNav(std::make_unique<NavSystem>(services.tracer, services.log)) {
     mLogSink = dynamic_cast<LogSink*>(&services.log);
     mWorld.mEngine = this;
     mWorld.mInput = &mInput;
@@ -67,10 +68,13 @@ void Engine::RequestLoad(std::string_view name) {
 
 void Engine::LoadNow(int buildIndex) {
     mObjects.DestroyAllButSurvivors();
+    mNav->BeginSceneChange();
     mWorld.mActiveScene = {buildIndex, mScenes.name(buildIndex)};
     mServices.tracer.Line(TraceKind::Scenes,
                           "scene load " + std::to_string(buildIndex) + " " + mScenes.name(buildIndex));
     mScenes.Instantiate(buildIndex, mObjects);
+    // After every object of the scene is created and woken, so that its colliders are known.
+    mNav->BuildForScene(mObjects.objects());
 }
 
 // --- World's operations that need the engine -----------------------------------------------------

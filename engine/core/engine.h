@@ -1,6 +1,6 @@
 // The engine: owns the world the game sees, its objects, timed calls, step sequences, input,
-// user interface and physics, and runs the frame (engine/core/frame.cpp). Hosts (headless,
-// window, tests) create one per launch and feed it frames.
+// user interface, physics and navigation, and runs the frame (engine/core/frame.cpp). Hosts
+// (headless, window, tests) create one per launch and feed it frames.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +14,7 @@
 #include "engine/core/trace.h"
 #include "engine/core/type_registry.h"
 #include "engine/input/input_system.h"
+#include "engine/nav/nav_system.h"
 #include "engine/physics/physics_scene.h"
 #include "engine/ui/ui_system.h"
 #include "platform/world.h"
@@ -59,6 +60,7 @@ public:
     InputSystem& input() { return mInput; }
     UiSystem& ui() { return mUi; }
     PhysicsScene& physics() { return *mPhysics; }
+    NavSystem& nav() { return *mNav; }
     std::uint64_t frameCount() const { return mFrame; }
     const Tracer& tracer() const { return mServices.tracer; }
 
@@ -84,6 +86,7 @@ private:
     InputSystem mInput;
     UiSystem mUi;
     std::unique_ptr<PhysicsScene> mPhysics;
+    std::unique_ptr<NavSystem> mNav;
     std::function<void()> mDraw;
     LogSink* mLogSink = nullptr;  // stamps log lines with game time, when the log is ours
     int mPendingLoad = -1;

@@ -5,7 +5,8 @@
 //   3. Physics steps of 0.02 s, as many as game time requires: fixed update of every live
 //      component, the physics step, then the collision-begin and trigger-enter calls of the
 //      contacts that began in it (delivered here, after the step, never from inside it).
-//   4. Update of every live component.
+//   4. Update of every live component; then the navigation crowd moves every agent's object
+//      along the mesh (once per frame, by the frame's game time).
 //   5. Due timed calls in due order (delayed destructions among them); step sequences waiting
 //      for the next frame, for seconds or for a request resume.
 //   6. The host draws.
@@ -30,6 +31,7 @@ void Engine::Frame(double unscaledDelta, const InputFrame& input) {
     mObjects.RunStarts();                       // 2
     RunPhysicsSteps();                          // 3
     mObjects.RunUpdates();                      // 4
+    mNav->Update(clock.deltaTime);
     mCalls.RunDue(clock.time);                  // 5
     mRoutines.ResumeFrameWaits();
     if (mDraw) mDraw();                         // 6

@@ -4,6 +4,7 @@
 
 #include "platform/anim.h"
 #include "platform/camera.h"
+#include "platform/nav.h"
 #include "platform/physics.h"
 #include "platform/ui.h"
 
@@ -31,6 +32,7 @@ void RegisterEngineTypes(TypeRegistry& types) {
                               &Text::Type(), &Image::Type(), &Button::Type(), &Animator::Type(),
                               &Camera::Type()})
         types.Add(*t);
+    for (const TypeInfo* t : {&NavMeshSurface::Type(), &NavMeshAgent::Type()}) types.Add(*t);
 }
 
 std::string_view FieldKindName(FieldKind kind) {

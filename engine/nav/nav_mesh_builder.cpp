@@ -1,0 +1,195 @@
+#include "engine/nav/nav_mesh_builder.h"
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <Recast.h>
+
+#include <cmath>
+
+namespace fg {
+
+void NavMeshDeleter::operator()(dtNavMesh* mesh) const { dtFreeNavMesh(mesh); }
+
+namespace {
+
+constexpr unsigned short kWalkFlag = 1;  // the only polygon flag: the default filter needs one
+constexpr int kGroundCells = 5;          // cells of the heightfield below the ground
+
+// Each face as four corners whose (b - a) x (c - a) points out of the box.
+constexpr int kBoxFaces[6][4] = {
+    {2, 6, 7, 3}, {0, 1, 5, 4},  // +y, -y
+    {1, 3, 7, 5}, {0, 4, 6, 2},  // +x, -x
+    {4, 5, 7, 6}, {0, 2, 3, 1},  // +z, -z
+};
+
+void AppendQuad(const Vector3 (&corners)[4], std::vector<float>& vertices, std::vector<int>& triangles) {
+    int base = int(vertices.size() / 3);
+    for (Vector3 c : corners) vertices.insert(vertices.end(), {c.x, c.y, c.z});
+    triangles.insert(triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+// What Recast keeps between the steps of one build; every part is freed with it.
+struct BuildParts {
+    rcContext context{false};
+    rcHeightfield* solid = rcAllocHeightfield();
+    rcCompactHeightfield* compact = rcAllocCompactHeightfield();
+    rcContourSet* contours = rcAllocContourSet();
+    rcPolyMesh* polygons = rcAllocPolyMesh();
+    rcPolyMeshDetail* detail = rcAllocPolyMeshDetail();
+
+    BuildParts() = default;
+    BuildParts(const BuildParts&) = delete;
+    BuildParts& operator=(const BuildParts&) = delete;
+    ~BuildParts() {
+        rcFreeHeightField(solid);
+        rcFreeCompactHeightfield(compact);
+        rcFreeContourSet(contours);
+        rcFreePolyMesh(polygons);
+        rcFreePolyMeshDetail(detail);
+    }
+};
+
+rcConfig MakeConfig(const NavBuildSettings& s) {
+    rcConfig cfg{};
+    cfg.cs = s.cellSize;
+    cfg.ch = kNavCellHeight;
+    cfg.walkableSlopeAngle = 45;
+    cfg.walkableHeight = int(std::ceil(s.agentHeight / cfg.ch));
+    cfg.walkableClimb = int(std::floor(kNavClimb / cfg.ch));
+    cfg.walkableRadius = int(std::ceil(s.agentRadius / cfg.cs));
+    cfg.maxEdgeLen = int(12 / cfg.cs);
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = 8 * 8;
+    cfg.mergeRegionArea = 20 * 20;
+    cfg.maxVertsPerPoly = 6;
+    cfg.detailSampleDist = 6 * cfg.cs;
+    cfg.detailSampleMaxError = cfg.ch;
+    // Room below the ground for its span and above it for what the agents walk under. Recast
+    // rounds a span's top up to the next cell boundary: the ground lies just under one, so that
+    // the mesh is at the ground's height (1 mm above), not up to a cell above it.
+    cfg.bmin[0] = s.center.x - s.size.x / 2;
+    cfg.bmin[1] = s.center.y - (kGroundCells * cfg.ch - 0.001f);
+    cfg.bmin[2] = s.center.z - s.size.y / 2;
+    cfg.bmax[0] = s.center.x + s.size.x / 2;
+    cfg.bmax[1] = s.center.y + s.agentHeight + 0.5f;
+    cfg.bmax[2] = s.center.z + s.size.y / 2;
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    return cfg;
+}
+
+// The ground first, then the obstacles: where a box stands on the ground the merged span takes
+// the box's top and its unwalkable area.
+bool Rasterize(BuildParts& p, const rcConfig& cfg, const NavBuildSettings& s,
+               const std::vector<NavBox>& obstacles) {
+    std::vector<float> vertices;
+    std::vector<int> triangles;
+    float x0 = cfg.bmin[0], x1 = cfg.bmax[0], z0 = cfg.bmin[2], z1 = cfg.bmax[2], y = s.center.y;
+    AppendQuad({{x0, y, z0}, {x0, y, z1}, {x1, y, z1}, {x1, y, z0}}, vertices, triangles);
+    std::vector<unsigned char> groundAreas(2, RC_NULL_AREA);
+    rcMarkWalkableTriangles(&p.context, cfg.walkableSlopeAngle, vertices.data(),
+                            int(vertices.size() / 3), triangles.data(), 2, groundAreas.data());
+    if (!rcRasterizeTriangles(&p.context, vertices.data(), int(vertices.size() / 3),
+                              triangles.data(), groundAreas.data(), 2, *p.solid, cfg.walkableClimb))
+        return false;
+    vertices.clear();
+    triangles.clear();
+    for (const NavBox& box : obstacles) AppendBoxTriangles(box, vertices, triangles);
+    int count = int(triangles.size() / 3);
+    std::vector<unsigned char> areas(std::size_t(count), RC_NULL_AREA);
+    return count == 0 ||
+           rcRasterizeTriangles(&p.context, vertices.data(), int(vertices.size() / 3),
+                                triangles.data(), areas.data(), count, *p.solid, cfg.walkableClimb);
+}
+
+bool BuildPolygons(BuildParts& p, rcConfig& cfg, const NavBuildSettings& s,
+                   const std::vector<NavBox>& obstacles, std::string& error) {
+    rcContext* ctx = &p.context;
+    if (!rcCreateHeightfield(ctx, *p.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch) ||
+        !Rasterize(p, cfg, s, obstacles)) {
+        error = "the heightfield could not be built";
+        return false;
+    }
+    rcFilterLowHangingWalkableObstacles(ctx, cfg.walkableClimb, *p.solid);
+    rcFilterLedgeSpans(ctx, cfg.walkableHeight, cfg.walkableClimb, *p.solid);
+    rcFilterWalkableLowHeightSpans(ctx, cfg.walkableHeight, *p.solid);
+    if (!rcBuildCompactHeightfield(ctx, cfg.walkableHeight, cfg.walkableClimb, *p.solid, *p.compact) ||
+        !rcErodeWalkableArea(ctx, cfg.walkableRadius, *p.compact) ||
+        !rcBuildDistanceField(ctx, *p.compact) ||
+        !rcBuildRegions(ctx, *p.compact, 0, cfg.minRegionArea, cfg.mergeRegionArea) ||
+        !rcBuildContours(ctx, *p.compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *p.contours) ||
+        !rcBuildPolyMesh(ctx, *p.contours, cfg.maxVertsPerPoly, *p.polygons) ||
+        !rcBuildPolyMeshDetail(ctx, *p.polygons, *p.compact, cfg.detailSampleDist,
+                               cfg.detailSampleMaxError, *p.detail)) {
+        error = "Recast could not build the polygons";
+        return false;
+    }
+    if (p.polygons->npolys == 0) {
+        error = "no walkable ground is left once obstacles and edges are kept clear";
+        return false;
+    }
+    return true;
+}
+
+NavMeshPtr MakeDetourMesh(BuildParts& p, const rcConfig& cfg, const NavBuildSettings& s,
+                          std::string& error) {
+    rcPolyMesh& pm = *p.polygons;
+    for (int i = 0; i < pm.npolys; ++i) pm.flags[i] = pm.areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+    dtNavMeshCreateParams params{};
+    params.verts = pm.verts;
+    params.vertCount = pm.nverts;
+    params.polys = pm.polys;
+    params.polyAreas = pm.areas;
+    params.polyFlags = pm.flags;
+    params.polyCount = pm.npolys;
+    params.nvp = pm.nvp;
+    params.detailMeshes = p.detail->meshes;
+    params.detailVerts = p.detail->verts;
+    params.detailVertsCount = p.detail->nverts;
+    params.detailTris = p.detail->tris;
+    params.detailTriCount = p.detail->ntris;
+    params.walkableHeight = s.agentHeight;
+    params.walkableRadius = s.agentRadius;
+    params.walkableClimb = kNavClimb;
+    rcVcopy(params.bmin, pm.bmin);
+    rcVcopy(params.bmax, pm.bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+    unsigned char* data = nullptr;
+    int size = 0;
+    if (!dtCreateNavMeshData(&params, &data, &size)) {
+        error = "Detour could not store the polygons (too many vertices?)";
+        return nullptr;
+    }
+    NavMeshPtr mesh(dtAllocNavMesh());
+    if (!mesh || dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
+        dtFree(data);
+        error = "Detour could not load the mesh";
+        return nullptr;
+    }
+    return mesh;
+}
+
+}  // namespace
+
+void AppendBoxTriangles(const NavBox& box, std::vector<float>& vertices, std::vector<int>& triangles) {
+    for (const auto& face : kBoxFaces) {
+        Vector3 quad[4] = {box[face[0]], box[face[1]], box[face[2]], box[face[3]]};
+        AppendQuad(quad, vertices, triangles);
+    }
+}
+
+NavMeshPtr BuildNavMesh(const NavBuildSettings& settings, const std::vector<NavBox>& obstacles,
+                        std::string& error) {
+    if (!(settings.size.x > 0 && settings.size.y > 0 && settings.cellSize > 0 &&
+          settings.agentHeight > 0 && settings.agentRadius >= 0)) {
+        error = "size, cellSize and agentHeight must be positive and agentRadius not negative";
+        return nullptr;
+    }
+    rcConfig cfg = MakeConfig(settings);
+    BuildParts parts;
+    if (!BuildPolygons(parts, cfg, settings, obstacles, error)) return nullptr;
+    return MakeDetourMesh(parts, cfg, settings, error);
+}
+
+}  // namespace fg

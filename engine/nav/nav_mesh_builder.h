@@ -1,0 +1,47 @@
+// Builds the Detour navigation mesh of a scene from plain geometry: a horizontal ground
+// rectangle and the boxes that stand on it. Knows nothing of scene objects (see nav_geometry.h).
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+
+class dtNavMesh;
+
+namespace fg {
+
+struct NavBuildSettings {
+    Vector3 center;          // m, world centre of the ground rectangle; its y is the ground height
+    Vector2 size{40, 40};    // m, x and z extent of the ground rectangle
+    float agentRadius = 0.4f;
+    float agentHeight = 1.8f;
+    float cellSize = 0.2f;
+};
+
+// An obstacle as the eight world corners of a box (any orientation). Corner i has the local
+// signs x = bit 0, y = bit 1, z = bit 2 of i (set: +, clear: -).
+using NavBox = std::array<Vector3, 8>;
+
+// Highest step an agent walks up, and the vertical resolution of the build.
+constexpr float kNavClimb = 0.3f;    // m
+constexpr float kNavCellHeight = 0.1f;  // m
+
+struct NavMeshDeleter {
+    void operator()(dtNavMesh* mesh) const;
+};
+using NavMeshPtr = std::unique_ptr<dtNavMesh, NavMeshDeleter>;
+
+// The walkable ground: the rectangle, minus every box that leaves less than agentHeight of
+// free room above it, shrunk by agentRadius from the boxes and from the rectangle's edges.
+// Boxes are never walked on, whatever their height. On failure (an empty or degenerate area)
+// returns null with `error` saying why. Costs a few milliseconds for a 40 m x 40 m pitch.
+NavMeshPtr BuildNavMesh(const NavBuildSettings& settings, const std::vector<NavBox>& obstacles,
+                        std::string& error);
+
+// Appends the 12 triangles of `box` to a Recast triangle soup, wound outwards.
+void AppendBoxTriangles(const NavBox& box, std::vector<float>& vertices, std::vector<int>& triangles);
+
+}  // namespace fg

@@ -1,0 +1,325 @@
+#include "engine/nav/nav_system.h"
+
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/trace.h"
+#include "engine/nav/nav_geometry.h"
+#include "engine/nav/nav_mesh_builder.h"
+#include "engine/physics/force_trace.h"
+#include "platform/log.h"
+#include "platform/nav.h"
+
+namespace fg {
+
+namespace {
+
+constexpr int kMaxAgents = 128;
+constexpr float kMaxAgentRadius = 2;   // m, sizes the crowd's neighbour grid
+constexpr float kArrivalSlack = 0.05f; // m, closer than this to the goal counts as arrived
+constexpr int kQueryNodes = 2048;
+constexpr float kNearbyExtents[3] = {2, 4, 2};  // m, half extents of the first nearest search
+
+struct QueryDeleter {
+    void operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
+};
+struct CrowdDeleter {
+    void operator()(dtCrowd* c) const { dtFreeCrowd(c); }
+};
+
+// The mesh is built as one tile.
+const dtMeshTile& Tile(const dtNavMesh& mesh) { return *mesh.getTile(0); }
+
+Vector3 ToVector(const float* v) { return {v[0], v[1], v[2]}; }
+
+float FlatDistance(const float* a, const float* b) {
+    return std::hypot(a[0] - b[0], a[2] - b[2]);
+}
+
+// Obstacle avoidance steers around other agents, but it also treats the mesh's edges as
+// obstacles and so crawls the last metres to a goal near an edge. An agent with no neighbour
+// (in the last update) goes without it: the corridor keeps it on the mesh anyway.
+dtCrowdAgentParams ParamsOf(const NavMeshAgent& a, bool neighbours) {
+    dtCrowdAgentParams p{};
+    p.radius = std::max(a.radius, 0.f);
+    p.height = std::max(a.height, 0.01f);
+    p.maxAcceleration = std::max(a.acceleration, 0.f);
+    p.maxSpeed = std::max(a.speed, 0.f);
+    float reach = std::max(p.radius, 0.1f);
+    p.collisionQueryRange = reach * 12;
+    p.pathOptimizationRange = reach * 30;
+    p.separationWeight = 2;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                    DT_CROWD_SEPARATION;
+    if (neighbours) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    return p;
+}
+
+bool SameParams(const dtCrowdAgentParams& a, const dtCrowdAgentParams& b) {
+    return a.radius == b.radius && a.height == b.height && a.maxAcceleration == b.maxAcceleration &&
+           a.maxSpeed == b.maxSpeed && a.updateFlags == b.updateFlags;
+}
+
+std::string PointText(Vector3 p) {
+    return "(" + TraceNumber(p.x) + ", " + TraceNumber(p.y) + ", " + TraceNumber(p.z) + ")";
+}
+
+// Turns about the world up towards the horizontal direction of `velocity`, by at most
+// `degrees`. A standing agent keeps its facing.
+void TurnTowards(Transform& t, Vector3 velocity, float degrees) {
+    if (std::hypot(velocity.x, velocity.z) < 1e-3f) return;
+    Vector3 f = t.forward();
+    float current = std::atan2(f.x, f.z) * kRadToDeg;
+    float delta = std::remainder(std::atan2(velocity.x, velocity.z) * kRadToDeg - current, 360.f);
+    delta = std::clamp(delta, -degrees, degrees);
+    t.SetRotation(Quaternion::AngleAxis(current + delta, {0, 1, 0}));
+}
+
+}  // namespace
+
+struct NavSystem::Impl {
+    const Tracer& tracer;
+    Log& log;
+    NavMeshPtr mesh;
+    std::unique_ptr<dtNavMeshQuery, QueryDeleter> query;
+    std::unique_ptr<dtCrowd, CrowdDeleter> crowd;
+    dtQueryFilter filter;
+    std::vector<NavMeshAgent*> agents;  // live agents, in the order they became live
+    bool changingScene = false;
+    bool crowdFullLogged = false;
+
+    Impl(const Tracer& t, Log& l) : tracer(t), log(l) {}
+
+    void Drop();
+    bool Build(const NavMeshSurface& surface, const std::vector<GameObject*>& objects);
+    bool Nearest(Vector3 point, dtPolyRef& ref, Vector3& onMesh) const;
+    void AddToCrowd(NavMeshAgent& a);
+    void RemoveFromCrowd(NavMeshAgent& a);
+    void RequestTarget(NavMeshAgent& a);
+    void Halt(NavMeshAgent& a);
+    void Sync(NavMeshAgent& a);
+    void Move(NavMeshAgent& a, float dt);
+    void Place(NavMeshAgent& a, Vector3 position, Vector3 velocity, float dt);
+    void WarnNoMesh(NavMeshAgent& a);
+};
+
+// --- Mesh and crowd -----------------------------------------------------------------------------
+
+void NavSystem::Impl::Drop() {
+    for (NavMeshAgent* a : agents) a->mCrowdIndex = -1;
+    crowd.reset();
+    query.reset();
+    mesh.reset();
+}
+
+bool NavSystem::Impl::Build(const NavMeshSurface& surface, const std::vector<GameObject*>& objects) {
+    NavBuildSettings settings = SettingsOf(surface);
+    std::string error;
+    mesh = BuildNavMesh(settings, CollectObstacles(objects, settings), error);
+    if (!mesh) {
+        log.Error("NavMeshSurface on '" + surface.gameObject().name() + "' built no mesh: " + error);
+        return false;
+    }
+    query.reset(dtAllocNavMeshQuery());
+    crowd.reset(dtAllocCrowd());
+    if (!query || dtStatusFailed(query->init(mesh.get(), kQueryNodes)) || !crowd ||
+        !crowd->init(kMaxAgents, kMaxAgentRadius, mesh.get())) {
+        log.Error("the navigation query or crowd could not be made");
+        Drop();
+        return false;
+    }
+    return true;
+}
+
+bool NavSystem::Impl::Nearest(Vector3 point, dtPolyRef& ref, Vector3& onMesh) const {
+    ref = 0;
+    if (!query) return false;
+    float p[3] = {point.x, point.y, point.z}, nearest[3];
+    query->findNearestPoly(p, kNearbyExtents, &filter, &ref, nearest);
+    if (!ref) {
+        // Far from the mesh: a box about the point that holds the whole mesh.
+        const dtMeshHeader* h = Tile(*mesh).header;
+        float extents[3];
+        for (int k = 0; k < 3; ++k)
+            extents[k] = std::max(std::abs(p[k] - h->bmin[k]), std::abs(p[k] - h->bmax[k])) + 1;
+        query->findNearestPoly(p, extents, &filter, &ref, nearest);
+    }
+    if (ref) onMesh = ToVector(nearest);
+    return ref != 0;
+}
+
+// --- Agents in the crowd ------------------------------------------------------------------------
+
+void NavSystem::Impl::AddToCrowd(NavMeshAgent& a) {
+    dtPolyRef ref;
+    Vector3 start;
+    if (!Nearest(a.transform().position(), ref, start)) return;
+    dtCrowdAgentParams params = ParamsOf(a, false);
+    float p[3] = {start.x, start.y, start.z};
+    int index = crowd->addAgent(p, &params);
+    if (index < 0) {
+        if (!crowdFullLogged)
+            log.Error("the navigation crowd is full (" + std::to_string(kMaxAgents) +
+                      " agents): NavMeshAgent on '" + a.gameObject().name() + "' stays still");
+        crowdFullLogged = true;
+        return;
+    }
+    a.mCrowdIndex = index;
+    Place(a, start, {}, 0);
+    if (a.mWalking) RequestTarget(a);
+}
+
+void NavSystem::Impl::RemoveFromCrowd(NavMeshAgent& a) {
+    if (a.mCrowdIndex >= 0 && crowd) crowd->removeAgent(a.mCrowdIndex);
+    a.mCrowdIndex = -1;
+}
+
+// Puts the destination on the mesh and, unless stopped, sends the agent there.
+void NavSystem::Impl::RequestTarget(NavMeshAgent& a) {
+    dtPolyRef ref;
+    Vector3 target;
+    if (!Nearest(a.mDestination, ref, target)) return;
+    a.mDestination = target;
+    float p[3] = {target.x, target.y, target.z};
+    if (!a.mStopped) crowd->requestMoveTarget(a.mCrowdIndex, ref, p);
+}
+
+void NavSystem::Impl::Halt(NavMeshAgent& a) {
+    crowd->resetMoveTarget(a.mCrowdIndex);
+    dtCrowdAgent* ag = crowd->getEditableAgent(a.mCrowdIndex);
+    for (float* v : {ag->vel, ag->dvel, ag->nvel}) v[0] = v[1] = v[2] = 0;
+    ag->desiredSpeed = 0;
+}
+
+// Before the crowd moves: takes in what game code changed since the last move.
+void NavSystem::Impl::Sync(NavMeshAgent& a) {
+    if (a.transform().version() != a.mWrittenVersion) {  // moved by game code: start again there
+        RemoveFromCrowd(a);
+        AddToCrowd(a);
+        if (a.mCrowdIndex < 0) return;
+    }
+    const dtCrowdAgent* ag = crowd->getAgent(a.mCrowdIndex);
+    dtCrowdAgentParams params = ParamsOf(a, ag->nneis > 0);
+    if (!SameParams(params, ag->params)) crowd->updateAgentParameters(a.mCrowdIndex, &params);
+}
+
+void NavSystem::Impl::Move(NavMeshAgent& a, float dt) {
+    const dtCrowdAgent* ag = crowd->getAgent(a.mCrowdIndex);
+    if (a.mWalking && !a.mStopped && ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
+        FlatDistance(ag->npos, ag->corridor.getTarget()) <= std::max(a.stoppingDistance, kArrivalSlack)) {
+        a.mWalking = false;
+        Halt(a);
+    }
+    Place(a, ToVector(ag->npos), ToVector(ag->vel), dt);
+}
+
+void NavSystem::Impl::Place(NavMeshAgent& a, Vector3 position, Vector3 velocity, float dt) {
+    Transform& t = a.transform();
+    t.SetPosition(position);
+    TurnTowards(t, velocity, a.angularSpeed * dt);
+    a.mWrittenVersion = t.version();
+}
+
+void NavSystem::Impl::WarnNoMesh(NavMeshAgent& a) {
+    if (a.mWarned) return;
+    a.mWarned = true;
+    log.Warning("NavMeshAgent on '" + a.gameObject().name() +
+                "' stays still: the scene has no navigation mesh (no NavMeshSurface)");
+}
+
+// --- NavSystem ----------------------------------------------------------------------------------
+
+NavSystem::NavSystem(const Tracer& tracer, Log& log) : mImpl(std::make_unique<Impl>(tracer, log)) {}
+NavSystem::~NavSystem() = default;
+
+void NavSystem::BeginSceneChange() {
+    mImpl->Drop();
+    mImpl->changingScene = true;
+}
+
+void NavSystem::BuildForScene(const std::vector<GameObject*>& objects) {
+    Impl& m = *mImpl;
+    m.Drop();
+    m.changingScene = false;
+    std::vector<const NavMeshSurface*> surfaces;
+    for (const GameObject* o : objects)
+        if (auto* s = o->GetComponent<NavMeshSurface>(); s && s->isActiveAndEnabled()) surfaces.push_back(s);
+    if (surfaces.size() > 1)
+        m.log.Warning(std::to_string(surfaces.size()) + " NavMeshSurfaces in the scene: only the one on '" +
+                      surfaces.front()->gameObject().name() + "' is used");
+    bool built = !surfaces.empty() && m.Build(*surfaces.front(), objects);
+    for (NavMeshAgent* a : m.agents) {
+        if (built) m.AddToCrowd(*a);
+        else m.WarnNoMesh(*a);
+    }
+}
+
+void NavSystem::Update(float dt) {
+    Impl& m = *mImpl;
+    if (!m.crowd || dt <= 0) return;
+    for (NavMeshAgent* a : m.agents)
+        if (a->mCrowdIndex >= 0) m.Sync(*a);
+    m.crowd->update(dt, nullptr);
+    for (NavMeshAgent* a : m.agents)
+        if (a->mCrowdIndex >= 0) m.Move(*a, dt);
+}
+
+bool NavSystem::hasMesh() const { return mImpl->mesh != nullptr; }
+
+int NavSystem::polygonCount() const {
+    if (!mImpl->mesh) return 0;
+    return Tile(*mImpl->mesh).header->polyCount;
+}
+
+Vector3 NavSystem::NearestPoint(Vector3 point) const {
+    dtPolyRef ref;
+    Vector3 onMesh;
+    return mImpl->Nearest(point, ref, onMesh) ? onMesh : point;
+}
+
+void NavSystem::Join(NavMeshAgent& agent) {
+    Impl& m = *mImpl;
+    if (std::find(m.agents.begin(), m.agents.end(), &agent) != m.agents.end()) return;
+    m.agents.push_back(&agent);
+    if (m.crowd) m.AddToCrowd(agent);
+    else if (!m.changingScene) m.WarnNoMesh(agent);
+}
+
+void NavSystem::Leave(NavMeshAgent& agent) {
+    mImpl->RemoveFromCrowd(agent);
+    std::erase(mImpl->agents, &agent);
+}
+
+void NavSystem::SetDestination(NavMeshAgent& agent, Vector3 target) {
+    Impl& m = *mImpl;
+    if (m.tracer.On(TraceKind::Nav))
+        m.tracer.Line(TraceKind::Nav, "nav destination " + agent.gameObject().name() + " " + PointText(target));
+    agent.mDestination = target;
+    agent.mDestinationSet = true;
+    agent.mWalking = true;
+    if (agent.mCrowdIndex >= 0) m.RequestTarget(agent);
+}
+
+void NavSystem::SetStopped(NavMeshAgent& agent, bool stopped) {
+    Impl& m = *mImpl;
+    if (agent.mStopped == stopped) return;
+    if (m.tracer.On(TraceKind::Nav))
+        m.tracer.Line(TraceKind::Nav, std::string(stopped ? "nav stopped " : "nav resumed ")
+                                          .append(agent.gameObject().name()));
+    agent.mStopped = stopped;
+    if (agent.mCrowdIndex < 0) return;
+    if (stopped) m.Halt(agent);
+    else if (agent.mWalking) m.RequestTarget(agent);
+}
+
+Vector3 NavSystem::Velocity(const NavMeshAgent& agent) const {
+    if (agent.mCrowdIndex < 0 || agent.mStopped) return {};
+    return ToVector(mImpl->crowd->getAgent(agent.mCrowdIndex)->vel);
+}
+
+}  // namespace fg
