@@ -52,6 +52,8 @@ void Routines::ResumeFrameWaits() { ResumeWhere(false); }
 void Routines::ResumeEndOfFrameWaits() { ResumeWhere(true); }
 
 void Routines::ResumeWhere(bool endOfFrame) {
+    // Sequences start into mIncoming only during a walk, so nothing waits when this is empty.
+    if (mRunning.empty()) return;
     mWalking = true;
     for (Running& r : mRunning) {
         if (r.owner.expired() || !Ready(r, endOfFrame)) continue;
