@@ -91,6 +91,7 @@ void ObjectStore::SetParent(GameObject& child, GameObject* parent) {
 }
 
 void ObjectStore::RunStarts() {
+    if (mPendingStart.empty()) return;
     // Start may create objects whose components join the pending list; they start next frame.
     std::vector<Component*> due;
     std::swap(due, mPendingStart);
