@@ -9,19 +9,25 @@ Vector3 Vector3::Slerp(Vector3 a, Vector3 b, float t) {
     float la = a.Length(), lb = b.Length();
     float length = la + (lb - la) * t;
     if (la < 1e-6f || lb < 1e-6f) return a + (b - a) * t;  // no direction to turn
-    Vector3 ua = a / la, ub = b / lb;
+    Vector3 ua = a * (1 / la), ub = b * (1 / lb);
     float cosAngle = std::clamp(Dot(ua, ub), -1.0f, 1.0f);
     float angle = std::acos(cosAngle);
     // Nearly parallel: acos loses its precision there, and the lerp of the directions is exact
     // enough (and gives back `a` itself when both are equal).
     if (angle < 1e-3f) return (ua + (ub - ua) * t).Normalized() * length;
-    // The axis of the turn: the plane of both directions, or any perpendicular when opposite.
+    // The turn lies in the plane of both directions; |ua x ub| is the sine of their angle.
     Vector3 axis = Cross(ua, ub);
-    if (axis.Length() < 1e-6f) {
+    float sinAngle = axis.Length();
+    if (sinAngle < 1e-6f) {  // opposite: any perpendicular axis will do
         axis = Cross(ua, std::fabs(ua.x) < 0.9f ? Vector3{1, 0, 0} : Vector3{0, 1, 0});
+        Quaternion turn = Quaternion::AngleAxis(angle * t * kRadToDeg, axis.Normalized());
+        return (turn * ua) * length;
     }
-    Quaternion turn = Quaternion::AngleAxis(angle * t * kRadToDeg, axis.Normalized());
-    return (turn * ua) * length;
+    // ua turned in that plane: ua cos + w sin, with w the unit direction of ub square to ua.
+    // Rounding in w grows as the angle shrinks, but so does the sine it is scaled by.
+    Vector3 w = (ub - ua * cosAngle) * (1 / sinAngle);
+    float turn = angle * t;
+    return (ua * std::cos(turn) + w * std::sin(turn)) * length;
 }
 
 Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
