@@ -97,8 +97,8 @@ TEST_F(PlayWindow, AfterAGoalShowsTheLevelCompletePanel) {
 }
 
 TEST_F(PlayWindow, TheSameScriptDrawsTheSamePicture) {
-    RgbaImage a = Shot(100);  // mid-flight: the ball has been kicked and is spinning
-    RgbaImage b = Shot(100);
+    RgbaImage a = Shot(125);  // in flight: kicked at 1.75 s, spinning, with its shadow below
+    RgbaImage b = Shot(125);
     EXPECT_EQ(a.pixels, b.pixels);
 }
 
