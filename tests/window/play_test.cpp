@@ -18,17 +18,22 @@ const std::string kLevel1Script = std::string(FG_SOURCE_DIR) + "/scenes/demo/lev
 
 bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
 
-// Runs `flickgoal ARGS` under its own X server; output in `out`.
+// Runs `flickgoal ARGS` under its own X server. Tests run in parallel, and two `xvfb-run -a`
+// starting together can pick the same display number; the loser's server fails to start, and
+// the run is tried again.
 CommandResult RunUnderXvfb(const std::string& args) {
-    TempDir dir;
-    std::string out = (dir.path() / "out").string(), err = (dir.path() / "err").string();
-    std::string command = "xvfb-run -a -s '-screen 0 1280x1024x24' " + std::string(FG_FLICKGOAL_BIN) + " " + args +
-                          " >" + out + " 2>" + err;
-    int status = std::system(command.c_str());
     CommandResult r;
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = ReadFile(out);
-    r.err = ReadFile(err);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        TempDir dir;
+        std::string out = (dir.path() / "out").string(), err = (dir.path() / "err").string();
+        std::string command = "xvfb-run -a -s '-screen 0 1280x1024x24' " + std::string(FG_FLICKGOAL_BIN) + " " +
+                              args + " >" + out + " 2>" + err;
+        int status = std::system(command.c_str());
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = ReadFile(out);
+        r.err = ReadFile(err);
+        if (r.err.find("Xvfb failed to start") == std::string::npos) break;
+    }
     return r;
 }
 
