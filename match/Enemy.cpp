@@ -2,13 +2,17 @@
 
 #include "match/InGameUi.h"
 #include "match/Player.h"
+#include "platform/log.h"
 #include "platform/world.h"
 
 namespace fg {
 
 namespace {
+constexpr float kTackleRange = 4;  // m, strict
+constexpr float kChaseRange = 10;  // m, strict
 constexpr float kRemoveDelay = 3;  // s after the collapse
-}
+constexpr int kScorePerDefender = 5;
+}  // namespace
 
 const TypeInfo& Enemy::Type() {
     static const TypeInfo type =
@@ -23,11 +27,38 @@ void Enemy::Start() {
     startmove = false;
     Player = world().FindObjectOfType<fg::Player>();
     move = false;
+    enemy = GetComponent<NavMeshAgent>();
+    mAnimator = GetComponent<Animator>();
 }
 
-// The chase along the navigation mesh, the agent and the animator arrive with navigation.
+// Within 4 m the defender tackles and stops chasing (its agent walks on to the last
+// destination); from 4 to 10 m it takes up the chase; once chasing it follows the ball anywhere,
+// but a ball last seen within 4 m that is then 10 m or more away is not chased.
+void Enemy::Update() {
+    if (!startmove || !Player) return;
+    float d = Vector3::Distance(transform().position(), Player->transform().position());
+    if (d < kTackleRange) {
+        if (mAnimator) {
+            mAnimator->SetBool("Run", false);
+            mAnimator->SetBool("soccer", true);
+        }
+        move = false;
+        return;
+    }
+    if (d < kChaseRange) {
+        world().log().Info("etstst");
+        move = true;
+    }
+    if (move) {
+        if (mAnimator) mAnimator->SetBool("Run", true);
+        if (enemy) enemy->SetDestination(Player->transform().position());
+    }
+}
+
 void Enemy::RagdollOn() {
-    if (auto* ui = world().FindObjectOfType<InGameUi>()) ui->Score += 5;
+    if (auto* ui = world().FindObjectOfType<InGameUi>()) ui->Score += kScorePerDefender;
+    if (enemy) enemy->SetStopped(true);
+    if (mAnimator) mAnimator->SetEnabled(false);
     for (auto& body : enemyrigidbodies)
         if (body) body->SetKinematic(false);
     world().Destroy(gameObject(), kRemoveDelay);
