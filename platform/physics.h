@@ -83,6 +83,32 @@ public:
     static const TypeInfo& Type();
 };
 
+// A ragdoll joint: joins this object's Rigidbody to `connectedBody` (the parent body part) with
+// a ball and socket at this object's origin, whose cone and twist are limited.
+//
+// The twist axis is this object's local up (the rig's bones lie along their local y): the bone
+// may leave its rest direction by up to swingLimit in any direction and turn about itself by up
+// to twistLimit either way. The rest pose is the two bodies' pose at the moment the joint takes
+// hold (normally the ragdoll's handover from kinematic to dynamic); the limits are read then too.
+//
+// The joint holds while both bodies are in the physics world and at least one is dynamic: it
+// does nothing while both are kinematic and takes hold in the first step after either becomes
+// dynamic. It lets go while either body is out of the world (disabled, destroyed) and holds
+// again, with the same rest pose, when both are back; rebuilding a body keeps it. Disabling the
+// joint itself forgets its rest pose. The two joined bodies never collide with each other.
+class CharacterJoint : public Component {
+public:
+    static const TypeInfo& Type();
+
+    Handle<Rigidbody> connectedBody;  // the parent part; none, or its own object: no joint
+    float swingLimit = 45;            // degrees, cone half-angle of the bone about its rest
+    float twistLimit = 30;            // degrees, either way about the bone
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+};
+
 // The physics world of the engine: the game reaches it only through its components.
 class PhysicsScene;
 

@@ -33,6 +33,7 @@ void RegisterEngineTypes(TypeRegistry& types) {
                               &Camera::Type()})
         types.Add(*t);
     for (const TypeInfo* t : {&NavMeshSurface::Type(), &NavMeshAgent::Type()}) types.Add(*t);
+    types.Add(CharacterJoint::Type());
 }
 
 std::string_view FieldKindName(FieldKind kind) {

@@ -75,7 +75,7 @@ std::unique_ptr<btRigidBody> CreateBody(BodyState& state) {
     btVector3 inertia(0, 0, 0);
     if (dynamic) state.shape.root->calculateLocalInertia(mass, inertia);
     btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, state.shape.root.get(), inertia);
-    info.m_startWorldTransform = WorldTransformOf(*state.object);
+    info.m_startWorldTransform = BodyTransformOf(state);
     info.m_friction = kFriction;
     info.m_restitution = 0;
     info.m_linearDamping = 0;  // drag is applied by the scene after each step, by its own law
@@ -114,6 +114,17 @@ int FilterMask(const BodyState& state) {
 btTransform WorldTransformOf(const GameObject& object) {
     const Transform& t = object.transform();
     return btTransform(ToBullet(t.rotation()), ToBullet(t.position()));
+}
+
+btTransform BodyTransformOf(const BodyState& state) {
+    btTransform t = WorldTransformOf(*state.object);
+    if (state.shape.centerOfMass == Vector3{}) return t;
+    return t * btTransform(btQuaternion::getIdentity(), ToBullet(state.shape.centerOfMass));
+}
+
+Vector3 ObjectPositionOf(const BodyState& state, const btTransform& body) {
+    if (state.shape.centerOfMass == Vector3{}) return FromBullet(body.getOrigin());
+    return FromBullet(body * ToBullet(-state.shape.centerOfMass));
 }
 
 Vector3 WorldScale(const GameObject& object) {

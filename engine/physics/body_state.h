@@ -69,6 +69,11 @@ int FilterGroup(const BodyState& state);
 int FilterMask(const BodyState& state);
 
 btTransform WorldTransformOf(const GameObject& object);
+// Where the state's Bullet body belongs for its object's transform: the object's transform
+// moved to the shape's centre of mass.
+btTransform BodyTransformOf(const BodyState& state);
+// The object's world position for the Bullet body's transform.
+Vector3 ObjectPositionOf(const BodyState& state, const btTransform& body);
 // The product of the local scales from the object up to the root.
 Vector3 WorldScale(const GameObject& object);
 int DepthOf(const GameObject& object);

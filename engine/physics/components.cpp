@@ -111,4 +111,26 @@ const TypeInfo& PlaneCollider::Type() {
     return type;
 }
 
+// --- CharacterJoint -----------------------------------------------------------------------------
+
+const TypeInfo& CharacterJoint::Type() {
+    static const TypeInfo type =
+        TypeBuilder<CharacterJoint>(
+            "CharacterJoint",
+            "A ragdoll joint at the object's origin: joins its Rigidbody to the parent part's, "
+            "limiting the bone's swing about its rest direction (local up) and its twist. Holds "
+            "while one of the two bodies is dynamic; the joined bodies do not collide.")
+            .Field("connectedBody", &CharacterJoint::connectedBody, "the parent body part")
+            .Field("swingLimit", &CharacterJoint::swingLimit,
+                   "largest angle of the bone from its rest direction", "deg")
+            .Field("twistLimit", &CharacterJoint::twistLimit,
+                   "largest turn of the bone about itself, either way", "deg")
+            .Build();
+    return type;
+}
+
+void CharacterJoint::OnEnable() { world().physics().AddJoint(*this); }
+void CharacterJoint::OnDisable() { world().physics().RemoveJoint(*this); }
+void CharacterJoint::OnDestroy() { world().physics().RemoveJoint(*this); }
+
 }  // namespace fg

@@ -12,6 +12,7 @@
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/contact_tracker.h"
 #include "engine/physics/force_trace.h"
+#include "engine/physics/joints.h"
 #include "platform/scene.h"
 
 namespace fg {
@@ -45,6 +46,7 @@ struct PhysicsScene::Impl {
     void MarkMotionSwitches();
     void RebuildDirty();
     void Push(BodyState& state);
+    void SyncStatic(BodyState& state);
     void SyncDynamic(BodyState& state);
     void Teleport(BodyState& state);
     void WakeTouching(const btCollisionObject& body);
@@ -60,6 +62,7 @@ struct PhysicsScene::Impl {
     btDiscreteDynamicsWorld mWorld{&mDispatcher, &mBroadphase, &mSolver, &mConfig};
     // Looked up by object only; every walk goes through the ordered lists below.
     std::unordered_map<const GameObject*, std::unique_ptr<BodyState>> mRecords;
+    JointSet mJoints{mWorld};  // after the records: its constraints go before their bodies
     std::vector<BodyState*> mDirty;
     std::vector<BodyState*> mInWorld;     // by serial
     std::vector<BodyState*> mWriteOrder;  // the dynamic ones, parents first
@@ -76,6 +79,7 @@ PhysicsScene::Impl::Impl(const Tracer& tracer) : mTracer(tracer) {
 }
 
 PhysicsScene::Impl::~Impl() {
+    mJoints.Clear();
     // Bullet's world touches its bodies when it ends: take them out first.
     for (BodyState* state : mInWorld) {
         mWorld.removeRigidBody(state->body.get());
@@ -127,7 +131,8 @@ void PhysicsScene::Impl::Rebuild(BodyState& state) {
 
 void PhysicsScene::Impl::Build(BodyState& state) {
     state.shape = state.parts.empty() ? PointShape()
-                                      : BuildShape(state.parts, WorldScale(*state.object));
+                                      : BuildShape(state.parts, WorldScale(*state.object),
+                                                   state.motion == Motion::Dynamic);
     state.body = CreateBody(state);
     mWorld.addRigidBody(state.body.get(), FilterGroup(state), FilterMask(state));
     if (state.motion == Motion::Dynamic) {
@@ -140,6 +145,7 @@ void PhysicsScene::Impl::Build(BodyState& state) {
     if (state.rigidbody) state.rigidbody->state = &state;
     mInWorld.insert(std::upper_bound(mInWorld.begin(), mInWorld.end(), &state, BySerial), &state);
     mOrdersStale = true;
+    mJoints.Touch();
 }
 
 // Takes the body out of the world; a dynamic body's velocities wait in the record.
@@ -150,6 +156,7 @@ void PhysicsScene::Impl::Teardown(BodyState& state) {
         state.angularVelocity = FromBullet(state.body->getAngularVelocity());
     }
     WakeTouching(*state.body);
+    mJoints.Release(*state.body);
     mWorld.removeRigidBody(state.body.get());
     state.body.reset();
     state.shape = BuiltShape{};
@@ -172,6 +179,7 @@ void PhysicsScene::Impl::RefreshOrders() {
 void PhysicsScene::Impl::Step(float dt) {
     MarkMotionSwitches();
     RebuildDirty();
+    mJoints.Refresh([this](const GameObject& object) { return Find(object); });
     RefreshOrders();
     for (BodyState* state : mInWorld) Push(*state);
     mWorld.stepSimulation(dt, 0);
@@ -202,17 +210,11 @@ void PhysicsScene::Impl::Push(BodyState& state) {
     switch (state.motion) {
         case Motion::Kinematic:
             // Only the world transform: Bullet derives the kinematic velocity from the move.
-            body.setWorldTransform(WorldTransformOf(*state.object));
+            body.setWorldTransform(BodyTransformOf(state));
             state.version = version;
             state.force = state.acceleration = Vector3{};
             break;
-        case Motion::Static:
-            if (version != state.version) {
-                WakeTouching(body);
-                Teleport(state);
-                mWorld.updateSingleAabb(&body);
-            }
-            break;
+        case Motion::Static: SyncStatic(state); break;
         case Motion::Dynamic:
             SyncDynamic(state);
             if (version != state.version) Teleport(state);
@@ -220,6 +222,13 @@ void PhysicsScene::Impl::Push(BodyState& state) {
             state.awakeBeforeStep = body.isActive();
             break;
     }
+}
+
+void PhysicsScene::Impl::SyncStatic(BodyState& state) {
+    if (state.object->transform().version() == state.version) return;
+    WakeTouching(*state.body);
+    Teleport(state);
+    mWorld.updateSingleAabb(state.body.get());
 }
 
 // Fields game code may change between steps.
@@ -245,7 +254,7 @@ void PhysicsScene::Impl::SyncDynamic(BodyState& state) {
 }
 
 void PhysicsScene::Impl::Teleport(BodyState& state) {
-    btTransform t = WorldTransformOf(*state.object);
+    btTransform t = BodyTransformOf(state);
     state.body->setWorldTransform(t);
     state.body->setInterpolationWorldTransform(t);
     if (state.motion == Motion::Dynamic) state.body->activate(true);
@@ -291,7 +300,7 @@ void PhysicsScene::Impl::WriteBack() {
         if (!state->awakeBeforeStep && !state->body->isActive()) continue;  // asleep: unmoved
         const btTransform& t = state->body->getWorldTransform();
         Transform& transform = state->object->transform();
-        transform.SetPosition(FromBullet(t.getOrigin()));
+        transform.SetPosition(ObjectPositionOf(*state, t));
         transform.SetRotation(FromBullet(t.getRotation()));
     }
     for (BodyState* state : mWriteOrder) state->version = state->object->transform().version();
@@ -355,6 +364,9 @@ Vector3 PhysicsScene::AngularVelocity(const Rigidbody& rb) const {
         return FromBullet(state->body->getAngularVelocity());
     return state->angularVelocity;
 }
+
+void PhysicsScene::AddJoint(CharacterJoint& joint) { mImpl->mJoints.Add(joint); }
+void PhysicsScene::RemoveJoint(const CharacterJoint& joint) { mImpl->mJoints.Remove(joint); }
 
 void PhysicsScene::SetKinematic(Rigidbody& rb, bool kinematic) {
     bool handedOver = rb.isKinematic && !kinematic;

@@ -1,8 +1,11 @@
 // The engine's physics world on Bullet. One per engine; the frame loop steps it, the physics
 // components register with it, and it hands back the contacts that began in the last step.
 //
-// One body per object, built from its live colliders (engine/physics/shapes.h) with its centre of
-// mass at the object's origin; friction combines to 0.6 between any two bodies, restitution 0.
+// One body per object, built from its live colliders (engine/physics/shapes.h). A dynamic body's
+// centre of mass is the volume-weighted middle of its solid colliders, so that a limb turns
+// about its joint under gravity; a static or kinematic one's is the object's origin. Forces act
+// at the centre of mass, and velocity() is its velocity. Friction combines to 0.6 between any
+// two bodies, restitution 0.
 // An object whose colliders are all triggers is a trigger; one that mixes triggers and solid
 // colliders collides with all of them, its trigger colliders still reporting trigger-enter.
 // Collider fields, scale and the place in the hierarchy are read when the body is built: when a
@@ -18,6 +21,7 @@
 
 namespace fg {
 
+class CharacterJoint;
 class Collider;
 class GameObject;
 class Rigidbody;
@@ -50,7 +54,8 @@ public:
     // advances the simulation by `dt`, writes the dynamic bodies back to their transforms and
     // gathers the contacts that began. Never calls game code.
     //
-    // In one step, in this order: bodies whose components changed are rebuilt; kinematic bodies
+    // In one step, in this order: bodies whose components changed are rebuilt; joints take hold
+    // or let go; kinematic bodies
     // take their objects' transforms; a static or dynamic body whose object game code moved
     // (its Transform::version differs from the one physics last saw) is teleported there,
     // keeping its velocity; waiting forces are applied; Bullet advances exactly one step of
@@ -75,6 +80,11 @@ public:
     // Switches at once, so that forces added right after reach the new body: a kinematic body
     // handed to physics starts at rest; a dynamic one made kinematic follows its transform.
     void SetKinematic(Rigidbody& body, bool kinematic);
+
+    // A CharacterJoint became live, or stopped being live (platform/physics.h says when it
+    // holds). Constraints are made and dropped at the start of a step, after the rebuilds.
+    void AddJoint(CharacterJoint& joint);
+    void RemoveJoint(const CharacterJoint& joint);
 
     struct Impl;
 

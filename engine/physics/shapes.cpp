@@ -21,9 +21,12 @@ namespace {
 constexpr float kBoxMargin = 0.04f;
 constexpr float kMinExtent = 1e-4f;
 
+constexpr float kBallVolume = 4.18879f;  // 4/3 pi: of a ball of radius 1
+
 struct LeafShape {
     std::unique_ptr<btCollisionShape> shape;
     float innerRadius = 0;
+    float volume = 0;  // m^3; 0 for a plane
 };
 
 Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
@@ -32,7 +35,7 @@ float Axis(Vector3 v, int axis) { return axis == 0 ? v.x : axis == 2 ? v.z : v.y
 
 LeafShape Sphere(const SphereCollider& c, Vector3 scale) {
     float r = std::max(c.radius * MaxOf(scale), kMinExtent);
-    return {std::make_unique<btSphereShape>(r), r};
+    return {std::make_unique<btSphereShape>(r), r, kBallVolume * r * r * r};
 }
 
 LeafShape Box(const BoxCollider& c, Vector3 scale) {
@@ -41,7 +44,7 @@ LeafShape Box(const BoxCollider& c, Vector3 scale) {
     float smallest = std::min({half.x, half.y, half.z});
     auto box = std::make_unique<btBoxShape>(ToBullet(half));
     box->setMargin(std::min(kBoxMargin, smallest * 0.25f));
-    return {std::move(box), smallest};
+    return {std::move(box), smallest, 8 * half.x * half.y * half.z};
 }
 
 LeafShape Capsule(const CapsuleCollider& c, Vector3 scale) {
@@ -55,12 +58,12 @@ LeafShape Capsule(const CapsuleCollider& c, Vector3 scale) {
     if (axis == 0) shape = std::make_unique<btCapsuleShapeX>(r, straight);
     else if (axis == 1) shape = std::make_unique<btCapsuleShape>(r, straight);
     else shape = std::make_unique<btCapsuleShapeZ>(r, straight);
-    return {std::move(shape), r};
+    return {std::move(shape), r, SIMD_PI * r * r * straight + kBallVolume * r * r * r};
 }
 
 // The plane through the local point `offset` (y only matters), facing local up.
 LeafShape Plane(float offsetY) {
-    return {std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), offsetY), 0};
+    return {std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), offsetY), 0, 0};
 }
 
 LeafShape Leaf(const Collider& c, Vector3 scale) {
@@ -83,17 +86,38 @@ BuiltShape Single(const Collider& c, Vector3 scale) {
     return built;
 }
 
-BuiltShape Compound(const std::vector<ColliderPart>& parts, Vector3 scale) {
+// The volume-weighted middle of the solid colliders (of all, when every one is a trigger).
+Vector3 MiddleOf(const std::vector<ColliderPart>& parts, const std::vector<LeafShape>& leaves,
+                 Vector3 scale) {
+    for (bool solidOnly : {true, false}) {
+        Vector3 sum;
+        float volume = 0;
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            if (solidOnly && parts[i].collider->isTrigger) continue;
+            sum += Vector3::Scale(parts[i].collider->center, scale) * leaves[i].volume;
+            volume += leaves[i].volume;
+        }
+        if (volume > 0) return sum / volume;
+    }
+    return {};
+}
+
+BuiltShape Compound(const std::vector<ColliderPart>& parts, Vector3 scale, bool centred) {
     BuiltShape built;
+    std::vector<LeafShape> leaves;
+    for (const ColliderPart& part : parts) {
+        leaves.push_back(Leaf(*part.collider, scale));
+        built.hasPlane = built.hasPlane || IsPlane(*part.collider);
+    }
+    if (centred && !built.hasPlane) built.centerOfMass = MiddleOf(parts, leaves, scale);
     auto compound = std::make_unique<btCompoundShape>(true, int(parts.size()));
     float inside = 0, smallest = -1;
-    for (const ColliderPart& part : parts) {
-        const Collider& c = *part.collider;
-        LeafShape leaf = Leaf(c, scale);
-        Vector3 offset = Vector3::Scale(c.center, scale);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const Collider& c = *parts[i].collider;
+        LeafShape& leaf = leaves[i];
+        Vector3 offset = Vector3::Scale(c.center, scale) - built.centerOfMass;
         btTransform local(btQuaternion::getIdentity(), ToBullet(offset));
         compound->addChildShape(local, leaf.shape.get());
-        built.hasPlane = built.hasPlane || IsPlane(c);
         inside = std::max(inside, leaf.innerRadius - offset.Length());
         if (leaf.innerRadius > 0 && (smallest < 0 || leaf.innerRadius < smallest))
             smallest = leaf.innerRadius;
@@ -109,12 +133,12 @@ BuiltShape Compound(const std::vector<ColliderPart>& parts, Vector3 scale) {
 
 }  // namespace
 
-BuiltShape BuildShape(const std::vector<ColliderPart>& parts, Vector3 worldScale) {
+BuiltShape BuildShape(const std::vector<ColliderPart>& parts, Vector3 worldScale, bool centred) {
     Vector3 scale = Abs(worldScale);
     const Collider& first = *parts.front().collider;
     if (parts.size() == 1 && (IsPlane(first) || first.center == Vector3{}))
         return Single(first, scale);
-    return Compound(parts, scale);
+    return Compound(parts, scale, centred);
 }
 
 BuiltShape PointShape() {

@@ -35,10 +35,15 @@ struct BuiltShape {
     // Radius of a sphere about the body's origin that lies inside the shape: the swept sphere
     // of continuous collision detection.
     float innerRadius = 0;
+    // Where the body's frame sits in the object's frame (scaled): the origin, or the middle of
+    // the colliders when built centred.
+    Vector3 centerOfMass;
 };
 
-// `parts` must not be empty.
-BuiltShape BuildShape(const std::vector<ColliderPart>& parts, Vector3 worldScale);
+// `parts` must not be empty. Centred (for dynamic bodies), the shape is placed about the
+// volume-weighted middle of its solid colliders, its centre of mass, so that gravity turns a
+// body whose colliders lie off its origin (a limb about its joint); otherwise about the origin.
+BuiltShape BuildShape(const std::vector<ColliderPart>& parts, Vector3 worldScale, bool centred);
 
 // A tiny shape for a Rigidbody without colliders: it falls and turns but touches nothing.
 BuiltShape PointShape();

@@ -1,0 +1,96 @@
+#include "engine/physics/joints.h"
+
+#include <algorithm>
+
+#include "engine/physics/body_state.h"
+#include "platform/physics.h"
+
+namespace fg {
+
+namespace {
+// Bullet's cone misbehaves as its half-angle nears 180 degrees.
+constexpr float kMaxSwing = 170;  // degrees
+constexpr float kMaxTwist = 180;  // degrees
+
+float Radians(float degrees, float most) {
+    return std::clamp(degrees, 0.0f, most) * SIMD_RADS_PER_DEG;
+}
+}  // namespace
+
+void JointSet::Add(CharacterJoint& joint) {
+    for (const Entry& e : mEntries)
+        if (e.joint == &joint) return;
+    Entry& e = mEntries.emplace_back();
+    e.joint = &joint;
+    e.life = joint.life();
+    mStale = true;
+}
+
+void JointSet::Remove(const CharacterJoint& joint) {
+    auto it = std::find_if(mEntries.begin(), mEntries.end(),
+                           [&](const Entry& e) { return e.joint == &joint; });
+    if (it == mEntries.end()) return;
+    Drop(*it);
+    mEntries.erase(it);
+}
+
+void JointSet::Release(const btRigidBody& body) {
+    for (Entry& e : mEntries)
+        if (e.constraint && (e.ownBody == &body || e.connectedBody == &body)) Drop(e);
+    mStale = true;
+}
+
+void JointSet::Clear() {
+    for (Entry& e : mEntries) Drop(e);
+    mEntries.clear();
+}
+
+void JointSet::Refresh(const Finder& find) {
+    if (!mStale) return;
+    mStale = false;
+    for (Entry& e : mEntries) {
+        if (e.life.expired()) continue;  // its OnDestroy removes it
+        const Rigidbody* connected = e.joint->connectedBody.Get();
+        BodyState* own = find(e.joint->gameObject());
+        BodyState* other = connected ? find(connected->gameObject()) : nullptr;
+        bool holds = own && other && own != other && own->body && other->body && own->rigidbody &&
+                     other->rigidbody == connected && (own->dynamic() || other->dynamic());
+        if (e.constraint &&
+            (!holds || e.ownBody != own->body.get() || e.connectedBody != other->body.get()))
+            Drop(e);
+        if (holds && !e.constraint) Hold(e, *own, *other);
+    }
+}
+
+void JointSet::Drop(Entry& e) {
+    if (!e.constraint) return;
+    mWorld.removeConstraint(e.constraint.get());
+    e.constraint.reset();
+    e.ownBody = e.connectedBody = nullptr;
+}
+
+// Bullet's cone-twist constraint twists about the x axis of its frames: the frames turn x onto
+// the joint object's local up. They are taken from the bodies' transforms, so they stay right
+// whatever offset a body keeps from its object.
+void JointSet::Hold(Entry& e, BodyState& own, BodyState& connected) {
+    btRigidBody& a = *connected.body;
+    btRigidBody& b = *own.body;
+    if (!e.framesTaken || e.connected != connected.rigidbody) {
+        btTransform pivot = WorldTransformOf(*own.object) *
+                            btTransform(btQuaternion(btVector3(0, 0, 1), SIMD_HALF_PI));
+        e.ownFrame = b.getWorldTransform().inverse() * pivot;
+        e.connectedFrame = a.getWorldTransform().inverse() * pivot;
+        e.connected = connected.rigidbody;
+        e.framesTaken = true;
+    }
+    float swing = Radians(e.joint->swingLimit, kMaxSwing);
+    e.constraint = std::make_unique<btConeTwistConstraint>(a, b, e.connectedFrame, e.ownFrame);
+    e.constraint->setLimit(swing, swing, Radians(e.joint->twistLimit, kMaxTwist));
+    mWorld.addConstraint(e.constraint.get(), /*disableCollisionsBetweenLinkedBodies=*/true);
+    e.ownBody = &b;
+    e.connectedBody = &a;
+    a.activate(true);
+    b.activate(true);
+}
+
+}  // namespace fg
