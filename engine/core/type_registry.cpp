@@ -4,6 +4,7 @@
 
 #include "platform/anim.h"
 #include "platform/camera.h"
+#include "platform/character.h"
 #include "platform/nav.h"
 #include "platform/physics.h"
 #include "platform/ui.h"
@@ -33,7 +34,7 @@ void RegisterEngineTypes(TypeRegistry& types) {
                               &Camera::Type()})
         types.Add(*t);
     for (const TypeInfo* t : {&NavMeshSurface::Type(), &NavMeshAgent::Type()}) types.Add(*t);
-    types.Add(CharacterJoint::Type());
+    for (const TypeInfo* t : {&CharacterJoint::Type(), &CharacterController::Type()}) types.Add(*t);
 }
 
 std::string_view FieldKindName(FieldKind kind) {

@@ -9,10 +9,12 @@
 
 #include "engine/core/trace.h"
 #include "engine/physics/body_state.h"
+#include "engine/physics/character_motion.h"
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/contact_tracker.h"
 #include "engine/physics/force_trace.h"
 #include "engine/physics/joints.h"
+#include "platform/character.h"
 #include "platform/scene.h"
 
 namespace fg {
@@ -47,6 +49,7 @@ struct PhysicsScene::Impl {
     void RebuildDirty();
     void Push(BodyState& state);
     void SyncStatic(BodyState& state);
+    void PrepareQueries();
     void SyncDynamic(BodyState& state);
     void Teleport(BodyState& state);
     void WakeTouching(const btCollisionObject& body);
@@ -231,6 +234,20 @@ void PhysicsScene::Impl::SyncStatic(BodyState& state) {
     mWorld.updateSingleAabb(state.body.get());
 }
 
+// Queries between steps see the colliders as game code left them: changed bodies rebuilt,
+// moved static ones teleported and kinematic ones placed (their step velocity still comes
+// from the whole move since the last step).
+void PhysicsScene::Impl::PrepareQueries() {
+    RebuildDirty();
+    for (BodyState* state : mInWorld) {
+        if (state->motion == Motion::Static) SyncStatic(*state);
+        if (state->motion != Motion::Kinematic) continue;
+        if (state->object->transform().version() == state->version) continue;
+        state->body->setWorldTransform(BodyTransformOf(*state));
+        mWorld.updateSingleAabb(state->body.get());
+    }
+}
+
 // Fields game code may change between steps.
 void PhysicsScene::Impl::SyncDynamic(BodyState& state) {
     btRigidBody& body = *state.body;
@@ -363,6 +380,17 @@ Vector3 PhysicsScene::AngularVelocity(const Rigidbody& rb) const {
     if (state->body && state->motion != Motion::Static)
         return FromBullet(state->body->getAngularVelocity());
     return state->angularVelocity;
+}
+
+bool PhysicsScene::MoveCharacter(CharacterController& c, Vector3 displacement) {
+    mImpl->PrepareQueries();
+    Transform& t = c.transform();
+    Vector3 offset = t.rotation() * c.center;
+    CapsuleMove move{&c.gameObject(), c.radius, c.height, c.slopeLimit, c.stepOffset, c.skinWidth};
+    CapsuleMoveResult result =
+        MoveCapsule(mImpl->mWorld, move, ToBullet(t.position() + offset), ToBullet(displacement));
+    t.SetPosition(FromBullet(result.center) - offset);
+    return result.grounded;
 }
 
 void PhysicsScene::AddJoint(CharacterJoint& joint) { mImpl->mJoints.Add(joint); }

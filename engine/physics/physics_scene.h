@@ -21,6 +21,7 @@
 
 namespace fg {
 
+class CharacterController;
 class CharacterJoint;
 class Collider;
 class GameObject;
@@ -80,6 +81,11 @@ public:
     // Switches at once, so that forces added right after reach the new body: a kinematic body
     // handed to physics starts at rest; a dynamic one made kinematic follows its transform.
     void SetKinematic(Rigidbody& body, bool kinematic);
+
+    // CharacterController::Move (platform/character.h): moves the controller's object at once
+    // and tells whether ground stopped its downward part. First brings the colliders up to
+    // date with game code's changes, as the next step would.
+    bool MoveCharacter(CharacterController& controller, Vector3 displacement);
 
     // A CharacterJoint became live, or stopped being live (platform/physics.h says when it
     // holds). Constraints are made and dropped at the start of a step, after the rebuilds.
