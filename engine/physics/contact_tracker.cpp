@@ -45,7 +45,8 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
             if (!p0 || !p1) continue;
             Sighting s{{IdOf(*s0, *p0), IdOf(*s1, *p1)}, p0->collider, p1->collider, s0, s1,
                        pt.getDistance() <= 0,
-                       FromBullet((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f)};
+                       FromBullet((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f),
+                       std::uint32_t(mSightings.size())};
             if (s.id.b < s.id.a) {
                 std::swap(s.id.a, s.id.b);
                 std::swap(s.a, s.b);
@@ -57,10 +58,12 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
 }
 
 // One sighting per pair; the pair touches if any of its points does, and its point is the
-// first touching one in manifold order.
+// first touching one in manifold order. Sorting by id, then manifold order, gives what a stable
+// sort would without the buffer std::stable_sort allocates every step.
 void ContactTracker::Merge() {
-    std::stable_sort(mSightings.begin(), mSightings.end(),
-                     [](const Sighting& x, const Sighting& y) { return x.id < y.id; });
+    std::sort(mSightings.begin(), mSightings.end(), [](const Sighting& x, const Sighting& y) {
+        return x.id != y.id ? x.id < y.id : x.order < y.order;
+    });
     std::size_t out = 0;
     for (std::size_t i = 0; i < mSightings.size(); ++i) {
         const Sighting& s = mSightings[i];
@@ -99,13 +102,13 @@ void ContactTracker::Gather(btDispatcher& dispatcher, std::vector<ContactEvent>&
     Collect(dispatcher);
     Merge();
     began.clear();
-    std::vector<PairId> touching;  // stays sorted: the sightings are
+    mNext.clear();  // stays sorted: the sightings are
     for (const Sighting& s : mSightings) {
         bool was = WasTouching(s.id);
-        if (s.touching || was) touching.push_back(s.id);
+        if (s.touching || was) mNext.push_back(s.id);
         if (s.touching && !was && Reports(s)) began.push_back(EventOf(s));
     }
-    mTouching.swap(touching);
+    mTouching.swap(mNext);
 }
 
 }  // namespace fg

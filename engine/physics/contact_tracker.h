@@ -49,6 +49,7 @@ private:
         const BodyState* bState = nullptr;
         bool touching = false;  // a point at distance <= 0
         Vector3 point;
+        std::uint32_t order = 0;  // position in manifold order, which breaks ties in Merge
     };
 
     void Collect(btDispatcher& dispatcher);
@@ -58,6 +59,7 @@ private:
     static bool Reports(const Sighting& s);
 
     std::vector<PairId> mTouching;    // sorted: the pairs touching after the last step
+    std::vector<PairId> mNext;        // Gather's scratch, kept so that a step allocates nothing
     std::vector<Sighting> mSightings; // this step's, one per pair after Merge
 };
 
