@@ -7,6 +7,7 @@
 #include "match/GoalKeeper.h"
 #include "match/InGameUi.h"
 #include "match/Player.h"
+#include "match/PlayerController.h"
 #include "match/PlayerFollow.h"
 
 namespace fg {
@@ -17,6 +18,7 @@ const TypeRegistry& AllTypes() {
         RegisterEngineTypes(t);
         for (const TypeInfo* type : {&Player::Type(), &InGameUi::Type(), &Enemy::Type(),
                                      &GoalKeeper::Type(), &PlayerFollow::Type(), &CameraFollow::Type(),
+                                     &PlayerController::Type(),
                                      &DontDestroyObj::Type(), &ZuData::Type()})
             t.Add(*type);
         return t;
