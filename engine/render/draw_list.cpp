@@ -156,7 +156,7 @@ void DrawListBuilder::AddCollider(const GameObject& o, const Look& look, const C
     } else if (auto* sphere = dynamic_cast<const SphereCollider*>(&c)) {
         item.shape = Shape::Sphere;
         item.model = local * Mat4::Scale({sphere->radius, sphere->radius, sphere->radius});
-        if (moving) {
+        if (moving && !o.parent()) {  // a character's head is a sphere too, but never a root
             item.material = Material::Ball;
             item.color = palette::kBall;
         }

@@ -7,8 +7,8 @@
 //     "Goal" and "Borders" volumes are triggers).
 //   - A PlaneCollider is the pitch: a large striped lawn with white markings, the goal line under
 //     the first object whose name holds "Post".
-//   - A SphereCollider on an object with a Rigidbody is a ball: white with dark patches fixed to
-//     the body, so that its spin shows.
+//   - A SphereCollider on a root object with a Rigidbody is a ball: white with dark patches fixed
+//     to the body, so that its spin shows.
 //   - An object whose name holds "Net" is a net (a white mesh of cords); "Post" or "Crossbar"
 //     is a white goal frame.
 //   - Characters' body parts take the colour of their team, from the name of the root object

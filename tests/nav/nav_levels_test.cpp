@@ -1,5 +1,5 @@
 // The shipped levels' navigation meshes: the pitch's surface covers the field, and the goal
-// frame and level 3's wall stand out of it.
+// frame and the levels' walls stand out of it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,7 +14,8 @@ namespace {
 struct LevelCase {
     const char* name;
     int buildIndex;
-    bool wall;  // level 3's wall at (0, 0.9, 10), 4 x 1.8 x 0.5 m
+    float wallZ = 0;         // a wall centred at (0, y, wallZ), 0.5 m deep; 0: none
+    float wallHalfWidth = 0;
 };
 
 class ShippedLevel : public testing::TestWithParam<LevelCase> {};
@@ -33,15 +34,18 @@ TEST_P(ShippedLevel, HasAMeshAroundTheGoalFrame) {
     for (Vector3 post : {Vector3{-3.75f, 0, 20}, Vector3{3.75f, 0, 20}})
         EXPECT_GT(FlatDistance(nav.NearestPoint(post), post), 0.35f);
     EXPECT_GT(std::abs(nav.NearestPoint({0, 0, 22.2f}).z - 22.2f), 0.35f);
-    if (GetParam().wall) {
-        Vector3 p = nav.NearestPoint({0.5f, 0, 10});
-        EXPECT_FALSE(std::abs(p.x) < 2 && std::abs(p.z - 10) < 0.25f) << p.x << ", " << p.z;
+    if (float z = GetParam().wallZ; z != 0) {
+        Vector3 p = nav.NearestPoint({0.5f, 0, z});
+        EXPECT_FALSE(std::abs(p.x) < GetParam().wallHalfWidth && std::abs(p.z - z) < 0.25f)
+            << p.x << ", " << p.z;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Nav, ShippedLevel,
-                         testing::Values(LevelCase{"Level1", 1, false}, LevelCase{"Level2", 2, false},
-                                         LevelCase{"Level3", 3, true}),
+                         testing::Values(LevelCase{"Level1", 1}, LevelCase{"Level2", 2},
+                                         LevelCase{"Level3", 3}, LevelCase{"Level4", 4},
+                                         LevelCase{"Level5", 5, 7.5f, 2}, LevelCase{"Level6", 6},
+                                         LevelCase{"Level7", 7}, LevelCase{"Level8", 8, 6, 1.5f}),
                          CaseName<LevelCase>);
 
 }  // namespace
