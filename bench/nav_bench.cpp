@@ -32,7 +32,7 @@ void BM_NavBuildLevel(benchmark::State& state) {
     if (!nav.hasMesh()) state.SkipWithError("the level built no navigation mesh");
     state.counters["polygons"] = nav.polygonCount();
 }
-BENCHMARK(BM_NavBuildLevel)->DenseRange(1, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NavBuildLevel)->DenseRange(1, 8)->Unit(benchmark::kMillisecond);
 
 // Six agents crossing the pitch between two lines, each turning back when it arrives.
 constexpr int kAgents = 6;

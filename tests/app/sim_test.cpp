@@ -122,3 +122,34 @@ TEST(Sim, TheLaunchGoesFromTheLoadingSceneToTheFirstLevel) {
 
 }  // namespace
 }  // namespace fg::test
+
+namespace fg::test {
+namespace {
+
+TEST(Sim, TheHardestLevelTracesNavigationAndAnimationAndReportsTheCharacters) {
+    TempDir dir;
+    std::string report = (dir.path() / "r.json").string();
+    CommandResult r = RunFlickgoal("sim --scene 8 --seconds 6 --trace nav,anim --script " +
+                                   Shipped("scenes/demo/level08.txt") + " --report " + report);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find(" trace nav destination Defender"), std::string::npos);
+    EXPECT_NE(r.out.find(" trace nav stopped Defender"), std::string::npos);  // the collapse
+    EXPECT_NE(r.out.find(" trace anim Defender3 Run true"), std::string::npos);
+    EXPECT_NE(r.out.find(" trace anim Keeper goalkeeper true"), std::string::npos);
+    EXPECT_NE(r.out.find(" trace anim Keeper disabled"), std::string::npos);
+    Json j = Json::parse(ReadFile(report));
+    int defenders = 0, ragdollParts = 0;
+    for (auto& o : j["objects"]) {
+        if (o.contains("animator") && o["name"].get<std::string>().starts_with("Defender")) {
+            ++defenders;
+            EXPECT_FALSE(o["animator"]["enabled"]);
+            EXPECT_TRUE(o["animator"]["parameters"].contains("Run"));
+        }
+        if (o["name"] == "Pelvis" && o["kinematic"] == false) ++ragdollParts;
+    }
+    EXPECT_EQ(defenders, 5);      // collapsed, not yet removed
+    EXPECT_GE(ragdollParts, 5);   // handed to physics
+}
+
+}  // namespace
+}  // namespace fg::test
