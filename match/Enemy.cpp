@@ -2,6 +2,7 @@
 
 #include "match/InGameUi.h"
 #include "match/Player.h"
+#include "match/Ragdoll.h"
 #include "platform/log.h"
 #include "platform/world.h"
 
@@ -10,7 +11,6 @@ namespace fg {
 namespace {
 constexpr float kTackleRange = 4;  // m, strict
 constexpr float kChaseRange = 10;  // m, strict
-constexpr float kRemoveDelay = 3;  // s after the collapse
 constexpr int kScorePerDefender = 5;
 }  // namespace
 
@@ -57,11 +57,7 @@ void Enemy::Update() {
 
 void Enemy::RagdollOn() {
     if (auto* ui = world().FindObjectOfType<InGameUi>()) ui->Score += kScorePerDefender;
-    if (enemy) enemy->SetStopped(true);
-    if (mAnimator) mAnimator->SetEnabled(false);
-    for (auto& body : enemyrigidbodies)
-        if (body) body->SetKinematic(false);
-    world().Destroy(gameObject(), kRemoveDelay);
+    Collapse(gameObject(), enemy, mAnimator, enemyrigidbodies);
 }
 
 }  // namespace fg

@@ -1,6 +1,7 @@
 #include "match/GoalKeeper.h"
 
 #include "match/Player.h"
+#include "match/Ragdoll.h"
 #include "platform/world.h"
 
 namespace fg {
@@ -9,7 +10,6 @@ namespace {
 constexpr float kReach = 10;       // m, strict
 constexpr float kDiveSpeed = 18;   // m/s, moved directly, not through the agent
 constexpr float kDiveLength = 0.5f;  // s
-constexpr float kRemoveDelay = 3;  // s after the collapse
 }  // namespace
 
 const Operation<GoalKeeper> GoalKeeper::kStopFollow{"stopfollow", &GoalKeeper::stopfollow};
@@ -43,11 +43,7 @@ void GoalKeeper::Update() {
 void GoalKeeper::stopfollow() { i = 1; }
 
 void GoalKeeper::RagdollOn() {
-    if (enemy) enemy->SetStopped(true);
-    if (mAnimator) mAnimator->SetEnabled(false);
-    for (auto& body : enemyrigidbodies)
-        if (body) body->SetKinematic(false);
-    world().Destroy(gameObject(), kRemoveDelay);
+    Collapse(gameObject(), enemy, mAnimator, enemyrigidbodies);
 }
 
 }  // namespace fg
