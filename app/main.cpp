@@ -57,6 +57,19 @@ int main(int argc, char** argv) {
         "sim", "Run the game headless: fixed frame time, scripted input, log on standard output, "
                "JSON report. Exit code 2 for a bad option, script, settings file or scene.");
     AddSimOptions(*simCmd, sim);
+    simCmd->footer(R"(Script lines are "TIME VERB ARGS" ('#' starts a comment); TIME is seconds since launch,
+positions are pixels of the 1080 x 1920 screen with y upwards:
+  press X Y | move X Y | release X Y     a finger: touch 0 and pointer button 0 together
+  swipe X1 Y1 X2 Y2 SECONDS              press, a move every frame, release
+  mouse-press X Y | mouse-move X Y | mouse-release X Y   the mouse alone, no touch
+  key NAME                               Space, Escape, Left, Right, Up, Down, W, A, S, D, F1
+  click OBJECT                           a finger pressed and released on a button's centre
+  axis NAME VALUE                        Horizontal, Vertical, Mouse X or Mouse Y held at VALUE
+  timescale V                            game time runs V times as fast
+  pause | resume                         the app goes to the background and comes back
+Log lines: "TIME LEVEL TEXT" (game time, info/warning/error/trace). The report is one JSON object:
+scene, time, objects (name, tag, active, position; velocity and kinematic for rigid bodies, text
+for texts, animator for animated characters), config, prefs, outputs, log.)");
 
     fg::PlayOptions play;
     CLI::App* playCmd = app.add_subcommand(
