@@ -44,8 +44,8 @@ TEST_P(ShippedLevel, HasAMeshAroundTheGoalFrame) {
 INSTANTIATE_TEST_SUITE_P(Nav, ShippedLevel,
                          testing::Values(LevelCase{"Level1", 1}, LevelCase{"Level2", 2},
                                          LevelCase{"Level3", 3}, LevelCase{"Level4", 4},
-                                         LevelCase{"Level5", 5, 7.5f, 2}, LevelCase{"Level6", 6},
-                                         LevelCase{"Level7", 7}, LevelCase{"Level8", 8, 6, 1.5f}),
+                                         LevelCase{"Level5", 5, 6, 2}, LevelCase{"Level6", 6},
+                                         LevelCase{"Level7", 7}, LevelCase{"Level8", 8, 3, 1.5f}),
                          CaseName<LevelCase>);
 
 }  // namespace
