@@ -9,23 +9,33 @@ namespace fg {
 
 // --- Transform --------------------------------------------------------------------------------
 
+// A write moves the objects below too, so their versions step on with it: version() is then one
+// read however deep the object lies (physics and navigation ask it of every body and agent each
+// step), and a write costs a walk of the object's subtree, which is small and rarely written.
+namespace {
+void ChildrenMoved(const GameObject& object) {
+    for (GameObject* child : object.children())
+        child->transform().SetLocalPosition(child->transform().localPosition());
+}
+}  // namespace
+
 void Transform::SetLocalPosition(Vector3 p) {
     mLocalPosition = p;
     ++mVersion;
+    ChildrenMoved(mOwner);
 }
 void Transform::SetLocalRotation(Quaternion q) {
     mLocalRotation = q;
     ++mVersion;
+    ChildrenMoved(mOwner);
 }
 void Transform::SetLocalScale(Vector3 s) {
     mLocalScale = s;
     ++mVersion;
+    ChildrenMoved(mOwner);
 }
 
-std::uint64_t Transform::version() const {
-    const GameObject* parent = mOwner.parent();
-    return mVersion + (parent ? parent->transform().version() : 0);
-}
+std::uint64_t Transform::version() const { return mVersion; }
 
 Vector3 Transform::position() const {
     const GameObject* parent = mOwner.parent();

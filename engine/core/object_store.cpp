@@ -87,6 +87,8 @@ void ObjectStore::SetParent(GameObject& child, GameObject* parent) {
     if (child.mParent) std::erase(child.mParent->mChildren, &child);
     child.mParent = parent;
     if (parent) parent->mChildren.push_back(&child);
+    // The world pose changed with the parent: a write steps the subtree's versions on.
+    child.mTransform.SetLocalPosition(child.mTransform.localPosition());
     Refresh(child);
 }
 
