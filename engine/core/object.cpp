@@ -37,10 +37,25 @@ void Transform::SetLocalScale(Vector3 s) {
 
 std::uint64_t Transform::version() const { return mVersion; }
 
-Vector3 Transform::position() const {
-    const GameObject* parent = mOwner.parent();
-    return parent ? parent->transform().TransformPoint(mLocalPosition) : mLocalPosition;
+// World pose in one walk up the parents. position() used to ask each parent for its position
+// and, apart, its rotation, each a walk of its own: quadratic in the depth of a bone.
+namespace {
+struct Pose {
+    Vector3 position;
+    Quaternion rotation;
+};
+
+Pose WorldPose(const GameObject& object) {
+    const Transform& t = object.transform();
+    const GameObject* parent = object.parent();
+    if (!parent) return {t.localPosition(), t.localRotation()};
+    Pose p = WorldPose(*parent);
+    Vector3 offset = Vector3::Scale(t.localPosition(), parent->transform().localScale());
+    return {p.position + p.rotation * offset, p.rotation * t.localRotation()};
 }
+}  // namespace
+
+Vector3 Transform::position() const { return WorldPose(mOwner).position; }
 
 Quaternion Transform::rotation() const {
     const GameObject* parent = mOwner.parent();
@@ -50,9 +65,9 @@ Quaternion Transform::rotation() const {
 void Transform::SetPosition(Vector3 world) {
     const GameObject* parent = mOwner.parent();
     if (!parent) return SetLocalPosition(world);
-    const Transform& pt = parent->transform();
-    Vector3 local = pt.rotation().Inverse() * (world - pt.position());
-    Vector3 s = pt.localScale();
+    Pose p = WorldPose(*parent);
+    Vector3 local = p.rotation.Inverse() * (world - p.position);
+    Vector3 s = parent->transform().localScale();
     SetLocalPosition({local.x / s.x, local.y / s.y, local.z / s.z});
 }
 
@@ -70,7 +85,8 @@ void Transform::Rotate(Vector3 eulerDegrees) {
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-    return position() + rotation() * Vector3::Scale(local, mLocalScale);
+    Pose p = WorldPose(mOwner);
+    return p.position + p.rotation * Vector3::Scale(local, mLocalScale);
 }
 
 Vector3 Transform::InverseTransformDirection(Vector3 world) const {
