@@ -37,8 +37,14 @@ Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
     return {n.x * s, n.y * s, n.z * s, std::cos(half)};
 }
 
+// The same turns as AngleAxis about each unit axis, without normalising axes that are already
+// unit; no angle at all is the identity (the animator poses every bone with it every frame).
 Quaternion Quaternion::Euler(Vector3 d) {
-    return AngleAxis(d.y, {0, 1, 0}) * AngleAxis(d.x, {1, 0, 0}) * AngleAxis(d.z, {0, 0, 1});
+    if (d == Vector3{}) return Identity();
+    auto half = [](float degrees) { return degrees * kDegToRad * 0.5f; };
+    float y = half(d.y), x = half(d.x), z = half(d.z);
+    return Quaternion{0, std::sin(y), 0, std::cos(y)} * Quaternion{std::sin(x), 0, 0, std::cos(x)} *
+           Quaternion{0, 0, std::sin(z), std::cos(z)};
 }
 
 Vector3 Quaternion::EulerAngles() const {
