@@ -129,6 +129,7 @@ public:
     void Frame(bool contacts = true) {
         if (mFrame % kKickFrames == 0) Kick(KickAt(mFrame));
         ++mFrame;
+        for (auto& [body, pose] : mKinematic) body->setWorldTransform(pose);
         mWorld.stepSimulation(kStep, 0);
         Damp();
         if (contacts) GatherBegins();
@@ -159,6 +160,7 @@ private:
     btDiscreteDynamicsWorld mWorld{&mDispatcher, &mBroadphase, &mSolver, &mConfig};
     std::vector<std::unique_ptr<Body>> mBodies;
     std::vector<Body*> mDynamic;
+    std::vector<std::pair<btRigidBody*, btTransform>> mKinematic;  // and the pose they hold
     Body* mBall = nullptr;
     const fg::GameObject* mBallObject = nullptr;
     btVector3 mSpot{0, 0.25f, 0};
@@ -276,7 +278,8 @@ int MaskOf(const Live& live) {
     return live.allTriggers ? kDynamicBit | kKinematicBit | kStaticBit : kDynamicBit | kTriggerBit;
 }
 
-// Kinematic bodies stay where they were built: nothing in level 1 moves one.
+// Kinematic bodies are handed their pose before every step, as an animated rig's bones are;
+// here the pose they were built at, for level 1's idle kicker holds still.
 void BareWorld::Add(const fg::GameObject& object) {
     Live live = CollectLive(object);
     if (!live.rb && live.parts.empty()) return;
@@ -298,7 +301,10 @@ void BareWorld::Add(const fg::GameObject& object) {
     if (live.kinematic()) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     if (live.allTriggers) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     b.setCollisionFlags(flags);
-    if (live.kinematic()) b.setActivationState(DISABLE_DEACTIVATION);
+    if (live.kinematic()) {
+        b.setActivationState(DISABLE_DEACTIVATION);
+        mKinematic.emplace_back(&b, info.m_startWorldTransform);
+    }
     b.setSleepingThresholds(kSleepLinear, kSleepAngular);
     mWorld.addRigidBody(&b, GroupOf(live), MaskOf(live));
     if (dynamic) StartMoving(*body, *live.rb, &object == mBallObject);
