@@ -45,13 +45,21 @@ struct Pose {
     Quaternion rotation;
 };
 
+// Most objects are not turned against their parents (a rig at rest, a pitch's goal posts):
+// their products with the identity are skipped, which gives equal values.
+bool IsIdentity(Quaternion q) { return q.x == 0 && q.y == 0 && q.z == 0 && q.w == 1; }
+Quaternion Compose(Quaternion a, Quaternion b) {
+    return IsIdentity(b) ? a : IsIdentity(a) ? b : a * b;
+}
+Vector3 Turn(Quaternion q, Vector3 v) { return IsIdentity(q) ? v : q * v; }
+
 Pose WorldPose(const GameObject& object) {
     const Transform& t = object.transform();
     const GameObject* parent = object.parent();
     if (!parent) return {t.localPosition(), t.localRotation()};
     Pose p = WorldPose(*parent);
     Vector3 offset = Vector3::Scale(t.localPosition(), parent->transform().localScale());
-    return {p.position + p.rotation * offset, p.rotation * t.localRotation()};
+    return {p.position + Turn(p.rotation, offset), Compose(p.rotation, t.localRotation())};
 }
 }  // namespace
 
@@ -59,7 +67,7 @@ Vector3 Transform::position() const { return WorldPose(mOwner).position; }
 
 Quaternion Transform::rotation() const {
     const GameObject* parent = mOwner.parent();
-    return parent ? parent->transform().rotation() * mLocalRotation : mLocalRotation;
+    return parent ? Compose(parent->transform().rotation(), mLocalRotation) : mLocalRotation;
 }
 
 void Transform::SetPosition(Vector3 world) {
@@ -86,7 +94,7 @@ void Transform::Rotate(Vector3 eulerDegrees) {
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
     Pose p = WorldPose(mOwner);
-    return p.position + p.rotation * Vector3::Scale(local, mLocalScale);
+    return p.position + Turn(p.rotation, Vector3::Scale(local, mLocalScale));
 }
 
 Vector3 Transform::InverseTransformDirection(Vector3 world) const {
