@@ -262,6 +262,9 @@ void NavSystem::BuildForScene(const std::vector<GameObject*>& objects) {
 void NavSystem::Update(float dt) {
     Impl& m = *mImpl;
     if (!m.crowd || dt <= 0) return;
+    // An empty crowd would still clear and fill its grids: with no agent in it, nothing moves.
+    auto inCrowd = [](const NavMeshAgent* a) { return a->mCrowdIndex >= 0; };
+    if (std::none_of(m.agents.begin(), m.agents.end(), inCrowd)) return;
     for (NavMeshAgent* a : m.agents)
         if (a->mCrowdIndex >= 0) m.Sync(*a);
     m.crowd->update(dt, nullptr);
