@@ -41,7 +41,8 @@ void PlayerController::Update() {
     Vector3 local = transform().InverseTransformDirection(m);
     float turn = std::atan2(local.x, local.z);
     float dt = world().deltaTime();
-    transform().Rotate({0, turn * RotationSpeed * dt, 0});
+    float degrees = turn * RotationSpeed * dt;
+    if (degrees != 0) transform().Rotate({0, degrees, 0});  // no turn is no write
     CharacterController* controller = _characterController.Get();
     if (controller && controller->isGrounded()) {
         if (_animator) _animator->SetBool("run", m.Length() > 0);

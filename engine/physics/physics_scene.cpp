@@ -23,6 +23,8 @@ namespace {
 constexpr float kGravity = 9.81f;  // m/s^2, downwards
 // A continuous body sweeps when it moves more than half its inner radius in one step.
 constexpr float kCcdThresholdFactor = 0.5f;
+// A character that moves less than this in one Move is not written: it stands.
+constexpr float kStill = 1e-5f;  // m, as short as the shortest part of a move
 
 bool BySerial(const BodyState* x, const BodyState* y) { return x->serial < y->serial; }
 bool ParentsFirst(const BodyState* x, const BodyState* y) {
@@ -212,8 +214,9 @@ void PhysicsScene::Impl::Push(BodyState& state) {
     std::uint64_t version = state.object->transform().version();
     switch (state.motion) {
         case Motion::Kinematic:
-            // Only the world transform: Bullet derives the kinematic velocity from the move.
-            body.setWorldTransform(BodyTransformOf(state));
+            // Only the world transform: Bullet derives the kinematic velocity from the move. An
+            // unmoved object keeps the transform its body already holds (at rest, as before).
+            if (version != state.version) body.setWorldTransform(BodyTransformOf(state));
             state.version = version;
             state.force = state.acceleration = Vector3{};
             break;
@@ -387,9 +390,12 @@ bool PhysicsScene::MoveCharacter(CharacterController& c, Vector3 displacement) {
     Transform& t = c.transform();
     Vector3 offset = t.rotation() * c.center;
     CapsuleMove move{&c.gameObject(), c.radius, c.height, c.slopeLimit, c.stepOffset, c.skinWidth};
-    CapsuleMoveResult result =
-        MoveCapsule(mImpl->mWorld, move, ToBullet(t.position() + offset), ToBullet(displacement));
-    t.SetPosition(FromBullet(result.center) - offset);
+    btVector3 start = ToBullet(t.position() + offset);
+    CapsuleMoveResult result = MoveCapsule(mImpl->mWorld, move, start, ToBullet(displacement));
+    // A character standing on the ground comes back to where it was, give or take rounding:
+    // it is not written, so that its rig is not moved and it does not creep.
+    if (result.center.distance2(start) > kStill * kStill)
+        t.SetPosition(FromBullet(result.center) - offset);
     return result.grounded;
 }
 
