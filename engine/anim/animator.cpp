@@ -71,9 +71,13 @@ void Animator::FindBones() {
     mFoundBones = true;
 }
 
+// A bone already in its pose is not written: a write moves the bone's subtree, which physics
+// and the other readers of the bones would then take up again.
 void Animator::Pose(Bone bone, Vector3 eulerDegrees) {
-    if (GameObject* o = mBones[bone].object.Get())
-        o->transform().SetLocalRotation(mBones[bone].rest * Quaternion::Euler(eulerDegrees));
+    GameObject* o = mBones[bone].object.Get();
+    if (!o) return;
+    Quaternion q = mBones[bone].rest * Quaternion::Euler(eulerDegrees);
+    if (!(q == o->transform().localRotation())) o->transform().SetLocalRotation(q);
 }
 
 // Angles are in degrees about each bone's own axes: x swings a limb forward and back, z rolls.
@@ -82,33 +86,30 @@ void Animator::Update() {
     float dt = world().deltaTime();
     mActionTime += dt;
     bool dive = GetBool(diveParameter), tackle = GetBool(tackleParameter), run = GetBool(runParameter);
-    for (int b = 0; b < kBones; ++b) Pose(Bone(b), {});
+    Vector3 angles[kBones] = {};  // every bone not named below stands at rest
     if (dive) {
         float t = std::fmin(mActionTime / 0.35f, 1.0f);  // the throw takes 0.35 s
-        Pose(Pelvis, {0, 0, -80 * diveSide * t});
-        Pose(LeftArm, {0, 0, -150 * t});
-        Pose(RightArm, {0, 0, 150 * t});
-        return;
-    }
-    if (tackle) {
+        angles[Pelvis] = {0, 0, -80 * diveSide * t};
+        angles[LeftArm] = {0, 0, -150 * t};
+        angles[RightArm] = {0, 0, 150 * t};
+    } else if (tackle) {
         float t = std::fmin(mActionTime / 0.25f, 1.0f);
-        Pose(RightThigh, {-75 * t, 0, 0});
-        Pose(RightShin, {20 * t, 0, 0});
-        Pose(Torso, {15 * t, 0, 0});
-        Pose(LeftArm, {0, 0, -40 * t});
-        return;
-    }
-    if (run) {
+        angles[RightThigh] = {-75 * t, 0, 0};
+        angles[RightShin] = {20 * t, 0, 0};
+        angles[Torso] = {15 * t, 0, 0};
+        angles[LeftArm] = {0, 0, -40 * t};
+    } else if (run) {
         mPhase = std::fmod(mPhase + dt * cycleRate, 1.0f);
         float s = std::sin(mPhase * 2 * 3.14159265f);
-        Pose(LeftThigh, {35 * s, 0, 0});
-        Pose(RightThigh, {-35 * s, 0, 0});
-        Pose(LeftShin, {std::fmax(0.0f, -45 * s), 0, 0});
-        Pose(RightShin, {std::fmax(0.0f, 45 * s), 0, 0});
-        Pose(LeftArm, {-30 * s, 0, 0});
-        Pose(RightArm, {30 * s, 0, 0});
-        Pose(Torso, {8, 0, 0});
+        angles[LeftThigh] = {35 * s, 0, 0};
+        angles[RightThigh] = {-35 * s, 0, 0};
+        angles[LeftShin] = {std::fmax(0.0f, -45 * s), 0, 0};
+        angles[RightShin] = {std::fmax(0.0f, 45 * s), 0, 0};
+        angles[LeftArm] = {-30 * s, 0, 0};
+        angles[RightArm] = {30 * s, 0, 0};
+        angles[Torso] = {8, 0, 0};
     }
+    for (int b = 0; b < kBones; ++b) Pose(Bone(b), angles[b]);
 }
 
 }  // namespace fg
