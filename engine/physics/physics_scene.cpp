@@ -25,6 +25,10 @@ constexpr float kGravity = 9.81f;  // m/s^2, downwards
 constexpr float kCcdThresholdFactor = 0.5f;
 // A character that moves less than this in one Move is not written: it stands.
 constexpr float kStill = 1e-5f;  // m, as short as the shortest part of a move
+// A grounded character that is not walking comes back to within a millimetre of where it stood
+// (each stop backs off 1 mm, a push-out takes it back), often alternating between two heights:
+// that much is not written either, so that it stands still and its rig is left alone.
+constexpr float kStandJitter = 0.002f;  // m
 
 bool BySerial(const BodyState* x, const BodyState* y) { return x->serial < y->serial; }
 bool ParentsFirst(const BodyState* x, const BodyState* y) {
@@ -390,11 +394,11 @@ bool PhysicsScene::MoveCharacter(CharacterController& c, Vector3 displacement) {
     Transform& t = c.transform();
     Vector3 offset = t.rotation() * c.center;
     CapsuleMove move{&c.gameObject(), c.radius, c.height, c.slopeLimit, c.stepOffset, c.skinWidth};
-    btVector3 start = ToBullet(t.position() + offset);
-    CapsuleMoveResult result = MoveCapsule(mImpl->mWorld, move, start, ToBullet(displacement));
-    // A character standing on the ground comes back to where it was, give or take rounding:
-    // it is not written, so that its rig is not moved and it does not creep.
-    if (result.center.distance2(start) > kStill * kStill)
+    btVector3 start = ToBullet(t.position() + offset), by = ToBullet(displacement);
+    CapsuleMoveResult result = MoveCapsule(mImpl->mWorld, move, start, by);
+    bool stands = result.grounded && btVector3(by.x(), 0, by.z()).length2() <= kStill * kStill;
+    float still = stands ? kStandJitter : kStill;
+    if (result.center.distance2(start) > still * still)
         t.SetPosition(FromBullet(result.center) - offset);
     return result.grounded;
 }

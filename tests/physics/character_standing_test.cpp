@@ -60,6 +60,23 @@ TEST(Standing, StaysGroundedWhereItLandedAndLeavesItsRigAlone) {
     EXPECT_EQ(game.Get("Bone").transform().version(), bone) << "the rig is not moved";
 }
 
+// Pulled down 8 mm a frame it would alternate between two heights a millimetre apart.
+TEST(Standing, StandsStillUnderAStrongerPull) {
+    PhysicsGame game({kFloor, Walker({0, 0.5f, 0})});
+    Land(game);
+    for (int i = 0; i < 10; ++i) Controller(game).Move({0, -0.008f, 0});
+    Vector3 landed = game.position("Walker");
+    std::uint64_t bone = game.Get("Bone").transform().version();
+    for (int i = 0; i < 50; ++i) {
+        Controller(game).Move({0, -0.008f, 0});
+        game.Frame();
+        ASSERT_TRUE(Controller(game).isGrounded()) << "frame " << i;
+    }
+    EXPECT_EQ(game.position("Walker"), landed);
+    EXPECT_NEAR(landed.y, kSkin, kSlack);
+    EXPECT_EQ(game.Get("Bone").transform().version(), bone);
+}
+
 TEST(Standing, FallsAtOnceWhenItsFloorGoes) {
     PhysicsGame game({kGround, kFloor, Walker({0, 0.5f, 0})});
     game.Get("Ground").transform().SetPosition({0, -5, 0});
