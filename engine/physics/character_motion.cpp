@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "engine/physics/body_state.h"
 #include "platform/physics.h"
@@ -220,6 +221,90 @@ CapsuleMoveResult MoveCapsule(btCollisionWorld& world, const CapsuleMove& move, 
     mover.Slide(center, btVector3(0, -drop, 0), Part::Down, result.grounded);
     result.center = center;
     return result;
+}
+
+// --- Remembered moves ---------------------------------------------------------------------------
+
+namespace {
+// How far beyond the capsule, its step and its displacement a body still counts as near: more
+// than any probe, backoff or skin of a move reaches.
+constexpr float kNearMargin = 0.1f;  // m
+
+class NearCallback : public btBroadphaseAabbCallback {
+public:
+    NearCallback(const GameObject& self, std::vector<CapsuleMoveMemo::Near>& out)
+        : mSelf(self), mOut(out) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        const auto* body = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        // What cannot block (the character's own rig, triggers) cannot change the move; a
+        // body that starts or stops blocking comes into the list or leaves it.
+        if (!Blocks(*body, -1, mSelf)) return true;
+        CapsuleMoveMemo::Near near{body, body->getWorldTransform(), body->getCollisionFlags()};
+        if (const auto* state = static_cast<const BodyState*>(body->getUserPointer())) {
+            if (state->parts.size() > 64) mTooMany = true;
+            for (std::size_t i = 0; i < state->parts.size() && i < 64; ++i)
+                if (state->parts[i].collider->isTrigger) near.triggers |= std::uint64_t(1) << i;
+        }
+        mOut.push_back(near);
+        return true;
+    }
+    bool tooMany() const { return mTooMany; }
+
+private:
+    const GameObject& mSelf;
+    std::vector<CapsuleMoveMemo::Near>& mOut;
+    bool mTooMany = false;
+};
+}  // namespace
+
+bool operator==(const CapsuleMoveMemo::Near& a, const CapsuleMoveMemo::Near& b) {
+    return a.body == b.body && a.pose.getOrigin() == b.pose.getOrigin() &&
+           a.pose.getBasis() == b.pose.getBasis() && a.flags == b.flags &&
+           a.triggers == b.triggers;
+}
+
+bool CapsuleMoveMemo::SameInputs(const CapsuleMove& m, const btVector3& center,
+                                 const btVector3& displacement, std::uint64_t version) const {
+    return mHeld && version == mBodiesVersion && center == mCenter &&
+           displacement == mDisplacement && m.self == mMove.self && m.radius == mMove.radius &&
+           m.height == mMove.height && m.slopeLimit == mMove.slopeLimit &&
+           m.stepOffset == mMove.stepOffset && m.skinWidth == mMove.skinWidth;
+}
+
+bool CapsuleMoveMemo::Gather(btCollisionWorld& world, std::vector<Near>& out) const {
+    btVector3 reach(mMove.radius + mMove.skinWidth, 0.5f * mMove.height + mMove.skinWidth, 0);
+    reach.setZ(reach.x());
+    reach += btVector3(1, 1, 1) * (mDisplacement.length() + std::max(mMove.stepOffset, 0.0f) +
+                                   kNearMargin);
+    btVector3 low = mCenter, high = mCenter;
+    low.setMin(mResult.center);
+    high.setMax(mResult.center);
+    out.clear();
+    NearCallback near(*mMove.self, out);
+    world.getBroadphase()->aabbTest(low - reach, high + reach, near);
+    std::sort(out.begin(), out.end(),
+              [](const Near& a, const Near& b) { return std::less<>()(a.body, b.body); });
+    return !near.tooMany();
+}
+
+const CapsuleMoveResult* CapsuleMoveMemo::Recall(btCollisionWorld& world,
+                                                 const CapsuleMove& move, const btVector3& center,
+                                                 const btVector3& displacement,
+                                                 std::uint64_t bodiesVersion) {
+    if (!SameInputs(move, center, displacement, bodiesVersion)) return nullptr;
+    if (!Gather(world, mScratch) || mScratch != mNear) return nullptr;
+    return &mResult;
+}
+
+void CapsuleMoveMemo::Remember(btCollisionWorld& world, const CapsuleMove& move,
+                               const btVector3& center, const btVector3& displacement,
+                               std::uint64_t bodiesVersion, const CapsuleMoveResult& result) {
+    mMove = move;
+    mCenter = center;
+    mDisplacement = displacement;
+    mBodiesVersion = bodiesVersion;
+    mResult = result;
+    mHeld = move.self && Gather(world, mNear);
 }
 
 }  // namespace fg

@@ -4,6 +4,9 @@
 
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
 
+#include <cstdint>
+#include <vector>
+
 namespace fg {
 
 class GameObject;
@@ -26,5 +29,45 @@ struct CapsuleMoveResult {
 // they are now.
 CapsuleMoveResult MoveCapsule(btCollisionWorld& world, const CapsuleMove& move, btVector3 center,
                               btVector3 displacement);
+
+// One move remembered with what it depended on: its inputs and every body about its path that
+// blocks it, with its pose and its trigger colliders. MoveCapsule is a function of those alone,
+// so a move with the same inputs among the same bodies, none moved, comes out as the remembered
+// one: a character standing still each frame need not sweep again until something near it
+// changes. `bodiesVersion` must change whenever a body is built or taken out of the world.
+class CapsuleMoveMemo {
+public:
+    // The remembered result when it holds for this move, else null.
+    const CapsuleMoveResult* Recall(btCollisionWorld& world, const CapsuleMove& move,
+                                    const btVector3& center, const btVector3& displacement,
+                                    std::uint64_t bodiesVersion);
+    void Remember(btCollisionWorld& world, const CapsuleMove& move, const btVector3& center,
+                  const btVector3& displacement, std::uint64_t bodiesVersion,
+                  const CapsuleMoveResult& result);
+    void Forget() { mHeld = false; }
+
+    struct Near {
+        const btCollisionObject* body = nullptr;
+        btTransform pose;
+        int flags = 0;                // Bullet's collision flags
+        std::uint64_t triggers = 0;   // bit i: the body's collider i is a trigger
+        friend bool operator==(const Near& a, const Near& b);
+    };
+
+private:
+    bool SameInputs(const CapsuleMove& move, const btVector3& center,
+                    const btVector3& displacement, std::uint64_t bodiesVersion) const;
+    // Every blocking body whose bounds meet the box about the remembered move's path, by
+    // address (the broadphase's own order changes as it rebalances); false when one cannot be
+    // told apart (too many colliders).
+    bool Gather(btCollisionWorld& world, std::vector<Near>& out) const;
+
+    bool mHeld = false;
+    CapsuleMove mMove;
+    btVector3 mCenter, mDisplacement;
+    std::uint64_t mBodiesVersion = 0;
+    CapsuleMoveResult mResult;
+    std::vector<Near> mNear, mScratch;
+};
 
 }  // namespace fg

@@ -78,6 +78,15 @@ struct PhysicsScene::Impl {
     bool mOrdersStale = false;
     ContactTracker mTracker;
     std::vector<ContactEvent> mBegan;
+    // Steps on whenever a body is built or taken out: remembered character moves then lapse.
+    std::uint64_t mBodiesVersion = 0;
+    struct Standing {
+        Handle<const CharacterController> controller;
+        CapsuleMoveMemo memo;
+    };
+    std::vector<Standing> mStanding;  // the last standing move of each character
+
+    CapsuleMoveMemo& MemoOf(const CharacterController& controller);
 };
 
 PhysicsScene::Impl::Impl(const Tracer& tracer) : mTracer(tracer) {
@@ -154,6 +163,7 @@ void PhysicsScene::Impl::Build(BodyState& state) {
     if (state.rigidbody) state.rigidbody->state = &state;
     mInWorld.insert(std::upper_bound(mInWorld.begin(), mInWorld.end(), &state, BySerial), &state);
     mOrdersStale = true;
+    ++mBodiesVersion;
     mJoints.Touch();
 }
 
@@ -172,6 +182,14 @@ void PhysicsScene::Impl::Teardown(BodyState& state) {
     if (state.rigidbody) state.rigidbody->state = nullptr;
     std::erase(mInWorld, &state);
     mOrdersStale = true;
+    ++mBodiesVersion;
+}
+
+CapsuleMoveMemo& PhysicsScene::Impl::MemoOf(const CharacterController& controller) {
+    for (Standing& s : mStanding)
+        if (s.controller.Get() == &controller) return s.memo;
+    std::erase_if(mStanding, [](const Standing& s) { return !s.controller; });
+    return mStanding.emplace_back(Standing{&controller, {}}).memo;
 }
 
 void PhysicsScene::Impl::RefreshOrders() {
@@ -395,11 +413,19 @@ bool PhysicsScene::MoveCharacter(CharacterController& c, Vector3 displacement) {
     Vector3 offset = t.rotation() * c.center;
     CapsuleMove move{&c.gameObject(), c.radius, c.height, c.slopeLimit, c.stepOffset, c.skinWidth};
     btVector3 start = ToBullet(t.position() + offset), by = ToBullet(displacement);
+    CapsuleMoveMemo& memo = mImpl->MemoOf(c);
+    std::uint64_t bodies = mImpl->mBodiesVersion;
+    if (const CapsuleMoveResult* same = memo.Recall(mImpl->mWorld, move, start, by, bodies))
+        return same->grounded;  // it stood here last time, and nothing near it changed
     CapsuleMoveResult result = MoveCapsule(mImpl->mWorld, move, start, by);
     bool stands = result.grounded && btVector3(by.x(), 0, by.z()).length2() <= kStill * kStill;
     float still = stands ? kStandJitter : kStill;
-    if (result.center.distance2(start) > still * still)
+    if (result.center.distance2(start) > still * still) {
         t.SetPosition(FromBullet(result.center) - offset);
+        memo.Forget();
+    } else {
+        memo.Remember(mImpl->mWorld, move, start, by, bodies, result);
+    }
     return result.grounded;
 }
 
