@@ -1,9 +1,12 @@
 // flickgoal: the game's command. Subcommands: play (the window host, the default with a
 // display), sim (the headless host), demo (a scripted match of level 1 headless, the default
-// without a display) and docs.
+// without a display), autoplay (a bot that plays every level headless) and docs.
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "app/autoplay_command.h"
 #include "app/game_types.h"
 #include "app/play_command.h"
 #include "app/scene_docs.h"
@@ -87,6 +90,20 @@ for texts, animator for animated characters), config, prefs, outputs, log.)");
                 "without a display).");
     demoCmd->add_option("--seed", demo.seed, "seed of the random generator")->capture_default_str();
 
+    fg::AutoplayOptions autoplay;
+    autoplay.progress = isatty(STDERR_FILENO) ? fg::AutoplayOptions::Progress::Counter
+                                              : fg::AutoplayOptions::Progress::Dots;
+    CLI::App* autoplayCmd = app.add_subcommand(
+        "autoplay", "Play levels headless, searching each for a flick "
+                    "that scores: one line per level (won or not, attempts, the swipe). Exit code 0 "
+                    "when every level was won, 1 otherwise, 2 for a bad option.");
+    autoplayCmd->add_option("--levels", autoplay.levels, "build indices A-B or A (default: 1 to the last)");
+    autoplayCmd->add_option("--attempts", autoplay.attempts, "attempts per level at most")->capture_default_str();
+    autoplayCmd->add_option("--seed", autoplay.seed, "seed of the search and of the game")->capture_default_str();
+    autoplayCmd->add_option("--scenes", autoplay.scenes, "folder with build.json and the scene files "
+                                                         "(default: scenes/)")
+        ->check(CLI::ExistingDirectory);
+
     CLI::App* docsCmd = app.add_subcommand(
         "docs", "Print the component reference of docs/scenes.md, generated from the component tables.");
 
@@ -105,6 +122,7 @@ for texts, animator for animated characters), config, prefs, outputs, log.)");
         return 0;
     }
     if (*demoCmd) return fg::RunSim(demo, std::cout, std::cerr);
+    if (*autoplayCmd) return fg::RunAutoplay(autoplay, std::cout, std::cerr);
     if (fg::DisplayAvailable()) return fg::RunPlay(play, std::cout, std::cerr);
     std::cout << "flickgoal: no display (DISPLAY and WAYLAND_DISPLAY are unset), so the headless demo runs; "
                  "flickgoal --help for more\n";
