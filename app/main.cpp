@@ -1,6 +1,6 @@
 // flickgoal: the game's command. Subcommands: play (the window host, the default with a
-// display), sim (the headless host), demo (a scripted match of level 1 headless, the default
-// without a display), autoplay (a bot that plays every level headless) and docs.
+// display), sim (the headless host), autoplay (a bot that plays every level headless, the
+// default without a display), demo (a scripted match of level 1 headless) and docs.
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -86,15 +86,14 @@ for texts, animator for animated characters), config, prefs, outputs, log.)");
     demo.scene = 1;
     demo.summary = true;
     CLI::App* demoCmd = app.add_subcommand(
-        "demo", "Play a scripted match of level 1 headless and print its log and result (the default "
-                "without a display).");
+        "demo", "Play a scripted match of level 1 headless and print its log and result.");
     demoCmd->add_option("--seed", demo.seed, "seed of the random generator")->capture_default_str();
 
     fg::AutoplayOptions autoplay;
     autoplay.progress = isatty(STDERR_FILENO) ? fg::AutoplayOptions::Progress::Counter
                                               : fg::AutoplayOptions::Progress::Dots;
     CLI::App* autoplayCmd = app.add_subcommand(
-        "autoplay", "Play levels headless, searching each for a flick "
+        "autoplay", "Play levels headless (the default without a display), searching each for a flick "
                     "that scores: one line per level (won or not, attempts, the swipe). Exit code 0 "
                     "when every level was won, 1 otherwise, 2 for a bad option.");
     autoplayCmd->add_option("--levels", autoplay.levels, "build indices A-B or A (default: 1 to the last)");
@@ -124,7 +123,7 @@ for texts, animator for animated characters), config, prefs, outputs, log.)");
     if (*demoCmd) return fg::RunSim(demo, std::cout, std::cerr);
     if (*autoplayCmd) return fg::RunAutoplay(autoplay, std::cout, std::cerr);
     if (fg::DisplayAvailable()) return fg::RunPlay(play, std::cout, std::cerr);
-    std::cout << "flickgoal: no display (DISPLAY and WAYLAND_DISPLAY are unset), so the headless demo runs; "
+    std::cout << "flickgoal: no display (DISPLAY and WAYLAND_DISPLAY are unset), so autoplay plays every level; "
                  "flickgoal --help for more\n";
-    return fg::RunSim(demo, std::cout, std::cerr);
+    return fg::RunAutoplay(autoplay, std::cout, std::cerr);
 }

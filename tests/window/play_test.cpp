@@ -151,12 +151,16 @@ TEST(Play, BadOptionsGiveOneMessageAndExitCodeTwo) {
     }
 }
 
-TEST(Play, WithoutADisplayTheCommandSaysSoAndRunsTheDemo) {
+TEST(Play, WithoutADisplayTheCommandSaysSoAndAutoplaysEveryLevel) {
     CommandResult plain = RunWithoutDisplay("");
     EXPECT_EQ(plain.exitCode, 0) << plain.err;
     EXPECT_EQ(plain.out.rfind("flickgoal: no display", 0), 0u) << plain.out;
     EXPECT_EQ(plain.out.find("display", 30), std::string::npos) << "said once";
-    EXPECT_NE(plain.out.find("result: level01: level complete"), std::string::npos) << plain.out;
+    EXPECT_NE(plain.out.find("\nlevel 1 level01: won after "), std::string::npos) << plain.out;
+
+    CommandResult demo = RunWithoutDisplay("demo");
+    EXPECT_EQ(demo.exitCode, 0) << demo.err;
+    EXPECT_NE(demo.out.find("result: level01: level complete"), std::string::npos) << demo.out;
 
     CommandResult play = RunWithoutDisplay("play --frames 1");
     EXPECT_EQ(play.exitCode, 1);
