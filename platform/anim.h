@@ -57,6 +57,7 @@ private:
     float mPhase = 0;        // run cycle, 0..1
     float mActionTime = 0;   // seconds since the tackle or dive began
     bool mFoundBones = false;
+    bool mAtRest = false;    // the last frame posed the idle rig; until a parameter changes it stays
 };
 
 }  // namespace fg

@@ -58,7 +58,10 @@ bool Animator::GetBool(std::string_view name) const {
     return false;
 }
 
-void Animator::OnEnable() { Trace(*this, "enabled"); }
+void Animator::OnEnable() {
+    mAtRest = false;  // the bones may have been moved while it was off
+    Trace(*this, "enabled");
+}
 void Animator::OnDisable() { Trace(*this, "disabled"); }
 
 void Animator::Start() { FindBones(); }
@@ -86,6 +89,9 @@ void Animator::Update() {
     float dt = world().deltaTime();
     mActionTime += dt;
     bool dive = GetBool(diveParameter), tackle = GetBool(tackleParameter), run = GetBool(runParameter);
+    bool idle = !dive && !tackle && !run;
+    if (idle && mAtRest) return;  // the rig stands as it stood: nothing to pose
+    mAtRest = idle;
     Vector3 angles[kBones] = {};  // every bone not named below stands at rest
     if (dive) {
         float t = std::fmin(mActionTime / 0.35f, 1.0f);  // the throw takes 0.35 s
