@@ -31,7 +31,8 @@ void PlayerController::Update() {
     Input& in = world().input();
     float h = in.GetAxis(Axis::Horizontal), v = in.GetAxis(Axis::Vertical);
     Vector3 forward{0, 0, 1}, right{1, 0, 0};
-    if (Camera* camera = MainCamera(world())) {
+    if (!mCamera) mCamera = MainCamera(world());  // looked up again only when it is gone
+    if (Camera* camera = mCamera.Get()) {
         forward = camera->transform().forward();
         right = camera->transform().right();
     }

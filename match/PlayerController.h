@@ -10,6 +10,7 @@
 
 namespace fg {
 
+class Camera;
 class CharacterController;
 
 class PlayerController : public Component {
@@ -29,6 +30,7 @@ private:
     Handle<CharacterController> _characterController;
     float Gravity = 20;  // m/s^2
     Vector3 _moveDir;    // the character's velocity, m/s
+    Handle<Camera> mCamera;  // the main camera the input is relative to
 };
 
 }  // namespace fg
