@@ -87,7 +87,8 @@ const DrawList& DrawListBuilder::Build(const World& world) {
 
     int cameraRank = 0;
     const GameObject* camera = nullptr;
-    std::vector<const GameObject*> moving;
+    std::vector<const GameObject*>& moving = mMoving;
+    moving.clear();
     for (const GameObject* o : world.objects()) {
         if (!o->activeInHierarchy()) continue;
         const Look& look = LookOf(*o);

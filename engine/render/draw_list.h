@@ -100,6 +100,7 @@ private:
                      bool moving);
 
     DrawList mList;
+    std::vector<const GameObject*> mMoving;  // this frame's bodies that cast a shadow
     std::unordered_map<std::uint64_t, Look> mLooks;  // by object serial
 };
 
