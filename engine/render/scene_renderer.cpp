@@ -1,125 +1,130 @@
 #include "engine/render/scene_renderer.h"
 
-#include <cmath>
+#include <cstddef>
 #include <string>
-#include <vector>
 
 #include "engine/render/gl.h"
+#include "engine/render/meshes.h"
 
 namespace fg {
 
-// Position and normal per vertex, triangles by index.
-struct MeshData {
-    std::vector<float> vertices;  // x y z nx ny nz
-    std::vector<unsigned> indices;
-
-    void Vertex(Vector3 p, Vector3 n) { vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z}); }
-    unsigned count() const { return unsigned(vertices.size() / 6); }
-};
-
 namespace {
 
-enum MaterialCode { kPlain = 0, kPitch = 1, kBall = 2, kNet = 3, kShadow = 4 };
+// Vertex attributes: the mesh's position and normal, then the Instance fields.
+constexpr unsigned kModelAttrib = 2;   // mat4: 2..5
+constexpr unsigned kNormalAttrib = 6;  // mat3: 6..8
+constexpr unsigned kColorAttrib = 9;
 
-int Code(Material m) {
-    switch (m) {
-        case Material::Pitch: return kPitch;
-        case Material::Ball: return kBall;
-        case Material::Net: return kNet;
-        default: return kPlain;
-    }
-}
-
-const char* kVertexShader = R"(#version 330 core
+const char* kVertexShader = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
+layout(location = 2) in mat4 iModel;
+layout(location = 6) in mat3 iNormal;
+layout(location = 9) in vec4 iColor;
 uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec3 vLocal;
+flat out vec4 vColor;
 void main() {
-    vec4 world = uModel * vec4(aPos, 1.0);
+    vec4 world = iModel * vec4(aPos, 1.0);
     vWorld = world.xyz;
-    vNormal = transpose(inverse(mat3(uModel))) * aNormal;
+    vNormal = iNormal * aNormal;
     vLocal = aPos;
+    vColor = iColor;
     gl_Position = uViewProj * world;
 }
 )";
 
-// Materials: 0 plain, 1 pitch (stripes and markings from the world position), 2 ball (dark
-// patches at the twelve vertices of an icosahedron, in the ball's own frame so they turn with
-// it), 3 net (cords on a 0.2 m grid, the rest cut away), 4 shadow (a soft dark disc).
-const char* kFragmentShader = R"(#version 330 core
+// One source, compiled once per pass with its PASS_ name defined: llvmpipe runs both sides of
+// a branch, so a shader holding every material would pay for all of them on every pixel, and
+// the net's discard would turn off the early depth test for everything.
+//   PITCH   stripes and markings from the world position, the goal line at uGoalZ
+//   BALL    dark patches at the twelve vertices of an icosahedron, in the ball's own frame so
+//           that they turn with it
+//   NET     cords on a 0.2 m grid, the rest cut away
+//   SHADOW  a soft dark disc, the instance's alpha at the centre
+//   PLAIN   the instance's colour
+const char* kFragmentShader = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec3 vLocal;
-uniform int uMaterial;
-uniform vec4 uColor;
+flat in vec4 vColor;
 uniform vec3 uLight;
 uniform float uGoalZ;
 out vec4 oColor;
 
-float Band(float d, float width) {
-    float aa = fwidth(d) * 1.5;
-    return 1.0 - smoothstep(width * 0.5, width * 0.5 + aa, abs(d));
-}
-float Within(float v, float lo, float hi) { return step(lo, v) * step(v, hi); }
+float Lit(vec3 n) { return 0.5 + 0.5 * max(dot(n, -uLight), 0.0); }
+
+#if defined(PASS_PITCH)
+// A white line 0.12 m wide at distance d >= 0, its edge blurred over aa.
+float Band(float d, float aa) { return 1.0 - smoothstep(0.06, 0.06 + aa, d); }
 
 vec3 Pitch(vec3 p) {
     float stripe = mod(floor(p.z / 4.0), 2.0);
     vec3 grass = mix(vec3(0.19, 0.52, 0.19), vec3(0.24, 0.61, 0.24), stripe);
-    if (abs(p.x) > 15.5) grass *= 0.8;
-    float g = uGoalZ, w = 0.12, ax = abs(p.x), m = 0.0;
-    m = max(m, Band(ax - 15.0, w) * step(p.z, g));                                   // touchlines
-    m = max(m, Band(p.z - g, w) * step(ax, 15.0));                                    // goal line
-    m = max(m, Band(ax - 10.0, w) * Within(p.z, g - 12.0, g));                        // penalty area
-    m = max(m, Band(p.z - (g - 12.0), w) * step(ax, 10.0));
-    m = max(m, Band(ax - 5.0, w) * Within(p.z, g - 4.5, g));                          // goal area
-    m = max(m, Band(p.z - (g - 4.5), w) * step(ax, 5.0));
+    float g = uGoalZ, ax = abs(p.x), z = p.z;
+    if (ax > 15.5) grass *= 0.8;
+    // The nearest line across x: touchlines, then the sides of the penalty and goal areas.
+    float dx = abs(ax - 15.0);
+    if (z >= g - 12.0) dx = min(dx, abs(ax - 10.0));
+    if (z >= g - 4.5) dx = min(dx, abs(ax - 5.0));
+    if (z > g) dx = 1e3;
+    // The nearest line across z: the goal line, the fronts of the penalty and goal areas.
+    float dz = ax <= 15.0 ? abs(z - g) : 1e3;
+    if (ax <= 10.0) dz = min(dz, abs(z - (g - 12.0)));
+    if (ax <= 5.0) dz = min(dz, abs(z - (g - 4.5)));
     float spot = length(p.xz - vec2(0.0, g - 8.5));
-    m = max(m, 1.0 - smoothstep(0.15, 0.2, spot));                                    // penalty spot
-    m = max(m, Band(spot - 7.0, w) * step(p.z, g - 12.0));                            // the arc
+    float arc = z <= g - 12.0 ? abs(spot - 7.0) : 1e3;
+    float m = max(Band(dx, fwidth(p.x) * 1.5), Band(dz, fwidth(p.z) * 1.5));
+    m = max(m, Band(arc, fwidth(spot) * 1.5));
+    m = max(m, 1.0 - smoothstep(0.15, 0.2, spot));  // the penalty spot
     return mix(grass, vec3(0.95), m);
 }
+void main() { oColor = vec4(Pitch(vWorld) * Lit(normalize(vNormal)), 1.0); }
 
-const float kPhi = 1.618034;
-const vec3 kPatches[12] = vec3[12](
-    vec3(0, 1, kPhi), vec3(0, -1, kPhi), vec3(0, 1, -kPhi), vec3(0, -1, -kPhi),
-    vec3(1, kPhi, 0), vec3(-1, kPhi, 0), vec3(1, -kPhi, 0), vec3(-1, -kPhi, 0),
-    vec3(kPhi, 0, 1), vec3(-kPhi, 0, 1), vec3(kPhi, 0, -1), vec3(-kPhi, 0, -1));
-
-vec3 Ball(vec3 local) {
-    vec3 d = normalize(local);
-    float k = 0.0;
-    for (int i = 0; i < 12; ++i) k = max(k, dot(d, normalize(kPatches[i])));
-    return mix(uColor.rgb, vec3(0.08), smoothstep(0.925, 0.935, k));
-}
-
+#elif defined(PASS_BALL)
+// The icosahedron's vertices in opposite pairs, unit length: (0, +-1, phi) and its rotations.
+const float kA = 0.5257311, kB = 0.8506508;
+const vec3 kAxes[6] = vec3[6](vec3(0, kA, kB), vec3(0, -kA, kB), vec3(kA, kB, 0), vec3(-kA, kB, 0),
+                              vec3(kB, 0, kA), vec3(-kB, 0, kA));
 void main() {
-    if (uMaterial == 4) {
-        float r = length(vLocal.xz) * 2.0;
-        oColor = vec4(0.0, 0.0, 0.0, uColor.a * (1.0 - smoothstep(0.4, 1.0, r)));
-        return;
-    }
-    vec3 n = normalize(vNormal);
-    vec3 base = uColor.rgb;
-    if (uMaterial == 1) base = Pitch(vWorld);
-    else if (uMaterial == 2) base = Ball(vLocal);
-    else if (uMaterial == 3) {
-        vec3 a = abs(n);
-        vec2 uv = a.z > a.x && a.z > a.y ? vWorld.xy : (a.x > a.y ? vWorld.zy : vWorld.xz);
-        vec2 g = abs(fract(uv / 0.2) - 0.5);
-        if (max(g.x, g.y) < 0.4) discard;
-    }
-    float light = 0.5 + 0.5 * max(dot(n, -uLight), 0.0);
-    oColor = vec4(base * light, 1.0);
+    vec3 d = normalize(vLocal);
+    float k = 0.0;
+    for (int i = 0; i < 6; ++i) k = max(k, abs(dot(d, kAxes[i])));
+    vec3 base = mix(vColor.rgb, vec3(0.08), smoothstep(0.925, 0.935, k));
+    oColor = vec4(base * Lit(normalize(vNormal)), 1.0);
 }
+
+#elif defined(PASS_NET)
+void main() {
+    vec3 n = normalize(vNormal);
+    vec3 a = abs(n);
+    vec2 uv = a.z > a.x && a.z > a.y ? vWorld.xy : (a.x > a.y ? vWorld.zy : vWorld.xz);
+    vec2 g = abs(fract(uv / 0.2) - 0.5);
+    if (max(g.x, g.y) < 0.4) discard;
+    oColor = vec4(vColor.rgb * Lit(n), 1.0);
+}
+
+#elif defined(PASS_SHADOW)
+void main() {
+    float r = length(vLocal.xz) * 2.0;
+    oColor = vec4(0.0, 0.0, 0.0, vColor.a * (1.0 - smoothstep(0.4, 1.0, r)));
+}
+
+#else
+void main() { oColor = vec4(vColor.rgb * Lit(normalize(vNormal)), 1.0); }
+#endif
 )";
 
-unsigned Compile(unsigned kind, const char* source) {
+// By Pass.
+const char* const kPassDefines[] = {"PASS_PLAIN", "PASS_BALL", "PASS_NET", "PASS_PITCH", "PASS_SHADOW"};
+
+unsigned Compile(unsigned kind, const char* define, const char* body) {
+    std::string head = std::string("#version 330 core\n#define ") + define + "\n";
+    const char* parts[] = {head.c_str(), body};
     unsigned s = glCreateShader(kind);
-    glShaderSource(s, 1, &source, nullptr);
+    glShaderSource(s, 2, parts, nullptr);
     glCompileShader(s);
     int ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -127,105 +132,67 @@ unsigned Compile(unsigned kind, const char* source) {
         char log[2048];
         glGetShaderInfoLog(s, sizeof log, nullptr, log);
         glDeleteShader(s);
-        throw RenderError(std::string("shader does not compile: ") + log);
+        throw RenderError(std::string("shader does not compile (") + define + "): " + log);
     }
     return s;
 }
 
-MeshData BoxData() {
-    MeshData d;
-    const Vector3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-    for (Vector3 n : normals) {
-        // Two axes across the face.
-        Vector3 u = std::abs(n.y) > 0.5f ? Vector3{1, 0, 0} : Vector3{0, 1, 0};
-        Vector3 v = Vector3::Cross(n, u);
-        unsigned base = d.count();
-        for (int i = 0; i < 4; ++i) {
-            float a = (i == 1 || i == 2) ? 0.5f : -0.5f, b = i >= 2 ? 0.5f : -0.5f;
-            d.Vertex(n * 0.5f + u * a + v * b, n);
-        }
-        d.indices.insert(d.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+unsigned Link(const char* define) {
+    unsigned vs = Compile(GL_VERTEX_SHADER, define, kVertexShader);
+    unsigned fs = Compile(GL_FRAGMENT_SHADER, define, kFragmentShader);
+    unsigned program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    int ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        glDeleteProgram(program);
+        throw RenderError(std::string("shader does not link (") + define + "): " + log);
     }
-    return d;
+    return program;
 }
 
-MeshData SphereData(int stacks, int slices) {
-    MeshData d;
-    for (int i = 0; i <= stacks; ++i) {
-        float polar = 3.14159265f * float(i) / float(stacks);
-        for (int j = 0; j <= slices; ++j) {
-            float az = 2 * 3.14159265f * float(j) / float(slices);
-            Vector3 p{std::sin(polar) * std::cos(az), std::cos(polar), std::sin(polar) * std::sin(az)};
-            d.Vertex(p, p);
-        }
+MeshData DataOf(MeshId id) {
+    switch (id) {
+        case MeshId::Box: return BoxData();
+        case MeshId::SphereCoarse: return SphereData(6, 10);
+        case MeshId::SphereMedium: return SphereData(10, 16);
+        case MeshId::SphereFine: return SphereData(16, 24);
+        case MeshId::CylinderCoarse: return CylinderData(10);
+        case MeshId::CylinderMedium: return CylinderData(16);
+        case MeshId::CylinderFine: return CylinderData(24);
+        case MeshId::Square: break;
     }
-    for (int i = 0; i < stacks; ++i)
-        for (int j = 0; j < slices; ++j) {
-            unsigned a = unsigned(i * (slices + 1) + j), b = a + unsigned(slices + 1);
-            d.indices.insert(d.indices.end(), {a, b, a + 1, a + 1, b, b + 1});
-        }
-    return d;
-}
-
-MeshData CylinderData(int slices) {
-    MeshData d;
-    for (int j = 0; j <= slices; ++j) {
-        float az = 2 * 3.14159265f * float(j) / float(slices);
-        Vector3 n{std::cos(az), 0, std::sin(az)};
-        d.Vertex({n.x, -0.5f, n.z}, n);
-        d.Vertex({n.x, 0.5f, n.z}, n);
-    }
-    for (unsigned j = 0; j < unsigned(slices); ++j) {
-        unsigned a = 2 * j;
-        d.indices.insert(d.indices.end(), {a, a + 1, a + 2, a + 2, a + 1, a + 3});
-    }
-    return d;
-}
-
-MeshData SquareData() {
-    MeshData d;
-    for (auto [x, z] : {std::pair{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}}) d.Vertex({x, 0, z}, {0, 1, 0});
-    d.indices = {0, 1, 2, 0, 2, 3};
-    return d;
+    return SquareData();
 }
 
 }  // namespace
 
 SceneRenderer::SceneRenderer() {
-    unsigned vs = Compile(GL_VERTEX_SHADER, kVertexShader);
-    unsigned fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    mProgram = glCreateProgram();
-    glAttachShader(mProgram, vs);
-    glAttachShader(mProgram, fs);
-    glLinkProgram(mProgram);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    int ok = 0;
-    glGetProgramiv(mProgram, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048];
-        glGetProgramInfoLog(mProgram, sizeof log, nullptr, log);
-        throw RenderError(std::string("shader does not link: ") + log);
+    for (int p = 0; p < kPassCount; ++p) {
+        Program& program = mPrograms[std::size_t(p)];
+        program.id = Link(kPassDefines[p]);
+        program.viewProjLoc = glGetUniformLocation(program.id, "uViewProj");
+        program.lightLoc = glGetUniformLocation(program.id, "uLight");
+        program.goalLoc = glGetUniformLocation(program.id, "uGoalZ");
     }
-    mModelLoc = glGetUniformLocation(mProgram, "uModel");
-    mViewProjLoc = glGetUniformLocation(mProgram, "uViewProj");
-    mMaterialLoc = glGetUniformLocation(mProgram, "uMaterial");
-    mColorLoc = glGetUniformLocation(mProgram, "uColor");
-    mGoalLoc = glGetUniformLocation(mProgram, "uGoalZ");
-    mLightLoc = glGetUniformLocation(mProgram, "uLight");
-    mBox = Upload(BoxData());
-    mSphere = Upload(SphereData(16, 24));
-    mCylinder = Upload(CylinderData(24));
-    mSquare = Upload(SquareData());
+    glGenBuffers(1, &mInstanceBuffer);
+    for (int i = 0; i < kMeshCount; ++i) mMeshes[std::size_t(i)] = Upload(DataOf(MeshId(i)));
 }
 
 SceneRenderer::~SceneRenderer() {
-    for (Mesh* m : {&mBox, &mSphere, &mCylinder, &mSquare}) {
-        glDeleteBuffers(1, &m->vbo);
-        glDeleteBuffers(1, &m->ebo);
-        glDeleteVertexArrays(1, &m->vao);
+    for (Mesh& m : mMeshes) {
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ebo);
+        glDeleteVertexArrays(1, &m.vao);
     }
-    glDeleteProgram(mProgram);
+    glDeleteBuffers(1, &mInstanceBuffer);
+    for (Program& p : mPrograms) glDeleteProgram(p.id);
 }
 
 SceneRenderer::Mesh SceneRenderer::Upload(const MeshData& data) {
@@ -243,66 +210,89 @@ SceneRenderer::Mesh SceneRenderer::Upload(const MeshData& data) {
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    for (unsigned a = kModelAttrib; a <= kColorAttrib; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
     glBindVertexArray(0);
     m.indexCount = int(data.indices.size());
     return m;
 }
 
-void SceneRenderer::DrawMesh(const Mesh& mesh, const Mat4& model, Material material, Color color) {
-    glUniformMatrix4fv(mModelLoc, 1, GL_FALSE, model.data());
-    glUniform1i(mMaterialLoc, Code(material));
-    glUniform4f(mColorLoc, color.r, color.g, color.b, color.a);
-    glBindVertexArray(mesh.vao);
-    glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+void SceneRenderer::PointInstances(int first) {
+    constexpr GLsizei stride = sizeof(Instance);
+    auto at = [first](std::size_t field, std::size_t floats) {
+        return reinterpret_cast<void*>(std::size_t(first) * sizeof(Instance) + field + floats * sizeof(float));
+    };
+    for (unsigned c = 0; c < 4; ++c)
+        glVertexAttribPointer(kModelAttrib + c, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, model), 4 * c));
+    for (unsigned c = 0; c < 3; ++c)
+        glVertexAttribPointer(kNormalAttrib + c, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, normal), 3 * c));
+    glVertexAttribPointer(kColorAttrib, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, color), 0));
 }
 
-void SceneRenderer::Draw(const DrawList& list, int framebufferW, int framebufferH, Viewport view) {
+// The bars black and the view the sky's colour; one clear when the view fills the framebuffer
+// (a scissored clear is a drawn rectangle in Mesa, a whole one is not).
+void SceneRenderer::Clear(int framebufferW, int framebufferH, Viewport view) {
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, framebufferW, framebufferH);
-    glClearColor(0, 0, 0, 1);
+    bool whole = view.x <= 0 && view.y <= 0 && view.x + view.width >= framebufferW &&
+                 view.y + view.height >= framebufferH;
+    if (whole) glClearColor(0.45f, 0.66f, 0.9f, 1);
+    else glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (view.width <= 0 || view.height <= 0) return;
-    glViewport(view.x, view.y, view.width, view.height);
+    if (whole || view.width <= 0 || view.height <= 0) return;
     glEnable(GL_SCISSOR_TEST);
     glScissor(view.x, view.y, view.width, view.height);
     glClearColor(0.45f, 0.66f, 0.9f, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
+}
+
+void SceneRenderer::Draw(const DrawList& list, int framebufferW, int framebufferH, Viewport view) {
+    Clear(framebufferW, framebufferH, view);
+    if (view.width <= 0 || view.height <= 0) return;
+    glViewport(view.x, view.y, view.width, view.height);
+
+    const DrawBatches& batches = mBatcher.Build(list, float(view.height));
+    glBindBuffer(GL_ARRAY_BUFFER, mInstanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batches.instances.size() * sizeof(Instance)), batches.instances.data(),
+                 GL_STREAM_DRAW);
 
     const SceneCamera& cam = list.camera;
     Mat4 viewProj = Mat4::Perspective(cam.fovY, float(view.width) / float(view.height), cam.nearPlane,
                                      cam.farPlane) *
                     Mat4::LookAt(cam.position, cam.position + cam.forward);
-    glUseProgram(mProgram);
-    glUniformMatrix4fv(mViewProjLoc, 1, GL_FALSE, viewProj.data());
-    glUniform1f(mGoalLoc, list.goalLineZ);
     Vector3 light = Vector3{-0.4f, -1, 0.3f}.Normalized();
-    glUniform3f(mLightLoc, light.x, light.y, light.z);
+    for (const Program& p : mPrograms) {
+        glUseProgram(p.id);
+        glUniformMatrix4fv(p.viewProjLoc, 1, GL_FALSE, viewProj.data());
+        if (p.lightLoc >= 0) glUniform3f(p.lightLoc, light.x, light.y, light.z);
+        if (p.goalLoc >= 0) glUniform1f(p.goalLoc, list.goalLineZ);
+    }
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    for (const DrawItem& item : list.items) {
-        const Mesh& mesh = item.shape == Shape::Box      ? mBox
-                           : item.shape == Shape::Sphere ? mSphere
-                           : item.shape == Shape::Cylinder ? mCylinder
-                                                           : mSquare;
-        DrawMesh(mesh, item.model, item.material, item.color);
-    }
-
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    glUniform1i(mMaterialLoc, kShadow);
-    for (const Shadow& s : list.shadows) {
-        Mat4 model = Mat4::Translation(s.centre) * Mat4::Scale({2 * s.radius, 1, 2 * s.radius});
-        glUniformMatrix4fv(mModelLoc, 1, GL_FALSE, model.data());
-        glUniform4f(mColorLoc, 0, 0, 0, s.strength);
-        glBindVertexArray(mSquare.vao);
-        glDrawElements(GL_TRIANGLES, mSquare.indexCount, GL_UNSIGNED_INT, nullptr);
+    int program = -1;
+    for (const Batch& b : batches.batches) {
+        if (int(b.pass) != program) {
+            program = int(b.pass);
+            glUseProgram(mPrograms[std::size_t(program)].id);
+            if (b.pass == Pass::Shadow) {
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                glDepthMask(GL_FALSE);
+            }
+        }
+        const Mesh& mesh = mMeshes[std::size_t(b.mesh)];
+        glBindVertexArray(mesh.vao);
+        PointInstances(b.first);
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, b.count);
     }
     glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     glBindVertexArray(0);
     glUseProgram(0);

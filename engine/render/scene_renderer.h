@@ -1,10 +1,13 @@
-// Draws a DrawList with OpenGL 3.3 core: one shader for every material, four unit meshes (box,
-// sphere, cylinder, square), a directional light and blob shadows. Needs a current GL context
-// from construction to destruction; main thread only.
+// Draws a DrawList with OpenGL 3.3 core: a shader per pass of draw_batches.h, unit meshes (box,
+// spheres and cylinders in three tessellations, square), a directional light and blob shadows,
+// one instanced draw call per batch. Needs a current GL context from construction to
+// destruction; main thread only.
 #pragma once
 
+#include <array>
 #include <stdexcept>
 
+#include "engine/render/draw_batches.h"
 #include "engine/render/draw_list.h"
 
 namespace fg {
@@ -23,14 +26,14 @@ struct Viewport {
 
 class SceneRenderer {
 public:
-    // Compiles the shader and uploads the meshes. Throws RenderError with the driver's message.
+    // Compiles the shaders and uploads the meshes. Throws RenderError with the driver's message.
     SceneRenderer();
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     // Clears the framebuffer of `framebufferW` x `framebufferH` pixels to black (the bars), then
-    // draws the list into `view`: sky, opaque items, shadows.
+    // draws the list into `view`: sky, opaque items, pitch, shadows.
     void Draw(const DrawList& list, int framebufferW, int framebufferH, Viewport view);
 
 private:
@@ -38,12 +41,21 @@ private:
         unsigned vao = 0, vbo = 0, ebo = 0;
         int indexCount = 0;
     };
-    Mesh Upload(const MeshData& data);
-    void DrawMesh(const Mesh& mesh, const Mat4& model, Material material, Color color);
+    struct Program {
+        unsigned id = 0;
+        int viewProjLoc = -1, lightLoc = -1, goalLoc = -1;
+    };
+    static constexpr int kPassCount = 5;
 
-    unsigned mProgram = 0;
-    int mModelLoc = -1, mViewProjLoc = -1, mMaterialLoc = -1, mColorLoc = -1, mGoalLoc = -1, mLightLoc = -1;
-    Mesh mBox, mSphere, mCylinder, mSquare;
+    Mesh Upload(const MeshData& data);
+    // Points the bound mesh's per-instance attributes at instance `first` of the instance buffer.
+    void PointInstances(int first);
+    void Clear(int framebufferW, int framebufferH, Viewport view);
+
+    std::array<Program, kPassCount> mPrograms;
+    std::array<Mesh, kMeshCount> mMeshes;
+    unsigned mInstanceBuffer = 0;
+    BatchBuilder mBatcher;
 };
 
 }  // namespace fg
