@@ -3,6 +3,7 @@
 // surface normal, so that the next sweep does not start touching.
 #include "engine/physics/character_motion.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 
 #include <algorithm>
@@ -230,6 +231,17 @@ namespace {
 // than any probe, backoff or skin of a move reaches.
 constexpr float kNearMargin = 0.1f;  // m
 
+// Bit i: the body's collider i is a trigger; `tooMany` when it has more than 64.
+std::uint64_t TriggerBits(const btCollisionObject& body, bool& tooMany) {
+    std::uint64_t bits = 0;
+    const auto* state = static_cast<const BodyState*>(body.getUserPointer());
+    if (!state) return bits;
+    if (state->parts.size() > 64) tooMany = true;
+    for (std::size_t i = 0; i < state->parts.size() && i < 64; ++i)
+        if (state->parts[i].collider->isTrigger) bits |= std::uint64_t(1) << i;
+    return bits;
+}
+
 class NearCallback : public btBroadphaseAabbCallback {
 public:
     NearCallback(const GameObject& self, std::vector<CapsuleMoveMemo::Near>& out)
@@ -239,13 +251,8 @@ public:
         // What cannot block (the character's own rig, triggers) cannot change the move; a
         // body that starts or stops blocking comes into the list or leaves it.
         if (!Blocks(*body, -1, mSelf)) return true;
-        CapsuleMoveMemo::Near near{body, body->getWorldTransform(), body->getCollisionFlags()};
-        if (const auto* state = static_cast<const BodyState*>(body->getUserPointer())) {
-            if (state->parts.size() > 64) mTooMany = true;
-            for (std::size_t i = 0; i < state->parts.size() && i < 64; ++i)
-                if (state->parts[i].collider->isTrigger) near.triggers |= std::uint64_t(1) << i;
-        }
-        mOut.push_back(near);
+        mOut.push_back({body, body->getWorldTransform(), body->getCollisionFlags(),
+                        TriggerBits(*body, mTooMany)});
         return true;
     }
     bool tooMany() const { return mTooMany; }
@@ -271,7 +278,7 @@ bool CapsuleMoveMemo::SameInputs(const CapsuleMove& m, const btVector3& center,
            m.stepOffset == mMove.stepOffset && m.skinWidth == mMove.skinWidth;
 }
 
-bool CapsuleMoveMemo::Gather(btCollisionWorld& world, std::vector<Near>& out) const {
+bool CapsuleMoveMemo::Gather(btCollisionWorld& world, std::vector<Near>& out) {
     btVector3 reach(mMove.radius + mMove.skinWidth, 0.5f * mMove.height + mMove.skinWidth, 0);
     reach.setZ(reach.x());
     reach += btVector3(1, 1, 1) * (mDisplacement.length() + std::max(mMove.stepOffset, 0.0f) +
@@ -279,9 +286,11 @@ bool CapsuleMoveMemo::Gather(btCollisionWorld& world, std::vector<Near>& out) co
     btVector3 low = mCenter, high = mCenter;
     low.setMin(mResult.center);
     high.setMax(mResult.center);
+    mLow = low - reach;
+    mHigh = high + reach;
     out.clear();
     NearCallback near(*mMove.self, out);
-    world.getBroadphase()->aabbTest(low - reach, high + reach, near);
+    world.getBroadphase()->aabbTest(mLow, mHigh, near);
     std::sort(out.begin(), out.end(),
               [](const Near& a, const Near& b) { return std::less<>()(a.body, b.body); });
     return !near.tooMany();
@@ -296,15 +305,52 @@ const CapsuleMoveResult* CapsuleMoveMemo::Recall(btCollisionWorld& world,
     return &mResult;
 }
 
+// Static and kinematic bodies are as they were when the near set was taken, so only a dynamic
+// body can have come near (the broadphase finds a body by its tree volume, which holds its
+// bounds) or have moved while near; a collider's trigger flag is read live.
+bool CapsuleMoveMemo::Unchanged(std::uint64_t posesVersion,
+                                const std::vector<BodyState*>& dynamic) const {
+    if (posesVersion != mPosesVersion || mDynamicNear) return false;
+    btDbvtVolume box = btDbvtVolume::FromMM(mLow, mHigh);
+    for (const BodyState* state : dynamic) {
+        const auto* proxy = static_cast<const btDbvtProxy*>(state->body->getBroadphaseHandle());
+        if (!proxy || !proxy->leaf) return false;
+        if (Intersect(proxy->leaf->volume, box) && Blocks(*state->body, -1, *mMove.self))
+            return false;
+    }
+    bool tooMany = false;
+    for (const Near& n : mNear)
+        if (TriggerBits(*n.body, tooMany) != n.triggers) return false;
+    return !tooMany;
+}
+
+const CapsuleMoveResult* CapsuleMoveMemo::Recall(btCollisionWorld& world,
+                                                 const CapsuleMove& move, const btVector3& center,
+                                                 const btVector3& displacement,
+                                                 std::uint64_t bodiesVersion,
+                                                 std::uint64_t posesVersion,
+                                                 const std::vector<BodyState*>& dynamic) {
+    if (!SameInputs(move, center, displacement, bodiesVersion)) return nullptr;
+    if (Unchanged(posesVersion, dynamic)) return &mResult;
+    if (!Recall(world, move, center, displacement, bodiesVersion)) return nullptr;
+    mPosesVersion = posesVersion;
+    return &mResult;
+}
+
 void CapsuleMoveMemo::Remember(btCollisionWorld& world, const CapsuleMove& move,
                                const btVector3& center, const btVector3& displacement,
-                               std::uint64_t bodiesVersion, const CapsuleMoveResult& result) {
+                               std::uint64_t bodiesVersion, const CapsuleMoveResult& result,
+                               std::uint64_t posesVersion) {
     mMove = move;
     mCenter = center;
     mDisplacement = displacement;
     mBodiesVersion = bodiesVersion;
+    mPosesVersion = posesVersion;
     mResult = result;
     mHeld = move.self && Gather(world, mNear);
+    mDynamicNear = std::any_of(mNear.begin(), mNear.end(), [](const Near& n) {
+        return !n.body->isStaticOrKinematicObject();
+    });
 }
 
 }  // namespace fg

@@ -10,6 +10,7 @@
 namespace fg {
 
 class GameObject;
+struct BodyState;
 
 struct CapsuleMove {
     const GameObject* self = nullptr;  // its colliders and its children's are no obstacles
@@ -41,9 +42,18 @@ public:
     const CapsuleMoveResult* Recall(btCollisionWorld& world, const CapsuleMove& move,
                                     const btVector3& center, const btVector3& displacement,
                                     std::uint64_t bodiesVersion);
+    // The same, cheaply when nothing can have changed: `posesVersion` must change whenever a
+    // static or kinematic body is placed (and whenever `bodiesVersion` does), and `dynamic`
+    // holds every dynamic body in the world. When the poses are as remembered and no blocking
+    // dynamic body comes near, the bodies near are as remembered too; else the full check runs.
+    // The world's broadphase must be a btDbvtBroadphase.
+    const CapsuleMoveResult* Recall(btCollisionWorld& world, const CapsuleMove& move,
+                                    const btVector3& center, const btVector3& displacement,
+                                    std::uint64_t bodiesVersion, std::uint64_t posesVersion,
+                                    const std::vector<BodyState*>& dynamic);
     void Remember(btCollisionWorld& world, const CapsuleMove& move, const btVector3& center,
                   const btVector3& displacement, std::uint64_t bodiesVersion,
-                  const CapsuleMoveResult& result);
+                  const CapsuleMoveResult& result, std::uint64_t posesVersion = 0);
     void Forget() { mHeld = false; }
 
     struct Near {
@@ -60,12 +70,17 @@ private:
     // Every blocking body whose bounds meet the box about the remembered move's path, by
     // address (the broadphase's own order changes as it rebalances); false when one cannot be
     // told apart (too many colliders).
-    bool Gather(btCollisionWorld& world, std::vector<Near>& out) const;
+    bool Gather(btCollisionWorld& world, std::vector<Near>& out);
+    // Nothing near can have changed since the near set was taken (see the Recall above).
+    bool Unchanged(std::uint64_t posesVersion, const std::vector<BodyState*>& dynamic) const;
 
     bool mHeld = false;
     CapsuleMove mMove;
-    btVector3 mCenter, mDisplacement;
+    btVector3 mCenter{0, 0, 0}, mDisplacement{0, 0, 0};
     std::uint64_t mBodiesVersion = 0;
+    std::uint64_t mPosesVersion = 0;  // when the near set was last found as remembered
+    bool mDynamicNear = false;        // a dynamic body is in the near set
+    btVector3 mLow{0, 0, 0}, mHigh{0, 0, 0};  // the box about the path that the near set was taken in
     CapsuleMoveResult mResult;
     std::vector<Near> mNear, mScratch;
 };

@@ -35,6 +35,8 @@ public:
     void Release(const btRigidBody& body);
     // A body entered the world: a joint may take hold at the next Refresh.
     void Touch() { mStale = true; }
+    // Whether the next Refresh has work to do.
+    bool stale() const { return mStale; }
     // Creates the constraints of joints whose two bodies are in the world, one of them dynamic,
     // and drops those that may no longer hold. Does nothing unless a body or joint changed.
     void Refresh(const Finder& find);

@@ -74,12 +74,16 @@ struct PhysicsScene::Impl {
     JointSet mJoints{mWorld};  // after the records: its constraints go before their bodies
     std::vector<BodyState*> mDirty;
     std::vector<BodyState*> mInWorld;     // by serial
+    std::vector<BodyState*> mFixed;       // the static and kinematic ones, by serial
     std::vector<BodyState*> mWriteOrder;  // the dynamic ones, parents first
     bool mOrdersStale = false;
     ContactTracker mTracker;
     std::vector<ContactEvent> mBegan;
     // Steps on whenever a body is built or taken out: remembered character moves then lapse.
     std::uint64_t mBodiesVersion = 0;
+    // Steps on whenever a static or kinematic body is placed, built or taken out: a remembered
+    // move then needs its full check.
+    std::uint64_t mPosesVersion = 0;
     struct Standing {
         Handle<const CharacterController> controller;
         CapsuleMoveMemo memo;
@@ -164,6 +168,7 @@ void PhysicsScene::Impl::Build(BodyState& state) {
     mInWorld.insert(std::upper_bound(mInWorld.begin(), mInWorld.end(), &state, BySerial), &state);
     mOrdersStale = true;
     ++mBodiesVersion;
+    ++mPosesVersion;
     mJoints.Touch();
 }
 
@@ -183,6 +188,7 @@ void PhysicsScene::Impl::Teardown(BodyState& state) {
     std::erase(mInWorld, &state);
     mOrdersStale = true;
     ++mBodiesVersion;
+    ++mPosesVersion;
 }
 
 CapsuleMoveMemo& PhysicsScene::Impl::MemoOf(const CharacterController& controller) {
@@ -195,20 +201,26 @@ CapsuleMoveMemo& PhysicsScene::Impl::MemoOf(const CharacterController& controlle
 void PhysicsScene::Impl::RefreshOrders() {
     if (!mOrdersStale) return;
     mWriteOrder.clear();
+    mFixed.clear();
     for (BodyState* state : mInWorld)
-        if (state->motion == Motion::Dynamic) mWriteOrder.push_back(state);
+        (state->motion == Motion::Dynamic ? mWriteOrder : mFixed).push_back(state);
     std::stable_sort(mWriteOrder.begin(), mWriteOrder.end(), ParentsFirst);
     mOrdersStale = false;
 }
 
 // --- The step -----------------------------------------------------------------------------------
 
+// Static and kinematic bodies are pushed before dynamic ones: only static ones touch the
+// broadphase, and each dynamic body's push is its own, so the order among them is kept where it
+// can matter.
 void PhysicsScene::Impl::Step(float dt) {
+    RefreshOrders();  // a body may have left since the last step
     MarkMotionSwitches();
     RebuildDirty();
-    mJoints.Refresh([this](const GameObject& object) { return Find(object); });
+    if (mJoints.stale()) mJoints.Refresh([this](const GameObject& object) { return Find(object); });
     RefreshOrders();
-    for (BodyState* state : mInWorld) Push(*state);
+    for (BodyState* state : mFixed) Push(*state);
+    for (BodyState* state : mWriteOrder) Push(*state);
     mWorld.stepSimulation(dt, 0);
     Damp(dt);
     WriteBack();
@@ -217,9 +229,11 @@ void PhysicsScene::Impl::Step(float dt) {
 
 // Game code may write Rigidbody::isKinematic directly instead of calling SetKinematic.
 void PhysicsScene::Impl::MarkMotionSwitches() {
-    for (BodyState* state : mInWorld)
-        if (state->rigidbody && state->rigidbody->isKinematic != (state->motion != Motion::Dynamic))
-            if (MotionOf(*state) != state->motion) MarkDirty(*state);
+    for (BodyState* state : mFixed)
+        if (state->rigidbody && !state->rigidbody->isKinematic && MotionOf(*state) != state->motion)
+            MarkDirty(*state);
+    for (BodyState* state : mWriteOrder)
+        if (state->rigidbody->isKinematic) MarkDirty(*state);
 }
 
 void PhysicsScene::Impl::RebuildDirty() {
@@ -238,7 +252,10 @@ void PhysicsScene::Impl::Push(BodyState& state) {
         case Motion::Kinematic:
             // Only the world transform: Bullet derives the kinematic velocity from the move. An
             // unmoved object keeps the transform its body already holds (at rest, as before).
-            if (version != state.version) body.setWorldTransform(BodyTransformOf(state));
+            if (version != state.version) {
+                body.setWorldTransform(BodyTransformOf(state));
+                ++mPosesVersion;
+            }
             state.version = version;
             state.force = state.acceleration = Vector3{};
             break;
@@ -254,6 +271,7 @@ void PhysicsScene::Impl::Push(BodyState& state) {
 
 void PhysicsScene::Impl::SyncStatic(BodyState& state) {
     if (state.object->transform().version() == state.version) return;
+    ++mPosesVersion;
     WakeTouching(*state.body);
     Teleport(state);
     mWorld.updateSingleAabb(state.body.get());
@@ -264,12 +282,16 @@ void PhysicsScene::Impl::SyncStatic(BodyState& state) {
 // from the whole move since the last step).
 void PhysicsScene::Impl::PrepareQueries() {
     RebuildDirty();
-    for (BodyState* state : mInWorld) {
-        if (state->motion == Motion::Static) SyncStatic(*state);
-        if (state->motion != Motion::Kinematic) continue;
+    RefreshOrders();
+    for (BodyState* state : mFixed) {
+        if (state->motion == Motion::Static) {
+            SyncStatic(*state);
+            continue;
+        }
         if (state->object->transform().version() == state->version) continue;
         state->body->setWorldTransform(BodyTransformOf(*state));
         mWorld.updateSingleAabb(state->body.get());
+        ++mPosesVersion;
     }
 }
 
@@ -414,8 +436,9 @@ bool PhysicsScene::MoveCharacter(CharacterController& c, Vector3 displacement) {
     CapsuleMove move{&c.gameObject(), c.radius, c.height, c.slopeLimit, c.stepOffset, c.skinWidth};
     btVector3 start = ToBullet(t.position() + offset), by = ToBullet(displacement);
     CapsuleMoveMemo& memo = mImpl->MemoOf(c);
-    std::uint64_t bodies = mImpl->mBodiesVersion;
-    if (const CapsuleMoveResult* same = memo.Recall(mImpl->mWorld, move, start, by, bodies))
+    std::uint64_t bodies = mImpl->mBodiesVersion, poses = mImpl->mPosesVersion;
+    if (const CapsuleMoveResult* same =
+            memo.Recall(mImpl->mWorld, move, start, by, bodies, poses, mImpl->mWriteOrder))
         return same->grounded;  // it stood here last time, and nothing near it changed
     CapsuleMoveResult result = MoveCapsule(mImpl->mWorld, move, start, by);
     bool stands = result.grounded && btVector3(by.x(), 0, by.z()).length2() <= kStill * kStill;
@@ -424,7 +447,7 @@ bool PhysicsScene::MoveCharacter(CharacterController& c, Vector3 displacement) {
         t.SetPosition(FromBullet(result.center) - offset);
         memo.Forget();
     } else {
-        memo.Remember(mImpl->mWorld, move, start, by, bodies, result);
+        memo.Remember(mImpl->mWorld, move, start, by, bodies, result, poses);
     }
     return result.grounded;
 }

@@ -116,6 +116,42 @@ TEST(Standing, IsPushedOutOfAWallMovedIntoIt) {
     EXPECT_TRUE(Controller(game).isGrounded());
 }
 
+// A kinematic body is placed by the step from its transform, as a rig's bone or a moving
+// platform is: one moved into a standing character pushes it out as a static one does.
+TEST(Standing, IsPushedOutOfAKinematicWallMovedIntoIt) {
+    PhysicsGame game({kFloor,
+                      R"({"name": "Wall", "position": [0, 1.5, 20], "components": [)"
+                      R"({"type": "Rigidbody", "isKinematic": true},)"
+                      R"({"type": "BoxCollider", "size": [10, 3, 0.2]}]})",
+                      Walker({0, 0.5f, 0})});
+    Land(game);
+    Stand(game, 20);
+    game.Get("Wall").transform().SetPosition({0, 1.5f, 0.3f});
+    game.Frame();  // the step places it
+    Stand(game, 1);
+    Vector3 p = game.position("Walker");
+    EXPECT_TRUE(p.z <= 0.2f - kRadius + 1e-3f || p.z >= 0.4f + kRadius - 1e-3f) << p.z;
+    EXPECT_TRUE(Controller(game).isGrounded());
+}
+
+// A trigger collider of a body that also has a solid one becomes solid where it stands.
+TEST(Standing, IsPushedOutOfATriggerThatTurnsSolid) {
+    PhysicsGame game({kFloor,
+                      R"({"name": "Post", "position": [0, 1.5, 0], "components": [)"
+                      R"({"type": "SphereCollider", "center": [4, 0, 0], "radius": 0.1},)"
+                      R"({"type": "BoxCollider", "center": [0, 0, 0.3], "size": [10, 3, 0.2],)"
+                      R"( "isTrigger": true}]})",
+                      Walker({0, 0.5f, 0})});
+    Land(game);
+    Stand(game, 20);
+    Vector3 before = game.position("Walker");
+    game.Get<BoxCollider>("Post").isTrigger = false;
+    Stand(game, 1);
+    Vector3 p = game.position("Walker");
+    EXPECT_NE(p.z, before.z);
+    EXPECT_TRUE(p.z <= 0.2f - kRadius + 1e-3f || p.z >= 0.4f + kRadius - 1e-3f) << p.z;
+}
+
 TEST(Standing, IsPushedByABallThatRollsIntoIt) {
     PhysicsGame game({kFloor, Walker({0, 0.5f, 0}), Ball({0.05f, 0.11f, -3})});
     Land(game);
