@@ -280,6 +280,8 @@ void SceneRenderer::Draw(const DrawList& list, int framebufferW, int framebuffer
         if (int(b.pass) != program) {
             program = int(b.pass);
             glUseProgram(mPrograms[std::size_t(program)].id);
+            // Drawn after them, the pitch loses its ties with what lies on it, as it did first.
+            glDepthFunc(b.pass == Pass::Pitch ? GL_LESS : GL_LEQUAL);
             if (b.pass == Pass::Shadow) {
                 glEnable(GL_BLEND);
                 glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
