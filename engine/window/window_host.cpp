@@ -196,6 +196,8 @@ void WindowHost::Draw(const World& world, const UiSystem& ui, const OverlayInfo*
                   int(px.height() + 0.5f)};
     m.renderer->Draw(m.drawList.Build(world), fbW, fbH, view);
 
+    // Idle costs nothing: with no widget and no overlay there is no ImGui frame at all.
+    if (ui.shown().empty() && !overlay) return;
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();

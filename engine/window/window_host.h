@@ -60,7 +60,8 @@ public:
     void Wait(int ms);
     bool minimized() const { return mMinimized; }
 
-    // Draws the world and the shown widgets into the back buffer, with the overlay if given.
+    // Draws the world and the shown widgets into the back buffer, with the overlay if given;
+    // ImGui runs only for frames that show a widget or the overlay.
     void Draw(const World& world, const UiSystem& ui, const OverlayInfo* overlay);
     // The back buffer as drawn, rows top first.
     RgbaImage ReadFrame() const;
