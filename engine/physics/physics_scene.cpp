@@ -53,7 +53,8 @@ struct PhysicsScene::Impl {
     void Step(float dt);
     void MarkMotionSwitches();
     void RebuildDirty();
-    void Push(BodyState& state);
+    void PushKinematic(BodyState& state);
+    void PushDynamic(BodyState& state);
     void SyncStatic(BodyState& state);
     void PrepareQueries();
     void SyncDynamic(BodyState& state);
@@ -75,6 +76,8 @@ struct PhysicsScene::Impl {
     std::vector<BodyState*> mDirty;
     std::vector<BodyState*> mInWorld;     // by serial
     std::vector<BodyState*> mFixed;       // the static and kinematic ones, by serial
+    std::vector<BodyState*> mStatic;      // the static ones, by serial
+    std::vector<BodyState*> mKinematic;   // the kinematic ones, by serial
     std::vector<BodyState*> mWriteOrder;  // the dynamic ones, parents first
     bool mOrdersStale = false;
     ContactTracker mTracker;
@@ -202,25 +205,34 @@ void PhysicsScene::Impl::RefreshOrders() {
     if (!mOrdersStale) return;
     mWriteOrder.clear();
     mFixed.clear();
-    for (BodyState* state : mInWorld)
-        (state->motion == Motion::Dynamic ? mWriteOrder : mFixed).push_back(state);
+    mStatic.clear();
+    mKinematic.clear();
+    for (BodyState* state : mInWorld) {
+        if (state->motion == Motion::Dynamic) {
+            mWriteOrder.push_back(state);
+            continue;
+        }
+        mFixed.push_back(state);
+        (state->motion == Motion::Static ? mStatic : mKinematic).push_back(state);
+    }
     std::stable_sort(mWriteOrder.begin(), mWriteOrder.end(), ParentsFirst);
     mOrdersStale = false;
 }
 
 // --- The step -----------------------------------------------------------------------------------
 
-// Static and kinematic bodies are pushed before dynamic ones: only static ones touch the
-// broadphase, and each dynamic body's push is its own, so the order among them is kept where it
-// can matter.
+// Bodies are pushed by kind, static ones first: only static ones touch the broadphase, and each
+// kinematic or dynamic body's push is its own, so the order is kept where it can matter.
 void PhysicsScene::Impl::Step(float dt) {
     RefreshOrders();  // a body may have left since the last step
     MarkMotionSwitches();
     RebuildDirty();
     if (mJoints.stale()) mJoints.Refresh([this](const GameObject& object) { return Find(object); });
     RefreshOrders();
-    for (BodyState* state : mFixed) Push(*state);
-    for (BodyState* state : mWriteOrder) Push(*state);
+    for (BodyState* state : mStatic)
+        if (state->object->transform().version() != state->version) SyncStatic(*state);
+    for (BodyState* state : mKinematic) PushKinematic(*state);
+    for (BodyState* state : mWriteOrder) PushDynamic(*state);
     mWorld.stepSimulation(dt, 0);
     Damp(dt);
     WriteBack();
@@ -229,9 +241,8 @@ void PhysicsScene::Impl::Step(float dt) {
 
 // Game code may write Rigidbody::isKinematic directly instead of calling SetKinematic.
 void PhysicsScene::Impl::MarkMotionSwitches() {
-    for (BodyState* state : mFixed)
-        if (state->rigidbody && !state->rigidbody->isKinematic && MotionOf(*state) != state->motion)
-            MarkDirty(*state);
+    for (BodyState* state : mKinematic)
+        if (!state->rigidbody->isKinematic && MotionOf(*state) != state->motion) MarkDirty(*state);
     for (BodyState* state : mWriteOrder)
         if (state->rigidbody->isKinematic) MarkDirty(*state);
 }
@@ -245,28 +256,23 @@ void PhysicsScene::Impl::RebuildDirty() {
         if (state->dirty) Rebuild(*state);
 }
 
-void PhysicsScene::Impl::Push(BodyState& state) {
-    btRigidBody& body = *state.body;
+// Only the world transform: Bullet derives the kinematic velocity from the move. An unmoved
+// object keeps the transform its body already holds (at rest, as before).
+void PhysicsScene::Impl::PushKinematic(BodyState& state) {
     std::uint64_t version = state.object->transform().version();
-    switch (state.motion) {
-        case Motion::Kinematic:
-            // Only the world transform: Bullet derives the kinematic velocity from the move. An
-            // unmoved object keeps the transform its body already holds (at rest, as before).
-            if (version != state.version) {
-                body.setWorldTransform(BodyTransformOf(state));
-                ++mPosesVersion;
-            }
-            state.version = version;
-            state.force = state.acceleration = Vector3{};
-            break;
-        case Motion::Static: SyncStatic(state); break;
-        case Motion::Dynamic:
-            SyncDynamic(state);
-            if (version != state.version) Teleport(state);
-            ApplyForces(state);
-            state.awakeBeforeStep = body.isActive();
-            break;
+    if (version != state.version) {
+        state.body->setWorldTransform(BodyTransformOf(state));
+        state.version = version;
+        ++mPosesVersion;
     }
+    state.force = state.acceleration = Vector3{};
+}
+
+void PhysicsScene::Impl::PushDynamic(BodyState& state) {
+    SyncDynamic(state);
+    if (state.object->transform().version() != state.version) Teleport(state);
+    ApplyForces(state);
+    state.awakeBeforeStep = state.body->isActive();
 }
 
 void PhysicsScene::Impl::SyncStatic(BodyState& state) {
