@@ -59,11 +59,14 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
 
 // One sighting per pair; the pair touches if any of its points does, and its point is the
 // first touching one in manifold order. Sorting by id, then manifold order, gives what a stable
-// sort would without the buffer std::stable_sort allocates every step.
+// sort would without the buffer std::stable_sort allocates every step; sightings often come in
+// that order already (one manifold's points share their pair).
 void ContactTracker::Merge() {
-    std::sort(mSightings.begin(), mSightings.end(), [](const Sighting& x, const Sighting& y) {
+    auto before = [](const Sighting& x, const Sighting& y) {
         return x.id != y.id ? x.id < y.id : x.order < y.order;
-    });
+    };
+    if (!std::is_sorted(mSightings.begin(), mSightings.end(), before))
+        std::sort(mSightings.begin(), mSightings.end(), before);
     std::size_t out = 0;
     for (std::size_t i = 0; i < mSightings.size(); ++i) {
         const Sighting& s = mSightings[i];

@@ -290,11 +290,11 @@ void PhysicsScene::Impl::PrepareQueries() {
     RebuildDirty();
     RefreshOrders();
     for (BodyState* state : mFixed) {
+        if (state->object->transform().version() == state->version) continue;
         if (state->motion == Motion::Static) {
             SyncStatic(*state);
             continue;
         }
-        if (state->object->transform().version() == state->version) continue;
         state->body->setWorldTransform(BodyTransformOf(*state));
         mWorld.updateSingleAabb(state->body.get());
         ++mPosesVersion;
