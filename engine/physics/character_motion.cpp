@@ -311,16 +311,20 @@ const CapsuleMoveResult* CapsuleMoveMemo::Recall(btCollisionWorld& world,
 bool CapsuleMoveMemo::Unchanged(std::uint64_t posesVersion,
                                 const std::vector<BodyState*>& dynamic) const {
     if (posesVersion != mPosesVersion || mDynamicNear) return false;
-    btDbvtVolume box = btDbvtVolume::FromMM(mLow, mHigh);
+    const btDbvtVolume box = btDbvtVolume::FromMM(mLow, mHigh);
     for (const BodyState* state : dynamic) {
         const auto* proxy = static_cast<const btDbvtProxy*>(state->body->getBroadphaseHandle());
         if (!proxy || !proxy->leaf) return false;
         if (Intersect(proxy->leaf->volume, box) && Blocks(*state->body, -1, *mMove.self))
             return false;
     }
+    // Only a compound's trigger colliders are told apart from its solid ones (Blocks).
     bool tooMany = false;
-    for (const Near& n : mNear)
-        if (TriggerBits(*n.body, tooMany) != n.triggers) return false;
+    for (const Near& n : mNear) {
+        const auto* state = static_cast<const BodyState*>(n.body->getUserPointer());
+        if (state && state->shape.compound && TriggerBits(*n.body, tooMany) != n.triggers)
+            return false;
+    }
     return !tooMany;
 }
 

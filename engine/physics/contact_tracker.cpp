@@ -33,8 +33,9 @@ ColliderId IdOf(const BodyState& state, const ColliderPart& part) {
 }  // namespace
 
 void ContactTracker::Collect(btDispatcher& dispatcher) {
+    btPersistentManifold* const* manifolds = dispatcher.getInternalManifoldPointer();
     for (int i = 0, n = dispatcher.getNumManifolds(); i < n; ++i) {
-        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const btPersistentManifold* m = manifolds[i];
         const BodyState* s0 = StateOf(m->getBody0());
         const BodyState* s1 = StateOf(m->getBody1());
         if (!s0 || !s1) continue;
@@ -62,6 +63,7 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
 // sort would without the buffer std::stable_sort allocates every step; sightings often come in
 // that order already (one manifold's points share their pair).
 void ContactTracker::Merge() {
+    if (mSightings.size() < 2) return;
     auto before = [](const Sighting& x, const Sighting& y) {
         return x.id != y.id ? x.id < y.id : x.order < y.order;
     };
