@@ -57,6 +57,7 @@ struct PhysicsScene::Impl {
     void PushDynamic(BodyState& state);
     void SyncStatic(BodyState& state);
     void PrepareQueries();
+    void PlaceFixed(BodyState& state);
     void SyncDynamic(BodyState& state);
     void Teleport(BodyState& state);
     void WakeTouching(const btCollisionObject& body);
@@ -226,7 +227,7 @@ void PhysicsScene::Impl::RefreshOrders() {
 void PhysicsScene::Impl::Step(float dt) {
     RefreshOrders();  // a body may have left since the last step
     MarkMotionSwitches();
-    RebuildDirty();
+    if (!mDirty.empty()) RebuildDirty();
     if (mJoints.stale()) mJoints.Refresh([this](const GameObject& object) { return Find(object); });
     RefreshOrders();
     for (BodyState* state : mStatic)
@@ -287,18 +288,21 @@ void PhysicsScene::Impl::SyncStatic(BodyState& state) {
 // moved static ones teleported and kinematic ones placed (their step velocity still comes
 // from the whole move since the last step).
 void PhysicsScene::Impl::PrepareQueries() {
-    RebuildDirty();
+    if (!mDirty.empty()) RebuildDirty();
     RefreshOrders();
-    for (BodyState* state : mFixed) {
-        if (state->object->transform().version() == state->version) continue;
-        if (state->motion == Motion::Static) {
-            SyncStatic(*state);
-            continue;
-        }
-        state->body->setWorldTransform(BodyTransformOf(*state));
-        mWorld.updateSingleAabb(state->body.get());
-        ++mPosesVersion;
+    for (BodyState* state : mFixed)
+        if (state->object->transform().version() != state->version) PlaceFixed(*state);
+}
+
+// A static or kinematic body whose object game code moved, for queries.
+void PhysicsScene::Impl::PlaceFixed(BodyState& state) {
+    if (state.motion == Motion::Static) {
+        SyncStatic(state);
+        return;
     }
+    state.body->setWorldTransform(BodyTransformOf(state));
+    mWorld.updateSingleAabb(state.body.get());
+    ++mPosesVersion;
 }
 
 // Fields game code may change between steps.
