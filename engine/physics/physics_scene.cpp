@@ -31,6 +31,18 @@ constexpr float kStill = 1e-5f;  // m, as short as the shortest part of a move
 constexpr float kStandJitter = 0.002f;  // m
 
 bool BySerial(const BodyState* x, const BodyState* y) { return x->serial < y->serial; }
+// Bullet keeps the predictive contacts of continuous bodies from one step to the start of the
+// next, and removing a body does not drop them: a body removed between steps would leave them
+// pointing at freed memory. The world lets them go first; the next step makes them anew.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void RemoveBody(btRigidBody* body) {
+        releasePredictiveContacts();
+        removeRigidBody(body);
+    }
+};
+
 bool ParentsFirst(const BodyState* x, const BodyState* y) {
     return x->depth != y->depth ? x->depth < y->depth : x->serial < y->serial;
 }
@@ -70,7 +82,7 @@ struct PhysicsScene::Impl {
     btCollisionDispatcher mDispatcher{&mConfig};
     btDbvtBroadphase mBroadphase;
     btSequentialImpulseConstraintSolver mSolver;
-    btDiscreteDynamicsWorld mWorld{&mDispatcher, &mBroadphase, &mSolver, &mConfig};
+    DynamicsWorld mWorld{&mDispatcher, &mBroadphase, &mSolver, &mConfig};
     // Looked up by object only; every walk goes through the ordered lists below.
     std::unordered_map<const GameObject*, std::unique_ptr<BodyState>> mRecords;
     JointSet mJoints{mWorld};  // after the records: its constraints go before their bodies
@@ -108,7 +120,7 @@ PhysicsScene::Impl::~Impl() {
     mJoints.Clear();
     // Bullet's world touches its bodies when it ends: take them out first.
     for (BodyState* state : mInWorld) {
-        mWorld.removeRigidBody(state->body.get());
+        mWorld.RemoveBody(state->body.get());
         if (state->rigidbody) state->rigidbody->state = nullptr;
     }
 }
@@ -185,7 +197,7 @@ void PhysicsScene::Impl::Teardown(BodyState& state) {
     }
     WakeTouching(*state.body);
     mJoints.Release(*state.body);
-    mWorld.removeRigidBody(state.body.get());
+    mWorld.RemoveBody(state.body.get());
     state.body.reset();
     state.shape = BuiltShape{};
     if (state.rigidbody) state.rigidbody->state = nullptr;
