@@ -53,7 +53,7 @@ public:
 
     // Increases on every write to this transform or a parent's, so that systems mirroring it
     // (physics) can tell a move by game code from their own.
-    std::uint64_t version() const;
+    std::uint64_t version() const { return mVersion; }
 
 private:
     GameObject& mOwner;

@@ -35,7 +35,6 @@ void Transform::SetLocalScale(Vector3 s) {
     ChildrenMoved(mOwner);
 }
 
-std::uint64_t Transform::version() const { return mVersion; }
 
 // World pose in one walk up the parents. position() used to ask each parent for its position
 // and, apart, its rotation, each a walk of its own: quadratic in the depth of a bone.
