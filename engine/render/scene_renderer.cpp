@@ -22,16 +22,23 @@ layout(location = 2) in mat4 iModel;
 layout(location = 6) in mat3 iNormal;
 layout(location = 9) in vec4 iColor;
 uniform mat4 uViewProj;
+uniform vec3 uLight;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec3 vLocal;
 flat out vec4 vColor;
+#if defined(PASS_PITCH)
+flat out float vLight;  // the plane faces one way: its light is the same all over
+#endif
 void main() {
     vec4 world = iModel * vec4(aPos, 1.0);
     vWorld = world.xyz;
     vNormal = iNormal * aNormal;
     vLocal = aPos;
     vColor = iColor;
+#if defined(PASS_PITCH)
+    vLight = 0.5 + 0.5 * max(dot(normalize(vNormal), -uLight), 0.0);
+#endif
     gl_Position = uViewProj * world;
 }
 )";
@@ -57,8 +64,11 @@ out vec4 oColor;
 float Lit(vec3 n) { return 0.5 + 0.5 * max(dot(n, -uLight), 0.0); }
 
 #if defined(PASS_PITCH)
-// A white line 0.12 m wide at distance d >= 0, its edge blurred over aa.
-float Band(float d, float aa) { return 1.0 - smoothstep(0.06, 0.06 + aa, d); }
+flat in float vLight;
+
+// How far a point d metres from the middle of a white line 0.12 m wide is into the line's
+// blurred edge, in units of the blur aa: 0 or less inside the line, 1 or more on the grass.
+float Edge(float d, float aa) { return (d - 0.06) / aa; }
 
 vec3 Pitch(vec3 p) {
     float stripe = mod(floor(p.z / 4.0), 2.0);
@@ -76,12 +86,15 @@ vec3 Pitch(vec3 p) {
     if (ax <= 5.0) dz = min(dz, abs(z - (g - 4.5)));
     float spot = length(p.xz - vec2(0.0, g - 8.5));
     float arc = z <= g - 12.0 ? abs(spot - 7.0) : 1e3;
-    float m = max(Band(dx, fwidth(p.x) * 1.5), Band(dz, fwidth(p.z) * 1.5));
-    m = max(m, Band(arc, fwidth(spot) * 1.5));
-    m = max(m, 1.0 - smoothstep(0.15, 0.2, spot));  // the penalty spot
-    return mix(grass, vec3(0.95), m);
+    // The white of the nearest marking: the edges are smoothsteps, and the largest of their
+    // whites is the smoothstep of the nearest edge.
+    vec2 aa = fwidth(p.xz) * 1.5;
+    float t = min(Edge(dx, aa.x), Edge(dz, aa.y));
+    t = min(t, Edge(arc, fwidth(spot) * 1.5));
+    t = min(t, (spot - 0.15) / 0.05);  // the penalty spot
+    return mix(grass, vec3(0.95), 1.0 - smoothstep(0.0, 1.0, t));
 }
-void main() { oColor = vec4(Pitch(vWorld) * Lit(normalize(vNormal)), 1.0); }
+void main() { oColor = vec4(Pitch(vWorld) * vLight, 1.0); }
 
 #elif defined(PASS_BALL)
 // The icosahedron's vertices in opposite pairs, unit length: (0, +-1, phi) and its rotations.
