@@ -27,8 +27,11 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec3 vLocal;
 flat out vec4 vColor;
-#if defined(PASS_PITCH)
-flat out float vLight;  // the plane faces one way: its light is the same all over
+#if defined(PASS_PITCH) || defined(PASS_NET)
+flat out float vLight;  // a plane or a box's face faces one way: its light is the same all over
+#endif
+#if defined(PASS_NET)
+out vec2 vCords;  // the world position across the face, on the two axes it spans most
 #endif
 void main() {
     vec4 world = iModel * vec4(aPos, 1.0);
@@ -36,8 +39,12 @@ void main() {
     vNormal = iNormal * aNormal;
     vLocal = aPos;
     vColor = iColor;
-#if defined(PASS_PITCH)
+#if defined(PASS_PITCH) || defined(PASS_NET)
     vLight = 0.5 + 0.5 * max(dot(normalize(vNormal), -uLight), 0.0);
+#endif
+#if defined(PASS_NET)
+    vec3 a = abs(vNormal);
+    vCords = a.z > a.x && a.z > a.y ? world.xy : (a.x > a.y ? world.zy : world.xz);
 #endif
     gl_Position = uViewProj * world;
 }
@@ -110,13 +117,13 @@ void main() {
 }
 
 #elif defined(PASS_NET)
+// The axes and the light are the vertex shader's, which is exact on flat faces (the net is a box).
+flat in float vLight;
+in vec2 vCords;
 void main() {
-    vec3 n = normalize(vNormal);
-    vec3 a = abs(n);
-    vec2 uv = a.z > a.x && a.z > a.y ? vWorld.xy : (a.x > a.y ? vWorld.zy : vWorld.xz);
-    vec2 g = abs(fract(uv / 0.2) - 0.5);
+    vec2 g = abs(fract(vCords / 0.2) - 0.5);
     if (max(g.x, g.y) < 0.4) discard;
-    oColor = vec4(vColor.rgb * Lit(n), 1.0);
+    oColor = vec4(vColor.rgb * vLight, 1.0);
 }
 
 #elif defined(PASS_SHADOW)
