@@ -23,6 +23,13 @@ class OperationBase;
 class World;
 struct TypeInfo;
 
+// Counts the writes to the transforms attached to it, each also counting its parents' writes
+// (see Transform::SetWatch): a system that mirrors many transforms learns that none of them
+// moved without reading each one.
+struct TransformWatch {
+    std::uint64_t writes = 0;
+};
+
 // Position, rotation and scale of an object relative to its parent (or the world, at the root).
 class Transform {
 public:
@@ -54,13 +61,19 @@ public:
     // Increases on every write to this transform or a parent's, so that systems mirroring it
     // (physics) can tell a move by game code from their own.
     std::uint64_t version() const { return mVersion; }
+    // From now on every write that steps version() on also counts in `watch`; null detaches.
+    // A transform has one watch at a time, and the watch must outlive the attachment.
+    void SetWatch(TransformWatch* watch) { mWatch = watch; }
 
 private:
+    void Written();
+
     GameObject& mOwner;
     Vector3 mLocalPosition;
     Quaternion mLocalRotation;
     Vector3 mLocalScale{1, 1, 1};
     std::uint64_t mVersion = 0;
+    TransformWatch* mWatch = nullptr;
 };
 
 // What a collision-begin call hands the component: the other side of the contact.

@@ -19,22 +19,24 @@ void ChildrenMoved(const GameObject& object) {
 }
 }  // namespace
 
-void Transform::SetLocalPosition(Vector3 p) {
-    mLocalPosition = p;
+void Transform::Written() {
     ++mVersion;
-    ChildrenMoved(mOwner);
-}
-void Transform::SetLocalRotation(Quaternion q) {
-    mLocalRotation = q;
-    ++mVersion;
-    ChildrenMoved(mOwner);
-}
-void Transform::SetLocalScale(Vector3 s) {
-    mLocalScale = s;
-    ++mVersion;
+    if (mWatch) ++mWatch->writes;
     ChildrenMoved(mOwner);
 }
 
+void Transform::SetLocalPosition(Vector3 p) {
+    mLocalPosition = p;
+    Written();
+}
+void Transform::SetLocalRotation(Quaternion q) {
+    mLocalRotation = q;
+    Written();
+}
+void Transform::SetLocalScale(Vector3 s) {
+    mLocalScale = s;
+    Written();
+}
 
 // World pose in one walk up the parents. position() used to ask each parent for its position
 // and, apart, its rotation, each a walk of its own: quadratic in the depth of a bone.

@@ -100,6 +100,10 @@ struct PhysicsScene::Impl {
     // Steps on whenever a static or kinematic body is placed, built or taken out: a remembered
     // move then needs its full check.
     std::uint64_t mPosesVersion = 0;
+    // Counts writes to the transforms of static and kinematic bodies: while it holds still,
+    // their poses need no look, neither before a step nor before a query.
+    TransformWatch mFixedMoves;
+    std::uint64_t mFixedMovesStepped = ~std::uint64_t(0), mFixedMovesQueried = ~std::uint64_t(0);
     struct Standing {
         Handle<const CharacterController> controller;
         CapsuleMoveMemo memo;
@@ -179,6 +183,7 @@ void PhysicsScene::Impl::Build(BodyState& state) {
         state.body->setAngularVelocity(ToBullet(state.angularVelocity));
     }
     state.version = state.object->transform().version();
+    state.object->transform().SetWatch(state.motion == Motion::Dynamic ? nullptr : &mFixedMoves);
     state.depth = DepthOf(*state.object);
     if (state.rigidbody) state.rigidbody->state = &state;
     mInWorld.insert(std::upper_bound(mInWorld.begin(), mInWorld.end(), &state, BySerial), &state);
@@ -198,6 +203,7 @@ void PhysicsScene::Impl::Teardown(BodyState& state) {
     WakeTouching(*state.body);
     mJoints.Release(*state.body);
     mWorld.RemoveBody(state.body.get());
+    state.object->transform().SetWatch(nullptr);
     state.body.reset();
     state.shape = BuiltShape{};
     if (state.rigidbody) state.rigidbody->state = nullptr;
@@ -242,9 +248,12 @@ void PhysicsScene::Impl::Step(float dt) {
     if (!mDirty.empty()) RebuildDirty();
     if (mJoints.stale()) mJoints.Refresh([this](const GameObject& object) { return Find(object); });
     RefreshOrders();
-    for (BodyState* state : mStatic)
-        if (state->object->transform().version() != state->version) SyncStatic(*state);
-    for (BodyState* state : mKinematic) PushKinematic(*state);
+    if (mFixedMoves.writes != mFixedMovesStepped) {
+        mFixedMovesStepped = mFixedMoves.writes;
+        for (BodyState* state : mStatic)
+            if (state->object->transform().version() != state->version) SyncStatic(*state);
+        for (BodyState* state : mKinematic) PushKinematic(*state);
+    }
     for (BodyState* state : mWriteOrder) PushDynamic(*state);
     mWorld.stepSimulation(dt, 0);
     Damp(dt);
@@ -278,7 +287,6 @@ void PhysicsScene::Impl::PushKinematic(BodyState& state) {
         state.version = version;
         ++mPosesVersion;
     }
-    state.force = state.acceleration = Vector3{};
 }
 
 void PhysicsScene::Impl::PushDynamic(BodyState& state) {
@@ -302,6 +310,8 @@ void PhysicsScene::Impl::SyncStatic(BodyState& state) {
 void PhysicsScene::Impl::PrepareQueries() {
     if (!mDirty.empty()) RebuildDirty();
     RefreshOrders();
+    if (mFixedMoves.writes == mFixedMovesQueried) return;
+    mFixedMovesQueried = mFixedMoves.writes;
     for (BodyState* state : mFixed)
         if (state->object->transform().version() != state->version) PlaceFixed(*state);
 }
@@ -408,6 +418,7 @@ void PhysicsScene::AddForce(Rigidbody& rb, Vector3 force, ForceMode mode) {
         mImpl->mTracer.Line(TraceKind::Forces, ForceTraceLine(rb.gameObject().name(), mode, force));
     if (rb.isKinematic) return;
     BodyState& state = mImpl->Record(rb.gameObject());
+    if (state.body && state.motion == Motion::Kinematic) return;  // a plane's: nothing moves it
     switch (mode) {
         case ForceMode::Force: state.force += force; break;
         case ForceMode::Acceleration: state.acceleration += force; break;

@@ -307,6 +307,24 @@ TEST_P(MovedShelf, IsFollowedByPhysics) {
 
 INSTANTIATE_TEST_SUITE_P(Settled, MovedShelf, ::testing::Values(50, 200));
 
+// Only the parent is written: the child's body must follow all the same, static or kinematic.
+class MovedParent : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(MovedParent, CarriesTheBodyOfItsChild) {
+    PhysicsGame game({Ball({0, 0.5f, 0}), R"({"name": "Carrier", "children": [
+        {"name": "Shelf", "components": [)" + std::string(GetParam()) + R"(
+            {"type": "BoxCollider", "size": [1, 0.2, 1]}]}]})"});
+    game.Frames(50);
+    ASSERT_NEAR(game.position("Ball").y, 0.21f, 0.01f);
+    game.Get("Carrier").transform().SetPosition({5, 0, 0});
+    game.Frames(50);
+    EXPECT_LT(game.position("Ball").y, -1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bodies, MovedParent,
+                         ::testing::Values("", R"({"type": "Rigidbody", "isKinematic": true},)"),
+                         [](const auto& p) { return *p.param ? "Kinematic" : "Static"; });
+
 TEST(GameMoves, ATeleportedDynamicBodyKeepsItsVelocity) {
     PhysicsGame game({Ball({0, 5, 0}, R"(, "useGravity": false)")});
     Rigidbody& rb = game.body("Ball");
