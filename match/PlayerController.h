@@ -26,6 +26,8 @@ public:
     Vector3 moveDirection() const { return _moveDir; }
 
 private:
+    Vector3 Steering(float h, float v);
+
     Handle<Animator> _animator;
     Handle<CharacterController> _characterController;
     float Gravity = 20;  // m/s^2
