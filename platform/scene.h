@@ -66,7 +66,12 @@ public:
     void SetWatch(TransformWatch* watch) { mWatch = watch; }
 
 private:
+    struct Pose {
+        Vector3 position;
+        Quaternion rotation;
+    };
     void Written();
+    const Pose& WorldPose() const;
 
     GameObject& mOwner;
     Vector3 mLocalPosition;
@@ -74,6 +79,8 @@ private:
     Vector3 mLocalScale{1, 1, 1};
     std::uint64_t mVersion = 0;
     TransformWatch* mWatch = nullptr;
+    mutable Pose mWorldPose;  // as of mWorldPoseVersion
+    mutable std::uint64_t mWorldPoseVersion = ~std::uint64_t(0);
 };
 
 // What a collision-begin call hands the component: the other side of the contact.

@@ -38,43 +38,41 @@ void Transform::SetLocalScale(Vector3 s) {
     Written();
 }
 
-// World pose in one walk up the parents. position() used to ask each parent for its position
-// and, apart, its rotation, each a walk of its own: quadratic in the depth of a bone.
-namespace {
-struct Pose {
-    Vector3 position;
-    Quaternion rotation;
-};
-
 // Most objects are not turned against their parents (a rig at rest, a pitch's goal posts):
 // their products with the identity are skipped, which gives equal values.
+namespace {
 bool IsIdentity(Quaternion q) { return q.x == 0 && q.y == 0 && q.z == 0 && q.w == 1; }
 Quaternion Compose(Quaternion a, Quaternion b) {
     return IsIdentity(b) ? a : IsIdentity(a) ? b : a * b;
 }
 Vector3 Turn(Quaternion q, Vector3 v) { return IsIdentity(q) ? v : q * v; }
-
-Pose WorldPose(const GameObject& object) {
-    const Transform& t = object.transform();
-    const GameObject* parent = object.parent();
-    if (!parent) return {t.localPosition(), t.localRotation()};
-    Pose p = WorldPose(*parent);
-    Vector3 offset = Vector3::Scale(t.localPosition(), parent->transform().localScale());
-    return {p.position + Turn(p.rotation, offset), Compose(p.rotation, t.localRotation())};
-}
 }  // namespace
 
-Vector3 Transform::position() const { return WorldPose(mOwner).position; }
-
-Quaternion Transform::rotation() const {
+// Kept from the last time it was asked for until version() steps on, which every write to this
+// transform or a parent's does: a bone's pose, asked for by physics, its children and the
+// renderer in one frame, is composed once, from its parent's kept one.
+const Transform::Pose& Transform::WorldPose() const {
+    if (mWorldPoseVersion == mVersion) return mWorldPose;
     const GameObject* parent = mOwner.parent();
-    return parent ? Compose(parent->transform().rotation(), mLocalRotation) : mLocalRotation;
+    if (!parent) {
+        mWorldPose = {mLocalPosition, mLocalRotation};
+    } else {
+        const Transform& up = parent->transform();
+        const Pose& p = up.WorldPose();
+        Vector3 offset = Vector3::Scale(mLocalPosition, up.mLocalScale);
+        mWorldPose = {p.position + Turn(p.rotation, offset), Compose(p.rotation, mLocalRotation)};
+    }
+    mWorldPoseVersion = mVersion;
+    return mWorldPose;
 }
+
+Vector3 Transform::position() const { return WorldPose().position; }
+Quaternion Transform::rotation() const { return WorldPose().rotation; }
 
 void Transform::SetPosition(Vector3 world) {
     const GameObject* parent = mOwner.parent();
     if (!parent) return SetLocalPosition(world);
-    Pose p = WorldPose(*parent);
+    const Pose& p = parent->transform().WorldPose();
     Vector3 local = p.rotation.Inverse() * (world - p.position);
     Vector3 s = parent->transform().localScale();
     SetLocalPosition({local.x / s.x, local.y / s.y, local.z / s.z});
@@ -94,7 +92,7 @@ void Transform::Rotate(Vector3 eulerDegrees) {
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-    Pose p = WorldPose(mOwner);
+    const Pose& p = WorldPose();
     return p.position + Turn(p.rotation, Vector3::Scale(local, mLocalScale));
 }
 
