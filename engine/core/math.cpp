@@ -10,14 +10,15 @@ Vector3 Vector3::Slerp(Vector3 a, Vector3 b, float t) {
     float length = la + (lb - la) * t;
     if (la < 1e-6f || lb < 1e-6f) return a + (b - a) * t;  // no direction to turn
     Vector3 ua = a * (1 / la), ub = b * (1 / lb);
-    float cosAngle = std::clamp(Dot(ua, ub), -1.0f, 1.0f);
-    float angle = std::acos(cosAngle);
-    // Nearly parallel: acos loses its precision there, and the lerp of the directions is exact
-    // enough (and gives back `a` itself when both are equal).
-    if (angle < 1e-3f) return (ua + (ub - ua) * t).Normalized() * length;
-    // The turn lies in the plane of both directions; |ua x ub| is the sine of their angle.
+    float cosAngle = Dot(ua, ub);
+    // The turn lies in the plane of both directions; |ua x ub| is the sine of their angle, and
+    // atan2 of sine and cosine keeps its precision where acos of the cosine alone loses it.
     Vector3 axis = Cross(ua, ub);
     float sinAngle = axis.Length();
+    float angle = std::atan2(sinAngle, cosAngle);
+    // Nearly parallel: the lerp of the directions is exact enough (and gives back `a` itself
+    // when both are equal).
+    if (angle < 1e-3f) return (ua + (ub - ua) * t).Normalized() * length;
     if (sinAngle < 1e-6f) {  // opposite: any perpendicular axis will do
         axis = Cross(ua, std::fabs(ua.x) < 0.9f ? Vector3{1, 0, 0} : Vector3{0, 1, 0});
         Quaternion turn = Quaternion::AngleAxis(angle * t * kRadToDeg, axis.Normalized());
