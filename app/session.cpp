@@ -45,4 +45,11 @@ std::filesystem::path DefaultSettingsFile() {
     return std::filesystem::path(FG_SOURCE_DIR) / "settings" / "default.json";
 }
 
+SessionOptions ShippedSessionOptions() {
+    SessionOptions options;
+    options.scenesDir = DefaultScenesDir();
+    options.settings = Settings::Load(DefaultSettingsFile());
+    return options;
+}
+
 }  // namespace fg

@@ -63,5 +63,7 @@ private:
 // The shipped folders, found beside the source tree the binary was built from.
 std::filesystem::path DefaultScenesDir();
 std::filesystem::path DefaultSettingsFile();
+// A session of the shipped scenes and deployment settings, as `flickgoal` runs them by default.
+SessionOptions ShippedSessionOptions();
 
 }  // namespace fg

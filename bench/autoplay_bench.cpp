@@ -12,15 +12,8 @@
 
 namespace {
 
-fg::SessionOptions Shipped() {
-    fg::SessionOptions options;
-    options.scenesDir = fg::DefaultScenesDir();
-    options.settings = fg::Settings::Load(fg::DefaultSettingsFile());
-    return options;
-}
-
 void BM_AutoplayAttempt(benchmark::State& state) {
-    fg::FlickSearch search(Shipped(), int(state.range(0)));
+    fg::FlickSearch search(fg::ShippedSessionOptions(), int(state.range(0)));
     fg::Flick first = search.Solve(1, 1).best.flick;
     double gameTime = 0;
     for (auto _ : state) gameTime = search.Play(first).endTime;
@@ -29,7 +22,7 @@ void BM_AutoplayAttempt(benchmark::State& state) {
 BENCHMARK(BM_AutoplayAttempt)->DenseRange(1, 8)->Unit(benchmark::kMillisecond);
 
 void BM_AutoplaySolve(benchmark::State& state) {
-    fg::FlickSearch search(Shipped(), int(state.range(0)));
+    fg::FlickSearch search(fg::ShippedSessionOptions(), int(state.range(0)));
     fg::LevelOutcome outcome;
     for (auto _ : state) outcome = search.Solve(200, 1);
     if (!outcome.won) state.SkipWithError("the level was not won");

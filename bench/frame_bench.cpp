@@ -45,7 +45,7 @@ fg::Vector3 KickAt(long frame) {
 
 class Level1 {
 public:
-    Level1() : mSession(Options()) {
+    Level1() : mSession(fg::ShippedSessionOptions()) {
         mSession.Launch(1);
         for (int i = 0; i < kWarmupFrames; ++i) mSession.engine().Frame(kFrame, mNoInput);
         mBall = mSession.world().Find("Ball");
@@ -70,13 +70,6 @@ public:
     bool strayed() { return mSession.log().lines().size() != mLogLines; }
 
 private:
-    static fg::SessionOptions Options() {
-        fg::SessionOptions options;
-        options.scenesDir = fg::DefaultScenesDir();
-        options.settings = fg::Settings::Load(fg::DefaultSettingsFile());
-        return options;
-    }
-
     fg::Session mSession;
     const fg::InputFrame mNoInput{};
     fg::GameObject* mBall = nullptr;

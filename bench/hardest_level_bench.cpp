@@ -74,7 +74,7 @@ fg::Vector3 KickAt(long frame) {
 
 class Level8 {
 public:
-    Level8() : mSession(Options()) {
+    Level8() : mSession(fg::ShippedSessionOptions()) {
         mSession.Launch(kLevel);
         for (int i = 0; i < kWarmupFrames; ++i) mSession.engine().Frame(kFrame, mNoInput);
         if (auto* ui = mSession.world().FindObjectOfType<fg::InGameUi>()) {
@@ -109,13 +109,6 @@ public:
     }
 
 private:
-    static fg::SessionOptions Options() {
-        fg::SessionOptions options;
-        options.scenesDir = fg::DefaultScenesDir();
-        options.settings = fg::Settings::Load(fg::DefaultSettingsFile());
-        return options;
-    }
-
     fg::Session mSession;
     const fg::InputFrame mNoInput{};
     fg::GameObject* mBall = nullptr;

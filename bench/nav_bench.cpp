@@ -17,15 +17,8 @@
 
 namespace {
 
-fg::SessionOptions Shipped() {
-    fg::SessionOptions options;
-    options.scenesDir = fg::DefaultScenesDir();
-    options.settings = fg::Settings::Load(fg::DefaultSettingsFile());
-    return options;
-}
-
 void BM_NavBuildLevel(benchmark::State& state) {
-    fg::Session session(Shipped());
+    fg::Session session(fg::ShippedSessionOptions());
     session.Launch(int(state.range(0)));
     fg::NavSystem& nav = session.engine().nav();
     for (auto _ : state) nav.BuildForScene(session.world().objects());
@@ -41,7 +34,7 @@ constexpr float kNearLine = -6, kFarLine = 16;  // m, z of the two lines
 fg::Vector3 Spot(int i, float z) { return {-7.5f + 3 * float(i), 0, z}; }
 
 void BM_NavCrowdUpdate6Agents(benchmark::State& state) {
-    fg::Session session(Shipped());
+    fg::Session session(fg::ShippedSessionOptions());
     session.Launch(1);
     fg::World& world = session.world();
     fg::NavMeshAgent* agents[kAgents];
