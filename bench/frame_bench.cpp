@@ -20,10 +20,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <vector>
 
 #include "app/session.h"
+#include "bench/alternating_chunks.h"
 #include "bench/bare_bullet.h"
 #include "platform/physics.h"
 #include "platform/world.h"
@@ -146,45 +146,29 @@ void BM_Level1BareBullet(benchmark::State& state) {
 }
 BENCHMARK(BM_Level1BareBullet)->Unit(benchmark::kMicrosecond);
 
-// Chunks of frames, engine and bare world taking turns at going first, each chunk timed on its
-// own; the two worlds stay frame for frame in the same place of the kick cycle.
+// Engine and bare world in alternating chunks (bench/alternating_chunks.h); the two worlds stay
+// frame for frame in the same place of the kick cycle.
 void BM_Level1FrameVsBareBullet(benchmark::State& state) {
-    using Clock = std::chrono::steady_clock;
-    constexpr int kChunk = 50;  // frames
+    using fg::bench::Clock;
+    using fg::bench::TimeChunk;
     Level1 level;
     BareWorld bare(level);
     BareWorld stepOnly(level);
     if (!Ready(state, level, bare) || !Ready(state, level, stepOnly)) return;
     Clock::duration frameTime{}, bareTime{}, stepTime{};
     double gap = 0;
-    auto time = [](auto&& run) {
-        auto start = Clock::now();
-        for (int i = 0; i < kChunk; ++i) run();
-        return Clock::now() - start;
-    };
-    bool engineFirst = true;
-    for (auto _ : state) {
-        auto runEngine = [&] { frameTime += time([&] { level.Frame(); }); };
-        auto runBare = [&] {
-            bareTime += time([&] { bare.Frame(); });
-            stepTime += time([&] { stepOnly.Frame(false); });
-        };
-        if (engineFirst) {
-            runEngine();
-            runBare();
-        } else {
-            runBare();
-            runEngine();
-        }
-        engineFirst = !engineFirst;
-        gap = std::max(gap, double(fg::Vector3::Distance(level.ball().transform().position(),
-                                                         bare.ballPosition())));
-    }
+    fg::bench::Alternate(
+        state, [&] { frameTime += TimeChunk([&] { level.Frame(); }); },
+        [&] {
+            bareTime += TimeChunk([&] { bare.Frame(); });
+            stepTime += TimeChunk([&] { stepOnly.Frame(false); });
+        },
+        [&] {
+            gap = std::max(gap, double(fg::Vector3::Distance(level.ball().transform().position(),
+                                                             bare.ballPosition())));
+        });
     CheckStayed(state, level);
-    double frames = double(state.iterations()) * kChunk;
-    auto us = [&](Clock::duration d) {
-        return std::chrono::duration<double, std::micro>(d).count() / frames;
-    };
+    auto us = [&](Clock::duration d) { return fg::bench::MicrosPerFrame(state, d); };
     state.counters["frame_us"] = us(frameTime);
     state.counters["bare_us"] = us(bareTime);
     state.counters["step_only_us"] = us(stepTime);

@@ -28,7 +28,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -38,6 +37,7 @@
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
 #include "app/session.h"
+#include "bench/alternating_chunks.h"
 #include "bench/bare_bullet.h"
 #include "engine/app/log_sink.h"
 #include "engine/nav/nav_geometry.h"
@@ -315,46 +315,28 @@ void BM_Level8Frame(benchmark::State& state) {
 }
 BENCHMARK(BM_Level8Frame)->Unit(benchmark::kMicrosecond);
 
-// Chunks of frames, engine and bare work taking turns at going first, each chunk timed on its
-// own; both stay frame for frame in the same place of the kick cycle and of the recorded poses.
+// Engine and bare work in alternating chunks (bench/alternating_chunks.h); both stay frame for
+// frame in the same place of the kick cycle and of the recorded poses.
 void BM_Level8FrameVsBare(benchmark::State& state) {
-    using Clock = std::chrono::steady_clock;
-    constexpr int kChunk = 50;  // frames
+    using fg::bench::Clock;
+    using fg::bench::TimeChunk;
     Level8 level;
     if (!Ready(state, level)) return;
     BareCrowd crowd(level);
     BareWorld bare(level, crowd);  // runs the level on by kRecordFrames: whole kick cycles
     if (!Ready(state, level, bare, crowd)) return;
     Clock::duration frameTime{}, bareTime{}, stepTime{}, crowdTime{};
-    auto time = [](auto&& run) {
-        auto start = Clock::now();
-        for (int i = 0; i < kChunk; ++i) run();
-        return Clock::now() - start;
-    };
-    bool engineFirst = true;
-    for (auto _ : state) {
-        auto runEngine = [&] { frameTime += time([&] { level.Frame(); }); };
-        auto runBare = [&] {
-            Clock::duration step = time([&] { bare.Frame(); });
-            Clock::duration walk = time([&] { crowd.Frame(); });
+    fg::bench::Alternate(
+        state, [&] { frameTime += TimeChunk([&] { level.Frame(); }); },
+        [&] {
+            Clock::duration step = TimeChunk([&] { bare.Frame(); });
+            Clock::duration walk = TimeChunk([&] { crowd.Frame(); });
             stepTime += step;
             crowdTime += walk;
             bareTime += step + walk;
-        };
-        if (engineFirst) {
-            runEngine();
-            runBare();
-        } else {
-            runBare();
-            runEngine();
-        }
-        engineFirst = !engineFirst;
-    }
+        });
     CheckStayed(state, level);
-    double frames = double(state.iterations()) * kChunk;
-    auto us = [&](Clock::duration d) {
-        return std::chrono::duration<double, std::micro>(d).count() / frames;
-    };
+    auto us = [&](Clock::duration d) { return fg::bench::MicrosPerFrame(state, d); };
     state.counters["frame_us"] = us(frameTime);
     state.counters["bare_us"] = us(bareTime);
     state.counters["bullet_us"] = us(stepTime);
