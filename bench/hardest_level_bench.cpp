@@ -40,6 +40,7 @@
 #include "bench/alternating_chunks.h"
 #include "bench/bare_bullet.h"
 #include "engine/app/log_sink.h"
+#include "engine/nav/crowd_params.h"
 #include "engine/nav/nav_geometry.h"
 #include "engine/nav/nav_mesh_builder.h"
 #include "match/InGameUi.h"
@@ -151,7 +152,8 @@ public:
         ++mFrame;
         for (int i = 0; i < mAgents; ++i) {
             const dtCrowdAgent* ag = mCrowd->getAgent(i);
-            dtCrowdAgentParams params = ParamsOf(*mEngineAgents[std::size_t(i)], ag->nneis > 0);
+            dtCrowdAgentParams params =
+                fg::CrowdParamsOf(*mEngineAgents[std::size_t(i)], ag->nneis > 0);
             if (params.updateFlags != ag->params.updateFlags)
                 mCrowd->updateAgentParameters(i, &params);
             if (!r[i].send) continue;
@@ -164,8 +166,6 @@ public:
     }
 
 private:
-    static dtCrowdAgentParams ParamsOf(const fg::NavMeshAgent& a, bool neighbours);
-
     fg::NavMeshPtr mMesh;
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> mQuery;
     std::unique_ptr<dtCrowd, CrowdDeleter> mCrowd;
@@ -203,28 +203,11 @@ BareCrowd::BareCrowd(Level8& level) {
         float p[3] = {at.x, at.y, at.z}, nearest[3];
         dtPolyRef ref = 0;
         mQuery->findNearestPoly(p, kNearbyExtents, &mFilter, &ref, nearest);
-        dtCrowdAgentParams params = ParamsOf(*a, false);
+        dtCrowdAgentParams params = fg::CrowdParamsOf(*a, false);
         if (!ref || mCrowd->addAgent(nearest, &params) < 0) continue;
         ++mAgents;
         mEngineAgents.push_back(a);
     }
-}
-
-// As the engine's crowd moves an agent (nav_system.cpp).
-dtCrowdAgentParams BareCrowd::ParamsOf(const fg::NavMeshAgent& a, bool neighbours) {
-    dtCrowdAgentParams p{};
-    p.radius = std::max(a.radius, 0.f);
-    p.height = std::max(a.height, 0.01f);
-    p.maxAcceleration = std::max(a.acceleration, 0.f);
-    p.maxSpeed = std::max(a.speed, 0.f);
-    float reach = std::max(p.radius, 0.1f);
-    p.collisionQueryRange = reach * 12;
-    p.pathOptimizationRange = reach * 30;
-    p.separationWeight = 2;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                    DT_CROWD_SEPARATION;
-    if (neighbours) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
-    return p;
 }
 
 // --- The same bodies in a bare Bullet world ------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/trace.h"
+#include "engine/nav/crowd_params.h"
 #include "engine/nav/nav_geometry.h"
 #include "engine/nav/nav_mesh_builder.h"
 #include "engine/physics/force_trace.h"
@@ -39,25 +40,6 @@ Vector3 ToVector(const float* v) { return {v[0], v[1], v[2]}; }
 
 float FlatDistance(const float* a, const float* b) {
     return std::hypot(a[0] - b[0], a[2] - b[2]);
-}
-
-// Obstacle avoidance steers around other agents, but it also treats the mesh's edges as
-// obstacles and so crawls the last metres to a goal near an edge. An agent with no neighbour
-// (in the last update) goes without it: the corridor keeps it on the mesh anyway.
-dtCrowdAgentParams ParamsOf(const NavMeshAgent& a, bool neighbours) {
-    dtCrowdAgentParams p{};
-    p.radius = std::max(a.radius, 0.f);
-    p.height = std::max(a.height, 0.01f);
-    p.maxAcceleration = std::max(a.acceleration, 0.f);
-    p.maxSpeed = std::max(a.speed, 0.f);
-    float reach = std::max(p.radius, 0.1f);
-    p.collisionQueryRange = reach * 12;
-    p.pathOptimizationRange = reach * 30;
-    p.separationWeight = 2;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                    DT_CROWD_SEPARATION;
-    if (neighbours) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
-    return p;
 }
 
 bool SameParams(const dtCrowdAgentParams& a, const dtCrowdAgentParams& b) {
@@ -159,7 +141,7 @@ void NavSystem::Impl::AddToCrowd(NavMeshAgent& a) {
     dtPolyRef ref;
     Vector3 start;
     if (!Nearest(a.transform().position(), ref, start)) return;
-    dtCrowdAgentParams params = ParamsOf(a, false);
+    dtCrowdAgentParams params = CrowdParamsOf(a, false);
     float p[3] = {start.x, start.y, start.z};
     int index = crowd->addAgent(p, &params);
     if (index < 0) {
@@ -204,7 +186,7 @@ void NavSystem::Impl::Sync(NavMeshAgent& a) {
         if (a.mCrowdIndex < 0) return;
     }
     const dtCrowdAgent* ag = crowd->getAgent(a.mCrowdIndex);
-    dtCrowdAgentParams params = ParamsOf(a, ag->nneis > 0);
+    dtCrowdAgentParams params = CrowdParamsOf(a, ag->nneis > 0);
     if (!SameParams(params, ag->params)) crowd->updateAgentParameters(a.mCrowdIndex, &params);
 }
 
