@@ -7,6 +7,10 @@
 //   BM_NavCrowdUpdate6Agents  one crowd update of the engine with six agents walking on level 1
 //                          (a side of players): DetourCrowd's step and the write-back of every
 //                          agent's position and facing. A baseline for ratios measured elsewhere.
+//   BM_NavNearestPoint/I   the nearest point of level 1's mesh to a point on it (I = 0) or 500 m,
+//                          1e6 m or 1e30 m off its side (I = 1, 2, 3): the point is moved into
+//                          the mesh's bounds first, so every distance costs about the same as a
+//                          point on the mesh.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -26,6 +30,24 @@ void BM_NavBuildLevel(benchmark::State& state) {
     state.counters["polygons"] = nav.polygonCount();
 }
 BENCHMARK(BM_NavBuildLevel)->DenseRange(1, 8)->Unit(benchmark::kMillisecond);
+
+struct NearestCase {
+    float distance;  // m, off the pitch's side
+    const char* label;
+};
+constexpr NearestCase kNearestCases[] = {{0, "on the mesh"}, {500, "500 m off"}, {1e6f, "1e6 m off"},
+                                         {1e30f, "1e30 m off"}};
+
+void BM_NavNearestPoint(benchmark::State& state) {
+    fg::Session session(fg::ShippedSessionOptions());
+    session.Launch(1);
+    fg::NavSystem& nav = session.engine().nav();
+    const NearestCase& c = kNearestCases[state.range(0)];
+    fg::Vector3 point{c.distance, 0, 3};
+    for (auto _ : state) benchmark::DoNotOptimize(nav.NearestPoint(point));
+    state.SetLabel(c.label);
+}
+BENCHMARK(BM_NavNearestPoint)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 // Six agents crossing the pitch between two lines, each turning back when it arrives.
 constexpr int kAgents = 6;

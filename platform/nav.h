@@ -11,7 +11,10 @@
 // the agent's feet) and turned about the world up to face where it is going. Game code reads the
 // result from the transform in the next frame's moments. An agent stays on the mesh: a
 // destination off it is replaced by the nearest point of the mesh, and an object that game code
-// moves is put back on the mesh at the nearest point before the next move.
+// moves is put back on the mesh at the nearest point before the next move. However far off the
+// point is, finding its nearest point costs the same. A point that is not finite (NaN or
+// infinite) is refused: such a destination leaves the agent on its course (with one warning per
+// agent), and such a position is replaced by the agent's own at the next move.
 //
 // With TraceKind::Nav on, SetDestination emits "nav destination OBJECT (x, y, z)" (the point
 // asked for) and SetStopped "nav stopped OBJECT" or "nav resumed OBJECT" when the state changes.
@@ -25,7 +28,9 @@
 namespace fg {
 
 // Marks the object whose ground the agents walk on (the pitch). Its fields are read when the
-// scene's mesh is built; later changes take effect at the next scene load.
+// scene's mesh is built; later changes take effect at the next scene load. A scene file whose
+// surface the build cannot take is refused when the scenes are read (docs/scenes.md has the
+// limits); one added or changed by game code builds no mesh, with an error logged.
 class NavMeshSurface : public Component {
 public:
     static const TypeInfo& Type();

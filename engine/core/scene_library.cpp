@@ -8,6 +8,8 @@
 
 #include "engine/core/object_store.h"
 #include "engine/core/type_registry.h"
+#include "engine/nav/nav_geometry.h"
+#include "platform/nav.h"
 #include "platform/registry.h"
 #include "platform/world.h"
 
@@ -399,6 +401,20 @@ int Compiler::Resolve(const std::string& ref, int object, const std::string& at)
 
 }  // namespace
 
+namespace {
+
+// A NavMeshSurface's fields (and its object's position) together size the mesh build's grid:
+// only the build can say which combinations it takes.
+void CheckNavSurfaces(const CompiledScene& scene, const std::vector<GameObject*>& objs) {
+    for (std::size_t i = 0; i < objs.size(); ++i)
+        if (const auto* surface = objs[i]->GetComponent<NavMeshSurface>())
+            if (auto fault = FindNavSettingsFault(SettingsOf(*surface)))
+                throw SceneError(scene.file + ": object '" + scene.objects[i].path +
+                                 "': component 'NavMeshSurface': " + fault->Text());
+}
+
+}  // namespace
+
 // --- The library --------------------------------------------------------------------------------
 
 SceneLibrary::SceneLibrary() = default;
@@ -427,7 +443,7 @@ SceneLibrary SceneLibrary::Load(const std::filesystem::path& dir, const TypeRegi
     World scratch;
     for (int i = 0; i < lib.count(); ++i) {
         ObjectStore store(scratch);
-        lib.Build(i, store);
+        CheckNavSurfaces(*lib.mScenes[std::size_t(i)], lib.Build(i, store));
     }
     return lib;
 }

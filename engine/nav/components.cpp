@@ -18,15 +18,21 @@ const TypeInfo& NavMeshSurface::Type() {
         TypeBuilder<NavMeshSurface>(
             "NavMeshSurface",
             "The ground of the scene's navigation mesh, built when the scene loads: a rectangle "
-            "at the object's height, minus the static colliders standing on it.")
+            "at the object's height, minus the static colliders standing on it. The build lays "
+            "a grid of cellSize cells over it; a scene whose surface breaks a limit below, or "
+            "lies more than 100000 m from the origin, is refused when it is read.")
             .Field("size", &NavMeshSurface::size,
-                   "x and z extent of the walkable area, centred on the object", "m")
+                   "x and z extent of the walkable area, centred on the object; each side 1 to "
+                   "2048 cells of cellSize",
+                   "m")
             .Field("agentRadius", &NavMeshSurface::agentRadius,
-                   "how far the walkable ground keeps from obstacles and edges", "m")
+                   "how far the walkable ground keeps from obstacles and edges; 0 to 127 cells of "
+                   "cellSize",
+                   "m")
             .Field("agentHeight", &NavMeshSurface::agentHeight,
-                   "free height an agent needs to walk under something", "m")
+                   "free height an agent needs to walk under something; 0.3 to 25", "m")
             .Field("cellSize", &NavMeshSurface::cellSize,
-                   "grid resolution of the build: smaller is finer and slower", "m")
+                   "grid resolution of the build: smaller is finer and slower; 0.01 to 10", "m")
             .Build();
     return type;
 }

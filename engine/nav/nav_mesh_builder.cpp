@@ -5,6 +5,7 @@
 #include <Recast.h>
 
 #include <cmath>
+#include <cstdio>
 
 namespace fg {
 
@@ -21,6 +22,14 @@ constexpr int kBoxFaces[6][4] = {
     {1, 3, 7, 5}, {0, 4, 6, 2},  // +x, -x
     {4, 5, 7, 6}, {0, 2, 3, 1},  // +z, -z
 };
+
+std::string Number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+std::string Pair(double x, double z) { return "[" + Number(x) + ", " + Number(z) + "]"; }
 
 void AppendQuad(const Vector3 (&corners)[4], std::vector<float>& vertices, std::vector<int>& triangles) {
     int base = int(vertices.size() / 3);
@@ -48,6 +57,12 @@ struct BuildParts {
         rcFreePolyMeshDetail(detail);
     }
 };
+
+// Cells of `cellSize` across a side of `size` about `centre`, from the bounds as MakeConfig
+// sets them (far from the origin their floats round the side).
+float GridCells(float centre, float size, float cellSize) {
+    return ((centre + size / 2) - (centre - size / 2)) / cellSize;
+}
 
 rcConfig MakeConfig(const NavBuildSettings& s) {
     rcConfig cfg{};
@@ -179,11 +194,48 @@ void AppendBoxTriangles(const NavBox& box, std::vector<float>& vertices, std::ve
     }
 }
 
+std::string NavSettingsFault::Text() const {
+    return field.empty() ? reason : "field '" + field + "': " + reason;
+}
+
+std::optional<NavSettingsFault> FindNavSettingsFault(const NavBuildSettings& s) {
+    Vector3 c = s.center;
+    // Written to hold for NaN too: every comparison with it is false.
+    if (!(std::abs(c.x) <= kNavMaxCentreDistance && std::abs(c.y) <= kNavMaxCentreDistance &&
+          std::abs(c.z) <= kNavMaxCentreDistance))
+        return NavSettingsFault{"", "the object's world position (" + Number(c.x) + ", " + Number(c.y) +
+                                        ", " + Number(c.z) + ") is more than " +
+                                        Number(kNavMaxCentreDistance) + " m from the origin"};
+    if (!(s.size.x > 0 && s.size.y > 0))
+        return NavSettingsFault{"size", "must be positive, got " + Pair(s.size.x, s.size.y)};
+    if (!(s.cellSize >= kNavMinCellSize && s.cellSize <= kNavMaxCellSize))
+        return NavSettingsFault{"cellSize", "must be from " + Number(kNavMinCellSize) + " to " +
+                                                Number(kNavMaxCellSize) + " m, got " + Number(s.cellSize)};
+    float cellsX = GridCells(s.center.x, s.size.x, s.cellSize);
+    float cellsZ = GridCells(s.center.z, s.size.y, s.cellSize);
+    // Recast rounds the cell count to the nearest whole number.
+    auto fits = [](float cells) { return cells + 0.5f >= 1 && cells + 0.5f < kNavMaxGridSide + 1; };
+    if (!(fits(cellsX) && fits(cellsZ)))
+        return NavSettingsFault{"size", Pair(s.size.x, s.size.y) + " is a grid of " + Pair(cellsX, cellsZ) +
+                                            " cells of cellSize " + Number(s.cellSize) +
+                                            " m; each side must be 1 to " +
+                                            std::to_string(kNavMaxGridSide) + " cells"};
+    if (!(s.agentRadius >= 0 && s.agentRadius / s.cellSize <= kNavMaxRadiusCells))
+        return NavSettingsFault{"agentRadius", "must be from 0 to " + std::to_string(kNavMaxRadiusCells) +
+                                                   " cells of cellSize " + Number(s.cellSize) + " m (" +
+                                                   Number(kNavMaxRadiusCells * s.cellSize) + " m), got " +
+                                                   Number(s.agentRadius)};
+    if (!(s.agentHeight >= kNavMinAgentHeight && s.agentHeight <= kNavMaxAgentHeight))
+        return NavSettingsFault{"agentHeight", "must be from " + Number(kNavMinAgentHeight) + " to " +
+                                                   Number(kNavMaxAgentHeight) + " m, got " +
+                                                   Number(s.agentHeight)};
+    return std::nullopt;
+}
+
 NavMeshPtr BuildNavMesh(const NavBuildSettings& settings, const std::vector<NavBox>& obstacles,
                         std::string& error) {
-    if (!(settings.size.x > 0 && settings.size.y > 0 && settings.cellSize > 0 &&
-          settings.agentHeight > 0 && settings.agentRadius >= 0)) {
-        error = "size, cellSize and agentHeight must be positive and agentRadius not negative";
+    if (auto fault = FindNavSettingsFault(settings)) {
+        error = fault->Text();
         return nullptr;
     }
     rcConfig cfg = MakeConfig(settings);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,30 @@ using NavBox = std::array<Vector3, 8>;
 constexpr float kNavClimb = 0.3f;    // m
 constexpr float kNavCellHeight = 0.1f;  // m
 
+// What a build can take. Recast lays a grid of cells over the ground (its memory and time grow
+// with the grid's area), keeps the erosion by agentRadius in 8-bit distances (two per cell) and
+// the free height above a cell in 8 bits of kNavCellHeight; far from the origin a float no
+// longer resolves a cell.
+constexpr int kNavMaxGridSide = 2048;                // cells along either side of the ground
+constexpr float kNavMinCellSize = 0.01f, kNavMaxCellSize = 10;        // m
+constexpr int kNavMaxRadiusCells = 127;              // agentRadius in cells of cellSize
+constexpr float kNavMinAgentHeight = 0.3f, kNavMaxAgentHeight = 25;   // m
+constexpr float kNavMaxCentreDistance = 1e5f;        // m, of the ground's centre from the origin
+
+// A setting a build cannot take: the NavMeshSurface field at fault (empty for the centre, which
+// is the object's position) and why, with the value.
+struct NavSettingsFault {
+    std::string field;
+    std::string reason;
+
+    // "field 'cellSize': must be ...", or the reason alone.
+    std::string Text() const;
+};
+
+// The first setting outside what a build can take, in the order centre, size, cellSize (and the
+// grid they make), agentRadius, agentHeight; nothing when the build can go ahead.
+std::optional<NavSettingsFault> FindNavSettingsFault(const NavBuildSettings& settings);
+
 struct NavMeshDeleter {
     void operator()(dtNavMesh* mesh) const;
 };
@@ -36,8 +61,8 @@ using NavMeshPtr = std::unique_ptr<dtNavMesh, NavMeshDeleter>;
 
 // The walkable ground: the rectangle, minus every box that leaves less than agentHeight of
 // free room above it, shrunk by agentRadius from the boxes and from the rectangle's edges.
-// Boxes are never walked on, whatever their height. On failure (an empty or degenerate area)
-// returns null with `error` saying why. Costs a few milliseconds for a 40 m x 40 m pitch.
+// Boxes are never walked on, whatever their height. On failure (settings it cannot take, or no
+// walkable ground left) returns null with `error` saying why. Costs a few milliseconds for a 40 m x 40 m pitch.
 NavMeshPtr BuildNavMesh(const NavBuildSettings& settings, const std::vector<NavBox>& obstacles,
                         std::string& error);
 

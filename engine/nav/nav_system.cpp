@@ -42,6 +42,8 @@ float FlatDistance(const float* a, const float* b) {
     return std::hypot(a[0] - b[0], a[2] - b[2]);
 }
 
+bool IsFinite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
 bool SameParams(const dtCrowdAgentParams& a, const dtCrowdAgentParams& b) {
     return a.radius == b.radius && a.height == b.height && a.maxAcceleration == b.maxAcceleration &&
            a.maxSpeed == b.maxSpeed && a.updateFlags == b.updateFlags;
@@ -72,6 +74,7 @@ struct NavSystem::Impl {
     std::unique_ptr<dtCrowd, CrowdDeleter> crowd;
     dtQueryFilter filter;
     std::vector<NavMeshAgent*> agents;  // live agents, in the order they became live
+    std::vector<const NavMeshAgent*> refusedLogged;  // live agents that logged a refused destination
     bool changingScene = false;
     bool crowdFullLogged = false;
 
@@ -88,6 +91,7 @@ struct NavSystem::Impl {
     void Move(NavMeshAgent& a, float dt);
     void Place(NavMeshAgent& a, Vector3 position, Vector3 velocity, float dt);
     void WarnNoMesh(NavMeshAgent& a);
+    void WarnRefused(const NavMeshAgent& a, Vector3 target);
 };
 
 // --- Mesh and crowd -----------------------------------------------------------------------------
@@ -118,17 +122,20 @@ bool NavSystem::Impl::Build(const NavMeshSurface& surface, const std::vector<Gam
     return true;
 }
 
+// Detour looks a search box up tile location by tile location, so a box as large as the
+// point's distance from the mesh would cost the square of that distance (and never end for
+// 1e30 m). The point is moved into the mesh's bounds first: from there the first box finds the
+// mesh if it is close, and a box of the mesh's own size always holds all of it.
 bool NavSystem::Impl::Nearest(Vector3 point, dtPolyRef& ref, Vector3& onMesh) const {
     ref = 0;
-    if (!query) return false;
+    if (!query || !IsFinite(point)) return false;
+    const dtMeshHeader* h = Tile(*mesh).header;
     float p[3] = {point.x, point.y, point.z}, nearest[3];
+    for (int k = 0; k < 3; ++k) p[k] = std::clamp(p[k], h->bmin[k], h->bmax[k]);
     query->findNearestPoly(p, kNearbyExtents, &filter, &ref, nearest);
     if (!ref) {
-        // Far from the mesh: a box about the point that holds the whole mesh.
-        const dtMeshHeader* h = Tile(*mesh).header;
         float extents[3];
-        for (int k = 0; k < 3; ++k)
-            extents[k] = std::max(std::abs(p[k] - h->bmin[k]), std::abs(p[k] - h->bmax[k])) + 1;
+        for (int k = 0; k < 3; ++k) extents[k] = h->bmax[k] - h->bmin[k] + 1;
         query->findNearestPoly(p, extents, &filter, &ref, nearest);
     }
     if (ref) onMesh = ToVector(nearest);
@@ -180,7 +187,9 @@ void NavSystem::Impl::Halt(NavMeshAgent& a) {
 
 // Before the crowd moves: takes in what game code changed since the last move.
 void NavSystem::Impl::Sync(NavMeshAgent& a) {
-    if (a.transform().version() != a.mWrittenVersion) {  // moved by game code: start again there
+    // Moved by game code: start again there. A position that is not a finite point is no place
+    // to start from: the move writes the agent back where the crowd has it.
+    if (a.transform().version() != a.mWrittenVersion && IsFinite(a.transform().position())) {
         RemoveFromCrowd(a);
         AddToCrowd(a);
         if (a.mCrowdIndex < 0) return;
@@ -212,6 +221,13 @@ void NavSystem::Impl::WarnNoMesh(NavMeshAgent& a) {
     a.mWarned = true;
     log.Warning("NavMeshAgent on '" + a.gameObject().name() +
                 "' stays still: the scene has no navigation mesh (no NavMeshSurface)");
+}
+
+void NavSystem::Impl::WarnRefused(const NavMeshAgent& a, Vector3 target) {
+    if (std::find(refusedLogged.begin(), refusedLogged.end(), &a) != refusedLogged.end()) return;
+    refusedLogged.push_back(&a);
+    log.Warning("NavMeshAgent on '" + a.gameObject().name() + "' refused the destination " +
+                PointText(target) + ": not a finite point (logged once; it keeps its course)");
 }
 
 // --- NavSystem ----------------------------------------------------------------------------------
@@ -278,12 +294,17 @@ void NavSystem::Join(NavMeshAgent& agent) {
 void NavSystem::Leave(NavMeshAgent& agent) {
     mImpl->RemoveFromCrowd(agent);
     std::erase(mImpl->agents, &agent);
+    std::erase(mImpl->refusedLogged, &agent);
 }
 
 void NavSystem::SetDestination(NavMeshAgent& agent, Vector3 target) {
     Impl& m = *mImpl;
     if (m.tracer.On(TraceKind::Nav))
         m.tracer.Line(TraceKind::Nav, "nav destination " + agent.gameObject().name() + " " + PointText(target));
+    if (!IsFinite(target)) {
+        m.WarnRefused(agent, target);
+        return;
+    }
     agent.mDestination = target;
     agent.mDestinationSet = true;
     agent.mWalking = true;

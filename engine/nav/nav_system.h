@@ -37,8 +37,9 @@ public:
 
     bool hasMesh() const;
     int polygonCount() const;
-    // The nearest point of the mesh to `point`, searched first close by and then over the whole
-    // mesh; `point` itself when there is no mesh.
+    // The nearest point of the mesh to `point` once it is moved into the mesh's bounding box,
+    // searched first close by and then over the whole mesh: the same cost however far `point`
+    // is. `point` itself when there is no mesh or it is not finite.
     Vector3 NearestPoint(Vector3 point) const;
 
     // The operations behind NavMeshAgent's (platform/nav.h).

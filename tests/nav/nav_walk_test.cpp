@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@ namespace fg::test {
 namespace {
 
 constexpr Vector3 kStart{0, 0, -6}, kGoal{0, 0, 6};
+
+bool IsFinite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // --- Obstacles ------------------------------------------------------------------------------------
 
@@ -122,6 +125,9 @@ TEST(OffMeshDestination, NearestPointsLieWhereExpected) {
     EXPECT_GT(east.x, kHalfArea - 1);
     EXPECT_LT(east.x, kHalfArea);
     EXPECT_NEAR(east.z, 0, 0.01f);
+    // However far out, the nearest point is the same edge point.
+    for (float far : {500.f, 1e6f, 1e30f, std::numeric_limits<float>::max()})
+        EXPECT_LT(FlatDistance(game.nav().NearestPoint({far, 0, 0}), east), 0.01f) << far;
     Vector3 above = game.nav().NearestPoint({3, 5, 3});
     EXPECT_NEAR(FlatDistance(above, {3, 0, 3}), 0, 0.01f);
     EXPECT_NEAR(above.y, 0, 0.005f) << "the mesh lies on the ground, not a cell above it";
@@ -135,7 +141,10 @@ INSTANTIATE_TEST_SUITE_P(Nav, OffMeshDestination,
                                          OffMeshCase{"FarCorner", {-30, 0, -30}},
                                          OffMeshCase{"HighAbove", {3, 5, 3}},
                                          OffMeshCase{"BelowGround", {-2, -3, 4}},
-                                         OffMeshCase{"InsideTheBlock", {5, 0, -5}}),
+                                         OffMeshCase{"InsideTheBlock", {5, 0, -5}},
+                                         OffMeshCase{"FiveHundredMetresOff", {500, 0, 3}},
+                                         OffMeshCase{"AMillionMetresOff", {0, 0, -1e6f}},
+                                         OffMeshCase{"FarPastAnyPitch", {-1e30f, 2, 1e30f}}),
                          CaseName<OffMeshCase>);
 
 // --- Speed and turning ----------------------------------------------------------------------------
@@ -209,6 +218,69 @@ TEST(Moved, AnAgentPutElsewhereWalksOnFromThere) {
     ASSERT_TRUE(game.WalkUntilArrived("Runner", 10));
     EXPECT_LT(FlatDistance(game.Position("Runner"), {6, 0, 6}), 0.1f);
 }
+
+// Placed in the scene far off the area, then moved there again mid-walk: each time it is put on
+// the nearest edge point of the area and walks on.
+class FarOff : public testing::TestWithParam<OffMeshCase> {};
+
+TEST_P(FarOff, AnAgentIsPutOnTheNearestEdgeAndWalksOn) {
+    Vector3 far = GetParam().target;
+    NavGame game(NavScene(AgentObject("Runner", far)));
+    auto onTheArea = [](Vector3 p) {
+        return std::max(std::abs(p.x), std::abs(p.z)) < kHalfArea && std::abs(p.y) < 0.05f;
+    };
+    EXPECT_TRUE(onTheArea(game.Position("Runner"))) << game.Position("Runner").x;
+    Vector3 edge = game.nav().NearestPoint(far);
+    EXPECT_LT(FlatDistance(game.Position("Runner"), edge), 0.01f);
+    game.agent("Runner").SetDestination({-far.x, 0, -far.z});  // as far the other way
+    game.Frames(20);
+    game.Get("Runner").transform().SetPosition(far);
+    game.Frame();
+    EXPECT_TRUE(onTheArea(game.Position("Runner")));
+    Vector3 goal = game.agent("Runner").destination();
+    EXPECT_TRUE(onTheArea(goal));
+    ASSERT_TRUE(game.WalkUntilArrived("Runner", 20));
+    EXPECT_LT(FlatDistance(game.Position("Runner"), goal), 0.1f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Nav, FarOff,
+                         testing::Values(OffMeshCase{"FiveHundredMetres", {500, 0, 100}},
+                                         OffMeshCase{"AMillionMetres", {1e6f, 0, -1e6f}},
+                                         OffMeshCase{"MinusTenToTheThirty", {-1e30f, 0, 0}}),
+                         CaseName<OffMeshCase>);
+
+// Not finite, no point: a destination is refused (the agent walks on to the last one, warned once)
+// and a position is replaced by the agent's own at the next move.
+class NotFinite : public testing::TestWithParam<OffMeshCase> {};
+
+TEST_P(NotFinite, PointsAreRefusedAndTheAgentKeepsItsCourse) {
+    Vector3 bad = GetParam().target;
+    NavGame game(NavScene(AgentObject("Runner", {-6, 0, 0})));
+    EXPECT_FALSE(IsFinite(game.nav().NearestPoint(bad)));
+    NavMeshAgent& runner = game.agent("Runner");
+    runner.SetDestination({6, 0, 0});
+    game.Frames(20);
+    Vector3 before = game.Position("Runner"), goal = runner.destination();
+    for (int i = 0; i < 3; ++i) runner.SetDestination(bad);
+    EXPECT_EQ(runner.destination(), goal);
+    game.Get("Runner").transform().SetPosition(bad);
+    game.Frame();
+    EXPECT_LT(FlatDistance(game.Position("Runner"), before), 0.2f);
+    ASSERT_TRUE(game.WalkUntilArrived("Runner", 10));
+    EXPECT_LT(FlatDistance(game.Position("Runner"), {6, 0, 0}), 0.1f);
+    auto log = game.LogTexts();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_TRUE(log[0].starts_with("NavMeshAgent on 'Runner' refused the destination (")) << log[0];
+}
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(Nav, NotFinite,
+                         testing::Values(OffMeshCase{"NaN", {kNaN, 0, 0}},
+                                         OffMeshCase{"Infinite", {0, 0, kInf}},
+                                         OffMeshCase{"MinusInfiniteHeight", {1, -kInf, 1}}),
+                         CaseName<OffMeshCase>);
 
 TEST(Arrival, StopsAtItsStoppingDistance) {
     NavGame game(NavScene(AgentObject("Runner", {-8, 0, 0}, R"(, "stoppingDistance": 2)")));
