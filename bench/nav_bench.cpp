@@ -35,8 +35,8 @@ struct NearestCase {
     float distance;  // m, off the pitch's side
     const char* label;
 };
-constexpr NearestCase kNearestCases[] = {{0, "on the mesh"}, {500, "500 m off"}, {1e6f, "1e6 m off"},
-                                         {1e30f, "1e30 m off"}};
+constexpr NearestCase kNearestCases[] = {
+    {0, "on the mesh"}, {500, "500 m off"}, {1e6f, "1e6 m off"}, {1e30f, "1e30 m off"}};
 
 void BM_NavNearestPoint(benchmark::State& state) {
     fg::Session session(fg::ShippedSessionOptions());

@@ -198,38 +198,57 @@ std::string NavSettingsFault::Text() const {
     return field.empty() ? reason : "field '" + field + "': " + reason;
 }
 
-std::optional<NavSettingsFault> FindNavSettingsFault(const NavBuildSettings& s) {
-    Vector3 c = s.center;
-    // Written to hold for NaN too: every comparison with it is false.
-    if (!(std::abs(c.x) <= kNavMaxCentreDistance && std::abs(c.y) <= kNavMaxCentreDistance &&
-          std::abs(c.z) <= kNavMaxCentreDistance))
-        return NavSettingsFault{"", "the object's world position (" + Number(c.x) + ", " + Number(c.y) +
-                                        ", " + Number(c.z) + ") is more than " +
-                                        Number(kNavMaxCentreDistance) + " m from the origin"};
-    if (!(s.size.x > 0 && s.size.y > 0))
-        return NavSettingsFault{"size", "must be positive, got " + Pair(s.size.x, s.size.y)};
-    if (!(s.cellSize >= kNavMinCellSize && s.cellSize <= kNavMaxCellSize))
-        return NavSettingsFault{"cellSize", "must be from " + Number(kNavMinCellSize) + " to " +
-                                                Number(kNavMaxCellSize) + " m, got " + Number(s.cellSize)};
+namespace {
+
+// Every check is written to fail for NaN too: each comparison with it is false.
+
+std::optional<NavSettingsFault> CentreFault(Vector3 c) {
+    auto near = [](float v) { return std::abs(v) <= kNavMaxCentreDistance; };
+    if (near(c.x) && near(c.y) && near(c.z)) return std::nullopt;
+    return NavSettingsFault{"", "the object's world position (" + Number(c.x) + ", " +
+                                    Number(c.y) + ", " + Number(c.z) + ") is more than " +
+                                    Number(kNavMaxCentreDistance) + " m from the origin"};
+}
+
+std::optional<NavSettingsFault> RangeFault(const char* field, float value, float lo, float hi) {
+    if (value >= lo && value <= hi) return std::nullopt;
+    return NavSettingsFault{field, "must be from " + Number(lo) + " to " + Number(hi) +
+                                       " m, got " + Number(value)};
+}
+
+std::optional<NavSettingsFault> GridFault(const NavBuildSettings& s) {
     float cellsX = GridCells(s.center.x, s.size.x, s.cellSize);
     float cellsZ = GridCells(s.center.z, s.size.y, s.cellSize);
     // Recast rounds the cell count to the nearest whole number.
     auto fits = [](float cells) { return cells + 0.5f >= 1 && cells + 0.5f < kNavMaxGridSide + 1; };
-    if (!(fits(cellsX) && fits(cellsZ)))
-        return NavSettingsFault{"size", Pair(s.size.x, s.size.y) + " is a grid of " + Pair(cellsX, cellsZ) +
-                                            " cells of cellSize " + Number(s.cellSize) +
-                                            " m; each side must be 1 to " +
-                                            std::to_string(kNavMaxGridSide) + " cells"};
-    if (!(s.agentRadius >= 0 && s.agentRadius / s.cellSize <= kNavMaxRadiusCells))
-        return NavSettingsFault{"agentRadius", "must be from 0 to " + std::to_string(kNavMaxRadiusCells) +
-                                                   " cells of cellSize " + Number(s.cellSize) + " m (" +
-                                                   Number(kNavMaxRadiusCells * s.cellSize) + " m), got " +
-                                                   Number(s.agentRadius)};
-    if (!(s.agentHeight >= kNavMinAgentHeight && s.agentHeight <= kNavMaxAgentHeight))
-        return NavSettingsFault{"agentHeight", "must be from " + Number(kNavMinAgentHeight) + " to " +
-                                                   Number(kNavMaxAgentHeight) + " m, got " +
-                                                   Number(s.agentHeight)};
-    return std::nullopt;
+    if (fits(cellsX) && fits(cellsZ)) return std::nullopt;
+    return NavSettingsFault{"size", Pair(s.size.x, s.size.y) + " is a grid of " +
+                                        Pair(cellsX, cellsZ) + " cells of cellSize " +
+                                        Number(s.cellSize) + " m; each side must be 1 to " +
+                                        std::to_string(kNavMaxGridSide) + " cells"};
+}
+
+// In cells as MakeConfig counts them.
+std::optional<NavSettingsFault> RadiusFault(const NavBuildSettings& s) {
+    if (s.agentRadius >= 0 && s.agentRadius / s.cellSize <= kNavMaxRadiusCells) return std::nullopt;
+    std::string most = Number(kNavMaxRadiusCells * s.cellSize);
+    return NavSettingsFault{"agentRadius", "must be from 0 to " +
+                                               std::to_string(kNavMaxRadiusCells) + " cells of cellSize " +
+                                               Number(s.cellSize) + " m (" + most + " m), got " +
+                                               Number(s.agentRadius)};
+}
+
+}  // namespace
+
+std::optional<NavSettingsFault> FindNavSettingsFault(const NavBuildSettings& s) {
+    if (auto fault = CentreFault(s.center)) return fault;
+    if (!(s.size.x > 0 && s.size.y > 0))
+        return NavSettingsFault{"size", "must be positive, got " + Pair(s.size.x, s.size.y)};
+    if (auto fault = RangeFault("cellSize", s.cellSize, kNavMinCellSize, kNavMaxCellSize))
+        return fault;
+    if (auto fault = GridFault(s)) return fault;
+    if (auto fault = RadiusFault(s)) return fault;
+    return RangeFault("agentHeight", s.agentHeight, kNavMinAgentHeight, kNavMaxAgentHeight);
 }
 
 NavMeshPtr BuildNavMesh(const NavBuildSettings& settings, const std::vector<NavBox>& obstacles,

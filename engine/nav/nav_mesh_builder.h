@@ -62,7 +62,8 @@ using NavMeshPtr = std::unique_ptr<dtNavMesh, NavMeshDeleter>;
 // The walkable ground: the rectangle, minus every box that leaves less than agentHeight of
 // free room above it, shrunk by agentRadius from the boxes and from the rectangle's edges.
 // Boxes are never walked on, whatever their height. On failure (settings it cannot take, or no
-// walkable ground left) returns null with `error` saying why. Costs a few milliseconds for a 40 m x 40 m pitch.
+// walkable ground left) returns null with `error` saying why. Costs a few milliseconds for a
+// 40 m x 40 m pitch.
 NavMeshPtr BuildNavMesh(const NavBuildSettings& settings, const std::vector<NavBox>& obstacles,
                         std::string& error);
 

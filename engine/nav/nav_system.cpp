@@ -74,7 +74,7 @@ struct NavSystem::Impl {
     std::unique_ptr<dtCrowd, CrowdDeleter> crowd;
     dtQueryFilter filter;
     std::vector<NavMeshAgent*> agents;  // live agents, in the order they became live
-    std::vector<const NavMeshAgent*> refusedLogged;  // live agents that logged a refused destination
+    std::vector<const NavMeshAgent*> refusedLogged;  // live agents warned of a refused destination
     bool changingScene = false;
     bool crowdFullLogged = false;
 
