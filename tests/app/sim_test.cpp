@@ -44,8 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadRun{"", "0.5 move 1 y\n", "play.txt:1: 'y' is not a number"},
         BadRun{"", "0.5 key Tab\n", "play.txt:1: unknown key 'Tab'"},
         BadRun{"", "0.5 axis Sideways 1\n", "play.txt:1: unknown axis 'Sideways'"},
-        BadRun{"", "-1 key Space\n", "play.txt:1: a time is not negative"},
-        BadRun{"--scene 1", "0.5 click Nothing\n", "play.txt:1: no user-interface object named 'Nothing'"}));
+        BadRun{"", "-1 key Space\n", "play.txt:1: a time -1 is out of range (0 to 1000000)"},
+        BadRun{"--scene 1", "0.5 click Nothing\n", "play.txt:1: no object named 'Nothing' in scene level01"}));
 
 TEST(Sim, ABadSceneFolderOrSettingsFileIsNamed) {
     TempDir dir;
