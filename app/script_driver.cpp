@@ -53,7 +53,7 @@ bool Clickable(const Button& button) { return button.isActiveAndEnabled() && but
 
 }  // namespace
 
-void ScriptDriver::Frame(double realSeconds) {
+void ScriptDriver::Frame(double endTime) {
     ++mFrame;
     InputFrame frame;
     bool fingerUsed = ContinueFinger(frame);
@@ -70,7 +70,13 @@ void ScriptDriver::Frame(double realSeconds) {
         frame.touches.push_back({0, TouchPhase::Stationary, mPointer});
     frame.axes = mAxes;
     frame.pointer = mPointer;
-    mSession.engine().Frame(std::min(realSeconds, 1.0 / mScript.fps), frame);
+    mSession.engine().Frame(RealSeconds(endTime), frame);
+}
+
+double ScriptDriver::RealSeconds(double endTime) const {
+    const World& world = mSession.world();
+    double whole = 1.0 / mScript.fps, scale = world.timeScale(), left = endTime - world.clock().time;
+    return scale > 0 && left < whole * scale - kTimeSlack ? left / scale : whole;
 }
 
 // A click's release or the next step of a swipe; true when the finger is taken this frame.

@@ -15,6 +15,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 #include "app/script.h"
@@ -28,11 +29,10 @@ class ScriptDriver {
 public:
     ScriptDriver(Session& session, Script script) : mSession(session), mScript(std::move(script)) {}
 
-    // Runs the next frame with the script events due in it: 1/fps s of real time, or
-    // `realSeconds` when shorter (a host that ends on a game time shortens the last frame).
+    // Runs the next frame with the script events due in it: 1/fps s of real time, shortened
+    // when that would take game time (at the scale the frame's events leave) past `endTime`.
     // Throws ScriptError for an event that cannot be played (a click on no single shown button).
-    void Frame() { Frame(1.0 / mScript.fps); }
-    void Frame(double realSeconds);
+    void Frame(double endTime = std::numeric_limits<double>::infinity());
     std::int64_t frame() const { return mFrame; }
     double realTime() const { return double(mFrame) / mScript.fps; }
 
@@ -43,6 +43,7 @@ private:
     };
 
     bool ContinueFinger(InputFrame& frame);
+    double RealSeconds(double endTime) const;
     void Apply(const ScriptEvent& e, InputFrame& frame);
     void Finger(ScriptVerb verb, Vector2 p, bool touch, InputFrame& frame);
     Vector2 ButtonCentre(const ScriptEvent& e) const;

@@ -27,13 +27,6 @@ double RealTimeBound(const SimOptions& o, const Script& s) {
     return o.seconds + (s.events.empty() ? 0 : s.events.back().time);
 }
 
-// Real seconds of the next frame: a whole frame, or the part of one that brings game time to
-// the end of the run.
-double NextFrameSeconds(const World& world, double endTime, int fps) {
-    double whole = 1.0 / fps, scale = world.timeScale(), left = endTime - world.clock().time;
-    return scale > 0 && left < whole * scale - kTimeSlack ? left / scale : whole;
-}
-
 // Fails before the run rather than after it: the report file is opened (and created) once.
 void CheckWritable(const std::filesystem::path& report) {
     std::error_code ec;
@@ -100,7 +93,7 @@ int RunSim(const SimOptions& o, std::ostream& out, std::ostream& err) {
         double bound = RealTimeBound(o, script);
         ScriptDriver driver(s, std::move(script));
         while (s.world().clock().time < o.seconds - kTimeSlack && driver.realTime() < bound)
-            driver.Frame(NextFrameSeconds(s.world(), o.seconds, o.fps));
+            driver.Frame(o.seconds);
     } catch (const ScriptError& e) {
         err << "flickgoal sim: " << e.what() << "\n";
         return 2;
