@@ -42,7 +42,8 @@ void AddSimOptions(CLI::App& cmd, fg::SimOptions& o) {
         ->check(CLI::ExistingFile);
     cmd.add_option("--seconds", o.seconds,
                    "game time to run, in seconds (0 to 1000000); the run also ends once real time has "
-                   "reached this plus the time of the script's last event (a time scale below 1)")
+                   "passed the end of the script's last event by as much, which only a time scale below 1 "
+                   "reaches first")
         ->capture_default_str();
     cmd.add_option("--scene", o.scene, "start at this build index, skipping the launch")->check(WholeNumber(0));
     cmd.add_option("--settings", o.settings, "deployment settings file (default: settings/default.json)")
@@ -95,9 +96,9 @@ int main(int argc, char** argv) {
         "sim", "Run the game headless: fixed frame time, scripted input, log on standard output, "
                "JSON report. Exit code 2 for a bad option, script, settings file or scene.");
     AddSimOptions(*simCmd, sim);
-    simCmd->footer(R"(Script lines are "TIME VERB ARGS" ('#' starts a comment); TIME is seconds of real time
-since launch (0 to 1000000), positions are pixels of the 1080 x 1920 screen with y upwards (-10000
-to 10000); a script line that asks for more, or for a number that is not finite, is an error:
+    simCmd->footer(R"(Script lines are "TIME VERB ARGS" ('#' starts a comment). TIME is seconds of real time since
+launch (0 to 1000000); positions are pixels of the 1080 x 1920 screen, y upwards (-10000 to
+10000). A number out of its range or not finite is an error at its line:
   press X Y | move X Y | release X Y     a finger: touch 0 and pointer button 0 together
   swipe X1 Y1 X2 Y2 SECONDS              press, a move every frame, release (at most 60 s)
   mouse-press X Y | mouse-move X Y | mouse-release X Y   the mouse alone, no touch

@@ -38,7 +38,8 @@ struct LineReader {
         auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
         if (ec == std::errc::invalid_argument || end != w.data() + w.size())
             throw Error("'" + w + "' is not a number");
-        if (ec != std::errc() || !std::isfinite(v)) throw Error("'" + w + "' is not a finite number");
+        if (ec == std::errc::result_out_of_range) throw Error("'" + w + "' is too large or too small a number");
+        if (!std::isfinite(v)) throw Error("'" + w + "' is not a finite number");
         if (v < lo || v > hi)
             throw Error(std::string(what) + " " + w + " is out of range (" + Decimal(lo) + " to " +
                         Decimal(hi) + ")");

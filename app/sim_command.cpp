@@ -1,5 +1,6 @@
 #include "app/sim_command.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -22,9 +23,12 @@ std::string Stamp(double time) {
 }
 
 // Game time stands still while the time scale is 0 and crawls below 1, so a run also ends
-// once real time has passed the script's last event by the seconds asked for.
+// once real time has passed the end of the script's last event (a swipe's release) by the
+// seconds asked for.
 double RealTimeBound(const SimOptions& o, const Script& s) {
-    return o.seconds + (s.events.empty() ? 0 : s.events.back().time);
+    double last = 0;
+    for (const ScriptEvent& e : s.events) last = std::max(last, e.time + double(e.frames) / s.fps);
+    return o.seconds + last;
 }
 
 // Fails before the run rather than after it: the report file is opened (and created) once.

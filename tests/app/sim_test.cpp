@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadRun{"", "1 swipe 0 0 1 1 1e6\n", "play.txt:1: a swipe's duration 1e6 is out of range (0 to 60)"},
         BadRun{"", "1 swipe 0 0 1 1 1e9\n", "play.txt:1: a swipe's duration 1e9 is out of range"},
         BadRun{"", "1 swipe 0 0 1 1 0\n", "play.txt:1: a swipe lasts more than 0 seconds"},
-        BadRun{"", "1 axis Mouse X 1e400\n", "play.txt:1: '1e400' is not a finite number"},
+        BadRun{"", "1 axis Mouse X 1e400\n", "play.txt:1: '1e400' is too large or too small a number"},
         BadRun{"", "1 axis Horizontal -1e7\n", "play.txt:1: an axis value -1e7 is out of range"},
         BadRun{"", "1 timescale 1e6\n", "play.txt:1: a time scale 1e6 is out of range (0 to 100)"},
         BadRun{"", "1 timescale -1\n", "play.txt:1: a time scale -1 is out of range"},
