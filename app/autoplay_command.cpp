@@ -265,7 +265,7 @@ Attempt FlickSearch::Play(const Flick& flick) const {
     Attempt a{flick};
     // Game time, as `sim --seconds`; a bound on frames in case the game slows time down.
     for (int frame = 0; clock.time < kSeconds - 1e-9 && frame < 100 * kSeconds * kFps; ++frame) {
-        driver.Frame(kFps);
+        driver.Frame();
         a.miss = std::min(a.miss, pitch.Miss());
         if ((a.won = pitch.Won()) || (a.failed = pitch.Failed())) break;
         if (clock.time < released || pitch.BallSpeed() >= kRestSpeed) {

@@ -60,7 +60,7 @@ SessionOptions Prepare(const PlayOptions& o, Script& script) {
     s.seed = o.seed;
     s.prefsPath = !o.prefs.empty() ? o.prefs : Scripted(o) ? ":memory:" : UserPrefsPath();
     s.headlessClock = Scripted(o);
-    if (!o.script.empty()) script = Script::Load(o.script, kScriptFps);
+    script = o.script.empty() ? Script::Parse("", "", kScriptFps) : Script::Load(o.script, kScriptFps);
     return s;
 }
 
@@ -171,13 +171,14 @@ int RunPlay(const PlayOptions& o, std::ostream& out, std::ostream& err) {
             double now = WindowHost::Now();
             frameSeconds = now - last;
             last = now;
-            if (frame > 0) stats.Add(frameSeconds);
+            if (frame > 0) stats.Add(frameSeconds);  // the frame before this one
             smoothed += (frameSeconds - smoothed) * 0.05;
             capture = o.frames && frame == *o.frames - 1 && !o.screenshot.empty();
-            if (scripted) driver.Frame(kScriptFps);
+            if (scripted) driver.Frame();
             else s.engine().Frame(std::min(frameSeconds, kMaxFrameSeconds), mapper.TakeFrame());
             ++frame;
         }
+        if (frame > 0) stats.Add(WindowHost::Now() - last);  // the last frame
     } catch (const ScriptError& e) {
         err << "flickgoal play: " << e.what() << "\n";
         return 2;

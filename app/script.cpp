@@ -10,6 +10,16 @@ namespace fg {
 
 namespace {
 
+using Limits = ScriptLimits;
+
+// Limits read as written: 1000000, not 1e+06.
+std::string Decimal(double v) {
+    std::ostringstream s;
+    if (v == std::floor(v) && std::abs(v) < 1e15) s << std::int64_t(v);
+    else s << v;
+    return s.str();
+}
+
 struct LineReader {
     const std::string& file;
     int line;
@@ -21,45 +31,55 @@ struct LineReader {
     void Expect(std::size_t args, const char* usage) const {
         if (words.size() != args + 2) throw Error(std::string("expected '") + usage + "'");
     }
-    float Number(std::size_t i) const {
+    // A finite number within [lo, hi]; `what` names it in the message.
+    double Number(std::size_t i, double lo, double hi, const char* what) const {
         const std::string& w = words[i];
-        float v = 0;
+        double v = 0;
         auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
-        if (ec != std::errc() || end != w.data() + w.size() || !std::isfinite(v))
+        if (ec == std::errc::invalid_argument || end != w.data() + w.size())
             throw Error("'" + w + "' is not a number");
+        if (ec == std::errc::result_out_of_range) throw Error("'" + w + "' is too large or too small a number");
+        if (!std::isfinite(v)) throw Error("'" + w + "' is not a finite number");
+        if (v < lo || v > hi)
+            throw Error(std::string(what) + " " + w + " is out of range (" + Decimal(lo) + " to " +
+                        Decimal(hi) + ")");
         return v;
     }
-    Vector2 Point(std::size_t i) const { return {Number(i), Number(i + 1)}; }
+    Vector2 Point(std::size_t i) const {
+        auto coordinate = [&](std::size_t k) {
+            return float(Number(k, -Limits::kMaxCoordinate, Limits::kMaxCoordinate, "a coordinate"));
+        };
+        return {coordinate(i), coordinate(i + 1)};
+    }
 };
 
-void AddSwipe(const LineReader& r, ScriptEvent base, std::vector<ScriptEvent>& out, int fps) {
-    Vector2 from = r.Point(2), to = r.Point(4);
-    float seconds = r.Number(6);
+void ReadSwipe(const LineReader& r, ScriptEvent& e, int fps) {
+    r.Expect(5, "swipe X1 Y1 X2 Y2 SECONDS");
+    e.verb = ScriptVerb::Swipe;
+    e.position = r.Point(2);
+    e.to = r.Point(4);
+    double seconds = r.Number(6, 0, Limits::kMaxSwipeSeconds, "a swipe's duration");
     if (seconds <= 0) throw r.Error("a swipe lasts more than 0 seconds");
-    // One move per frame, the last one at the end point, then the release: each a frame apart
-    // so that the touch reports every phase.
-    int moves = std::max(1, int(std::floor(seconds * fps)) - 1);
-    double start = base.time;
-    base.verb = ScriptVerb::FingerDown;
-    base.position = from;
-    out.push_back(base);
-    for (int i = 1; i <= moves; ++i) {
-        base.verb = ScriptVerb::FingerMove;
-        base.time = start + seconds * double(i) / double(moves + 1);
-        base.position = from + (to - from) * (float(i) / float(moves));
-        out.push_back(base);
-    }
-    base.verb = ScriptVerb::FingerUp;
-    base.time = start + seconds;
-    base.position = to;
-    out.push_back(base);
+    // A move at least: the touch reports every phase, one a frame.
+    e.frames = std::max<std::int64_t>(2, FramesToReach(seconds, fps));
 }
 
-void ParseLine(const LineReader& r, std::vector<ScriptEvent>& out, int fps) {
+void ReadAxis(const LineReader& r, ScriptEvent& e) {
+    // Axis names may hold a blank ("Mouse X"): everything between the verb and the value.
+    if (r.words.size() < 4) throw r.Error("expected 'axis NAME VALUE'");
+    std::string name;
+    for (std::size_t i = 2; i + 1 < r.words.size(); ++i) name += (i > 2 ? " " : "") + r.words[i];
+    e.verb = ScriptVerb::Axis;
+    if (!AxisFromName(name, e.axis)) throw r.Error("unknown axis '" + name + "'");
+    e.value = float(r.Number(r.words.size() - 1, -Limits::kMaxAxisValue, Limits::kMaxAxisValue,
+                             "an axis value"));
+}
+
+ScriptEvent ParseLine(const LineReader& r, int fps) {
     ScriptEvent e;
     e.line = r.line;
-    e.time = r.Number(0);
-    if (e.time < 0) throw r.Error("a time is not negative");
+    e.time = r.Number(0, 0, Limits::kMaxTime, "a time");
+    e.frame = std::max<std::int64_t>(1, FramesToReach(e.time, fps));
     if (r.words.size() < 2) throw r.Error("expected 'TIME VERB ARGS'");
     const std::string& verb = r.words[1];
     auto point = [&](ScriptVerb v) {
@@ -73,10 +93,8 @@ void ParseLine(const LineReader& r, std::vector<ScriptEvent>& out, int fps) {
     else if (verb == "mouse-press") point(ScriptVerb::MouseDown);
     else if (verb == "mouse-move") point(ScriptVerb::MouseMove);
     else if (verb == "mouse-release") point(ScriptVerb::MouseUp);
-    else if (verb == "swipe") {
-        r.Expect(5, "swipe X1 Y1 X2 Y2 SECONDS");
-        return AddSwipe(r, e, out, fps);
-    } else if (verb == "key") {
+    else if (verb == "swipe") ReadSwipe(r, e, fps);
+    else if (verb == "key") {
         r.Expect(1, "key NAME");
         e.verb = ScriptVerb::Key;
         if (!KeyFromName(r.words[2], e.key)) throw r.Error("unknown key '" + r.words[2] + "'");
@@ -85,32 +103,42 @@ void ParseLine(const LineReader& r, std::vector<ScriptEvent>& out, int fps) {
         e.verb = ScriptVerb::Click;
         e.name = r.words[2];
     } else if (verb == "axis") {
-        // Axis names may hold a blank ("Mouse X"): everything between the verb and the value.
-        if (r.words.size() < 4) throw r.Error("expected 'axis NAME VALUE'");
-        std::string name;
-        for (std::size_t i = 2; i + 1 < r.words.size(); ++i) name += (i > 2 ? " " : "") + r.words[i];
-        e.verb = ScriptVerb::Axis;
-        if (!AxisFromName(name, e.axis)) throw r.Error("unknown axis '" + name + "'");
-        e.value = r.Number(r.words.size() - 1);
+        ReadAxis(r, e);
     } else if (verb == "timescale") {
         r.Expect(1, "timescale V");
         e.verb = ScriptVerb::TimeScale;
-        e.value = r.Number(2);
-        if (e.value < 0) throw r.Error("a time scale is not negative");
+        e.value = float(r.Number(2, 0, Limits::kMaxTimeScale, "a time scale"));
     } else if (verb == "pause" || verb == "resume") {
         r.Expect(0, verb.c_str());
         e.verb = verb == "pause" ? ScriptVerb::Pause : ScriptVerb::Resume;
     } else {
         throw r.Error("unknown verb '" + verb + "'");
     }
-    out.push_back(e);
+    return e;
+}
+
+std::string WithoutByteOrderMark(const std::string& text) {
+    constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    return text.starts_with(kBom) ? text.substr(kBom.size()) : text;
 }
 
 }  // namespace
 
+std::int64_t FramesToReach(double seconds, int fps) {
+    if (!(seconds > 0)) return 0;
+    // The product is within one of the answer; the divisions decide it.
+    auto n = std::int64_t(std::ceil(seconds * fps));
+    while (n > 0 && double(n - 1) / fps >= seconds) --n;
+    while (double(n) / fps < seconds) ++n;
+    return n;
+}
+
 Script Script::Parse(const std::string& text, const std::string& file, int fps) {
-    Script script{file, {}};
-    std::istringstream in(text);
+    if (fps < 1 || fps > Limits::kMaxFps)
+        throw ScriptError(file + ": cannot be played at " + std::to_string(fps) +
+                          " frames per second (1 to " + std::to_string(Limits::kMaxFps) + ")");
+    Script script{file, fps, {}};
+    std::istringstream in(WithoutByteOrderMark(text));
     int number = 0;
     for (std::string line; std::getline(in, line);) {
         ++number;
@@ -118,7 +146,7 @@ Script Script::Parse(const std::string& text, const std::string& file, int fps) 
         LineReader r{file, number, {}};
         std::istringstream words(line);
         for (std::string w; words >> w;) r.words.push_back(w);
-        if (!r.words.empty()) ParseLine(r, script.events, fps);
+        if (!r.words.empty()) script.events.push_back(ParseLine(r, fps));
     }
     std::stable_sort(script.events.begin(), script.events.end(),
                      [](const ScriptEvent& a, const ScriptEvent& b) { return a.time < b.time; });

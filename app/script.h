@@ -1,17 +1,23 @@
 // Scripts of the headless host: one input event per line, "TIME VERB ARGS", '#' starts a
-// comment. Times are game-time seconds; lines may come in any order (stable by time).
+// comment. Times are seconds of real (unscaled) time since launch; lines may come in any order
+// (stable by time).
 //
 //   press X Y / move X Y / release X Y   a finger: touch 0 and pointer button 0 together
 //   swipe X1 Y1 X2 Y2 SECONDS            press, a move every frame, release
 //   mouse-press X Y / mouse-move X Y / mouse-release X Y   the mouse alone, no touch
 //   key NAME                             a key pressed and let go within one frame
-//   click OBJECT                         a finger pressed and released at a button's centre
+//   click OBJECT                         a finger pressed and released at a button's centre;
+//                                        OBJECT is a name or a path of names (Panel/Button)
 //   axis NAME VALUE                      a named axis held at VALUE until changed
 //   timescale V                          game time runs V times as fast from then on
 //   pause / resume                       the app goes to the background and back
 // Screen positions are pixels of the game's screen, y upwards.
+//
+// Every number is checked against the limits below, so that no script can ask for unbounded
+// work: a script of N lines holds at most N events.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -27,30 +33,48 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+struct ScriptLimits {
+    static constexpr double kMaxTime = 1e6;          // seconds since launch
+    static constexpr double kMaxCoordinate = 10000;  // pixels either way from the origin
+    static constexpr double kMaxSwipeSeconds = 60;
+    static constexpr double kMaxAxisValue = 1e6;     // either way
+    static constexpr double kMaxTimeScale = 100;
+    static constexpr int kMaxFps = 1000;
+};
+
 enum class ScriptVerb {
-    FingerDown, FingerMove, FingerUp, MouseDown, MouseMove, MouseUp,
+    FingerDown, FingerMove, FingerUp, Swipe, MouseDown, MouseMove, MouseUp,
     Key, Click, Axis, TimeScale, Pause, Resume,
 };
 
 struct ScriptEvent {
     double time = 0;
+    std::int64_t frame = 1;  // the frame it is due in: the first whose end time >= time
     ScriptVerb verb = ScriptVerb::FingerDown;
-    Vector2 position;
-    std::string name;  // Click: object name
+    Vector2 position;        // Swipe: the start point
+    Vector2 to;              // Swipe: the end point
+    std::int64_t frames = 0; // Swipe: frames from the press to the release (at least 2)
+    std::string name;        // Click: an object name, or parent names and the name, '/'-separated
     Key key = Key::Space;
     Axis axis = Axis::Horizontal;
-    float value = 0;   // Axis value, TimeScale
-    int line = 0;      // source line, for messages
+    float value = 0;         // Axis value, TimeScale
+    int line = 0;            // source line, for messages
 };
 
 struct Script {
     std::string file;  // as named, for messages
-    std::vector<ScriptEvent> events;  // in time order; a swipe is already split into events
+    int fps = 60;      // the frame rate the due frames are counted in
+    std::vector<ScriptEvent> events;  // in time order
 
-    // Parses script text; `fps` spaces a swipe's moves one frame apart. Throws ScriptError
-    // naming the file and line.
+    // Parses script text to be played at `fps` frames per second (1 to kMaxFps). Never reads
+    // anything but `text`; throws ScriptError naming the file and line.
     static Script Parse(const std::string& text, const std::string& file, int fps);
     static Script Load(const std::filesystem::path& path, int fps);
 };
+
+// The number of the first frame that ends at or after `seconds`, frame n ending at n / fps
+// (exactly as that division rounds, so a time that is a whole number of frames lands on its
+// frame). 0 for a time <= 0.
+std::int64_t FramesToReach(double seconds, int fps);
 
 }  // namespace fg

@@ -1,9 +1,22 @@
 // Plays a script into the engine, frame by frame, as a phone would deliver it: a finger is
 // touch 0 and pointer button 0 together, and it reports at most one phase per frame, so a
 // second finger event due in the same frame waits for the next one.
+//
+// Frame n ends n / fps s of real time after launch and runs the events due by then. A click
+// and a swipe hold the finger over several frames, and finger events due meanwhile wait:
+//
+//   frame        click at a button        swipe of k frames (k >= 2)
+//   p            press at its centre      press at the start point
+//   p+1 .. p+k-1 -                        a move each, evenly on to the end point (the last on it)
+//   p+1          release                  -
+//   p+k          -                        release at the end point
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <optional>
 
 #include "app/script.h"
 #include "engine/input/input_system.h"
@@ -16,12 +29,21 @@ class ScriptDriver {
 public:
     ScriptDriver(Session& session, Script script) : mSession(session), mScript(std::move(script)) {}
 
-    // Runs one frame of 1/fps s of real time with the script events due by its end. Throws
-    // ScriptError for an event that cannot be played (a click on an object without a widget).
-    void Frame(int fps);
-    double realTime() const { return mRealTime; }
+    // Runs the next frame with the script events due in it: 1/fps s of real time, shortened
+    // when that would take game time (at the scale the frame's events leave) past `endTime`.
+    // Throws ScriptError for an event that cannot be played (a click on no single shown button).
+    void Frame(double endTime = std::numeric_limits<double>::infinity());
+    std::int64_t frame() const { return mFrame; }
+    double realTime() const { return double(mFrame) / mScript.fps; }
 
 private:
+    struct Swipe {
+        Vector2 from, to;
+        std::int64_t pressFrame = 0, releaseFrame = 0;
+    };
+
+    bool ContinueFinger(InputFrame& frame);
+    double RealSeconds(double endTime) const;
     void Apply(const ScriptEvent& e, InputFrame& frame);
     void Finger(ScriptVerb verb, Vector2 p, bool touch, InputFrame& frame);
     Vector2 ButtonCentre(const ScriptEvent& e) const;
@@ -29,11 +51,12 @@ private:
     Session& mSession;
     Script mScript;
     std::size_t mNext = 0;
-    double mRealTime = 0;
+    std::int64_t mFrame = 0;  // frames run
     bool mFingerDown = false;
     bool mTouchDown = false;
     Vector2 mPointer;
     bool mReleasePending = false;  // a click's release, due next frame
+    std::optional<Swipe> mSwipe;   // pressed, not yet released
     std::array<std::optional<float>, std::size_t(Axis::Count)> mAxes{};
 };
 

@@ -1,5 +1,6 @@
 #include "app/sim_command.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -13,16 +14,32 @@ namespace fg {
 
 namespace {
 
+constexpr double kMaxSeconds = 1e6;
+
 std::string Stamp(double time) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.3f", time);
     return buf;
 }
 
-// A run never outlasts this much real time, even with the time scale at 0.
+// Game time stands still while the time scale is 0 and crawls below 1, so a run also ends
+// once real time has passed the end of the script's last event (a swipe's release) by the
+// seconds asked for.
 double RealTimeBound(const SimOptions& o, const Script& s) {
-    double last = s.events.empty() ? 0 : s.events.back().time;
-    return 100 * (o.seconds > last ? o.seconds : last) + 10;
+    double last = 0;
+    for (const ScriptEvent& e : s.events) last = std::max(last, e.time + double(e.frames) / s.fps);
+    return o.seconds + last;
+}
+
+// Fails before the run rather than after it: the report file is opened (and created) once.
+void CheckWritable(const std::filesystem::path& report) {
+    std::error_code ec;
+    bool existed = std::filesystem::exists(report, ec);
+    if (std::ofstream(report, std::ios::app)) {
+        if (!existed) std::filesystem::remove(report, ec);
+        return;
+    }
+    throw ScriptError("--report: cannot write to " + report.string());
 }
 
 std::string Result(World& world) {
@@ -36,14 +53,18 @@ std::string Result(World& world) {
 }
 
 SessionOptions Prepare(const SimOptions& o, Script& script) {
-    if (o.fps < 1 || o.fps > 1000) throw ScriptError("--fps must be between 1 and 1000");
-    if (o.seconds < 0) throw ScriptError("--seconds must not be negative");
+    if (o.fps < 1 || o.fps > ScriptLimits::kMaxFps)
+        throw ScriptError("--fps must be between 1 and " + std::to_string(ScriptLimits::kMaxFps));
+    if (!(o.seconds >= 0 && o.seconds <= kMaxSeconds))  // NaN fails both
+        throw ScriptError("--seconds must be a number from 0 to " + std::to_string(int(kMaxSeconds)) +
+                          ", not " + std::to_string(o.seconds));
+    if (!o.report.empty()) CheckWritable(o.report);
     SessionOptions s;
     s.scenesDir = o.scenes.empty() ? DefaultScenesDir() : o.scenes;
     s.settings = Settings::Load(o.settings.empty() ? DefaultSettingsFile() : o.settings);
     s.seed = o.seed;
     s.prefsPath = o.prefs;
-    if (!o.script.empty()) script = Script::Load(o.script, o.fps);
+    script = o.script.empty() ? Script::Parse("", "", o.fps) : Script::Load(o.script, o.fps);
     return s;
 }
 
@@ -73,9 +94,10 @@ int RunSim(const SimOptions& o, std::ostream& out, std::ostream& err) {
     });
     try {
         s.Launch(o.scene.value_or(0));
-        ScriptDriver driver(s, std::move(script));
         double bound = RealTimeBound(o, script);
-        while (s.world().clock().time < o.seconds - 1e-9 && driver.realTime() < bound) driver.Frame(o.fps);
+        ScriptDriver driver(s, std::move(script));
+        while (s.world().clock().time < o.seconds - kTimeSlack && driver.realTime() < bound)
+            driver.Frame(o.seconds);
     } catch (const ScriptError& e) {
         err << "flickgoal sim: " << e.what() << "\n";
         return 2;

@@ -257,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(
                       std::pair{"--levels two",
                                 "--levels: expected A-B or A (build indices), not 'two'"},
                       std::pair{"--levels 1-", "--levels: expected A-B or A"},
-                      std::pair{"--attempts 0", "--attempts must be at least 1"},
+                      std::pair{"--attempts 0", "--attempts: '0' is not a whole number from 1"},
                       std::pair{"--attempts many", "--attempts"},
                       std::pair{"--scenes /nonexistent/flickgoal", "--scenes"},
                       std::pair{"--bogus", "--bogus"}));

@@ -35,7 +35,13 @@ TEST_P(SimErrors, GiveOneMessageAndExitCodeTwo) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SimErrors,
     ::testing::Values(
-        BadRun{"--bogus", "", "--bogus"},
+        BadRun{"--bogus", "", "--bogus (see flickgoal sim --help)"},
+        BadRun{"--seed -1", "", "--seed: '-1' is not a whole number from 0 to 18446744073709551615"},
+        BadRun{"--seed 18446744073709551616", "", "--seed: '18446744073709551616' is not a whole number"},
+        BadRun{"--scene 1e39", "", "--scene: '1e39' is not a whole number from 0 to 2147483647"},
+        BadRun{"--scene 1.5", "", "--scene: '1.5' is not a whole number"},
+        BadRun{"--prefs ''", "", "--prefs: an empty name is not a file"},
+        BadRun{"--report /nonexistent/flickgoal/r.json", "", "--report: cannot write to /nonexistent/flickgoal/r.json"},
         BadRun{"--fps x", "", "--fps"},
         BadRun{"--scene 99", "", "--scene: no scene with build index 99"},
         BadRun{"--trace forces,sparks", "", "--trace: unknown kind 'sparks'"},
@@ -44,8 +50,44 @@ INSTANTIATE_TEST_SUITE_P(
         BadRun{"", "0.5 move 1 y\n", "play.txt:1: 'y' is not a number"},
         BadRun{"", "0.5 key Tab\n", "play.txt:1: unknown key 'Tab'"},
         BadRun{"", "0.5 axis Sideways 1\n", "play.txt:1: unknown axis 'Sideways'"},
-        BadRun{"", "-1 key Space\n", "play.txt:1: a time is not negative"},
-        BadRun{"--scene 1", "0.5 click Nothing\n", "play.txt:1: no user-interface object named 'Nothing'"}));
+        BadRun{"", "-1 key Space\n", "play.txt:1: a time -1 is out of range (0 to 1000000)"},
+        BadRun{"", "0.5 press 3e38 3e38\n", "play.txt:1: a coordinate 3e38 is out of range (-10000 to 10000)"},
+        BadRun{"", "0.5 press nan 1\n", "play.txt:1: 'nan' is not a finite number"},
+        BadRun{"", "inf key Space\n", "play.txt:1: 'inf' is not a finite number"},
+        BadRun{"", "1e7 key Space\n", "play.txt:1: a time 1e7 is out of range (0 to 1000000)"},
+        BadRun{"", "1 swipe 0 0 1 1 1e6\n", "play.txt:1: a swipe's duration 1e6 is out of range (0 to 60)"},
+        BadRun{"", "1 swipe 0 0 1 1 1e9\n", "play.txt:1: a swipe's duration 1e9 is out of range"},
+        BadRun{"", "1 swipe 0 0 1 1 0\n", "play.txt:1: a swipe lasts more than 0 seconds"},
+        BadRun{"", "1 axis Mouse X 1e400\n", "play.txt:1: '1e400' is too large or too small a number"},
+        BadRun{"", "1 axis Horizontal -1e7\n", "play.txt:1: an axis value -1e7 is out of range"},
+        BadRun{"", "1 timescale 1e6\n", "play.txt:1: a time scale 1e6 is out of range (0 to 100)"},
+        BadRun{"", "1 timescale -1\n", "play.txt:1: a time scale -1 is out of range"},
+        BadRun{"--scene 1", "0.5 click Nothing\n", "play.txt:1: no object named 'Nothing' in scene level01"},
+        BadRun{"--scene 1", "\n0.5 click Retry\n",
+               "play.txt:2: no shown button 'Retry' (hidden: MatchScreen/LevelComplete/Retry, MatchScreen/LevelFailed/Retry) in scene level01"},
+        BadRun{"--scene 1", "0.5 click Score\n", "play.txt:1: 'Score' is not a button (MatchScreen/LevelComplete/Score)"}));
+
+// Commands that share options refuse the same values before they run.
+class SharedOptionErrors : public ::testing::TestWithParam<std::pair<const char*, const char*>> {};
+
+TEST_P(SharedOptionErrors, GiveOneMessageAndExitCodeTwo) {
+    CommandResult r = RunFlickgoal(GetParam().first);
+    EXPECT_EQ(r.exitCode, 2) << r.err;
+    EXPECT_NE(r.err.find(GetParam().second), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SharedOptionErrors,
+    ::testing::Values(std::pair{"sim --seconds nan", "flickgoal sim: --seconds must be a number from 0 to 1000000"},
+                      std::pair{"sim --seconds inf", "flickgoal sim: --seconds must be a number from 0 to 1000000"},
+                      std::pair{"sim --seconds -1", "flickgoal sim: --seconds must be a number from 0 to 1000000"},
+                      std::pair{"play --seed -1", "flickgoal play: --seed: '-1' is not a whole number"},
+                      std::pair{"play --scene 1e39", "flickgoal play: --scene: '1e39' is not a whole number"},
+                      std::pair{"play --prefs ''", "flickgoal play: --prefs: an empty name is not a file"},
+                      std::pair{"play --bogus", "(see flickgoal play --help)"},
+                      std::pair{"autoplay --seed 1e3", "flickgoal autoplay: --seed: '1e3' is not a whole number"},
+                      std::pair{"demo --seed -1", "flickgoal demo: --seed: '-1' is not a whole number"}));
 
 TEST(Sim, ABadSceneFolderOrSettingsFileIsNamed) {
     TempDir dir;
@@ -60,6 +102,79 @@ TEST(Sim, ABadSceneFolderOrSettingsFileIsNamed) {
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_NE(bad.err.find("setting 'screenWidth' has the wrong type"), std::string::npos) << bad.err;
 }
+
+TEST(Sim, AClickPressesTheShownButtonOfItsNameNotAHiddenOne) {
+    // Level 1's match screen has a Retry on the hidden level-complete panel too, where the
+    // level-failed panel shows More games.
+    TempDir dir;
+    std::string script = dir.Write("play.txt", "1.0 click Play\n1.5 swipe 540 300 1060 420 0.2\n5 click Retry\n")
+                             .string();
+    std::string report = (dir.path() / "r.json").string();
+    CommandResult r = RunFlickgoal("sim --scene 1 --seconds 6 --trace scenes --script " + script +
+                                   " --report " + report);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_NE(r.out.find(" info borders\n"), std::string::npos) << r.out;  // failed
+    EXPECT_NE(r.out.find("5.017 trace scene load 1 level01\n"), std::string::npos) << r.out;  // retried
+    EXPECT_EQ(Json::parse(ReadFile(report))["outputs"], Json::array());  // no store link
+}
+
+TEST(Sim, AClickNamesOneOfSeveralShownButtonsByItsPath) {
+    TempDir dir;
+    dir.Write("build.json", R"({"scenes": ["menu.json"]})");
+    dir.Write("menu.json", R"({"objects": [{"name": "Screen",
+        "components": [{"type": "InGameUi", "menu": "A"}],
+        "children": [
+            {"name": "A", "children": [{"name": "Twin", "components": [
+                {"type": "Button", "rect": [0, 0, 100, 100], "onClick": "InGameUi.PlaybuttonPress"}]}]},
+            {"name": "B", "children": [{"name": "Twin", "components": [
+                {"type": "Button", "rect": [500, 0, 100, 100], "onClick": "InGameUi.moregames"}]}]}]}]})");
+    std::string args = "sim --seconds 1 --scenes " + dir.path().string() + " --script ";
+    CommandResult both = RunFlickgoal(args + dir.Write("both.txt", "0.5 click Twin\n").string());
+    EXPECT_EQ(both.exitCode, 2);
+    EXPECT_NE(both.err.find("both.txt:1: 'Twin' names 2 shown buttons (Screen/A/Twin, Screen/B/Twin): name one "
+                            "by its path in scene menu\n"),
+              std::string::npos)
+        << both.err;
+
+    std::string report = (dir.path() / "r.json").string();
+    CommandResult one = RunFlickgoal(args + dir.Write("one.txt", "0.5 click B/Twin\n").string() + " --report " + report);
+    ASSERT_EQ(one.exitCode, 0) << one.err;
+    Json j = Json::parse(ReadFile(report));
+    ASSERT_EQ(j["outputs"].size(), 1u);  // B's button, not A's
+    EXPECT_EQ(j["outputs"][0]["kind"], "link");
+    for (auto& o : j["objects"]) {
+        if (o["name"] == "A") {
+            EXPECT_TRUE(o["active"]);
+        }
+    }
+}
+
+struct TimedRun {
+    std::string script;
+    double seconds;
+    double gameTime;  // at the end
+};
+
+class SimSeconds : public ::testing::TestWithParam<TimedRun> {};
+
+// --seconds is game time; a scale below 1 ends the run once real time has passed the last
+// event by as much.
+TEST_P(SimSeconds, EndTheRunOnGameTimeOrOnTheRealTimeBound) {
+    TempDir dir;
+    std::string script = dir.Write("play.txt", GetParam().script + "0 key Space\n").string();
+    std::string report = (dir.path() / "r.json").string();
+    CommandResult r = RunFlickgoal("sim --seconds " + std::to_string(GetParam().seconds) + " --script " + script +
+                                   " --report " + report);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NEAR(Json::parse(ReadFile(report))["time"].get<double>(), GetParam().gameTime, 1e-5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, SimSeconds,
+                         ::testing::Values(TimedRun{"", 2, 2}, TimedRun{"0 timescale 100\n", 1, 1},
+                                           TimedRun{"0 timescale 7\n", 2.5, 2.5},
+                                           TimedRun{"0 timescale 0\n", 5, 0},
+                                           TimedRun{"0 timescale 0.5\n", 4, 2},
+                                           TimedRun{"0 timescale 0\n1 timescale 3\n", 3, 3}));
 
 TEST(Sim, HelpDescribesTheCommands) {
     CommandResult top = RunFlickgoal("--help");

@@ -98,8 +98,8 @@ TEST_F(PlayWindow, AfterAGoalShowsTheLevelCompletePanel) {
     int nextArea = (kNextButton.x1 - kNextButton.x0) * (kNextButton.y1 - kNextButton.y0);
     EXPECT_GT(Count(img, kNextButton, ButtonBlue), nextArea / 2) << "the NEXT button";
     EXPECT_GT(Count(img, kNextButton, White), 200) << "its label";
-    // --stats reports every frame after the first.
-    EXPECT_NE(mLast.out.find("stats: 239 frames, "), std::string::npos) << mLast.out;
+    // --stats reports every frame.
+    EXPECT_NE(mLast.out.find("stats: 240 frames, "), std::string::npos) << mLast.out;
     EXPECT_NE(mLast.out.find("99th percentile"), std::string::npos);
     EXPECT_NE(mLast.out.find("first frame on screen"), std::string::npos);
 }
