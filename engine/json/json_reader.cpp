@@ -42,8 +42,10 @@ private:
 // "name:LINE:COLUMN: not valid JSON: reason" for the character before byte `offset`.
 std::string Located(std::string_view text, std::string_view shown, std::size_t offset,
                     std::string_view reason) {
-    offset = std::min(offset, text.size());
-    std::string_view before = text.substr(0, offset);
+    // The parser counts the end of the text as a character read: an offset one past the end
+    // points just after the last character.
+    offset = std::min(offset, text.size() + 1);
+    std::string_view before = text.substr(0, std::min(offset, text.size()));
     std::size_t line = 1 + std::size_t(std::count(before.begin(), before.end(), '\n'));
     std::size_t lineStart = before.rfind('\n');
     lineStart = lineStart == std::string_view::npos ? 0 : lineStart + 1;
@@ -83,7 +85,8 @@ public:
     bool end_object() { return Close(); }
     bool end_array() { return Close(); }
     bool key(std::string& name) {
-        auto [it, added] = mOpen.back()->get_ref<Json::object_t&>().emplace(std::move(name), nullptr);
+        auto [it, added] =
+            mOpen.back()->get_ref<Json::object_t&>().emplace(std::move(name), nullptr);
         if (!added) Fail(Here(), "key '" + it->first + "' is given twice in one object");
         mMember = &it->second;
         return true;
@@ -116,8 +119,8 @@ private:
     }
     bool Open(Json container) {
         if (int(mOpen.size()) >= mMaxDepth)
-            Fail(Here(), "arrays and objects nested more than " + std::to_string(mMaxDepth) +
-                             " deep");
+            Fail(Here(),
+                 "arrays and objects nested more than " + std::to_string(mMaxDepth) + " deep");
         // The pointer stays valid: nothing is added to the enclosing container while it is open.
         mOpen.push_back(Place(std::move(container)));
         return true;
