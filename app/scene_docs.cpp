@@ -65,10 +65,11 @@ std::string ComponentReference(const TypeRegistry& types) {
         if (t->fields.empty()) {
             out << "No fields.\n\n";
         } else {
-            out << "| field | kind | default | unit | meaning |\n|---|---|---|---|---|\n";
+            out << "| field | kind | default | unit | range | meaning |\n"
+                   "|---|---|---|---|---|---|\n";
             for (const FieldInfo& f : t->fields)
                 out << "| `" << f.name << "` | " << KindText(f) << " | `" << DefaultText(f, *sample)
-                    << "` | " << f.unit << " | " << f.doc << " |\n";
+                    << "` | " << f.unit << " | " << f.limits.Text() << " | " << f.doc << " |\n";
             out << "\n";
         }
         if (!t->operations.empty()) {

@@ -8,8 +8,8 @@
 
 namespace fg {
 
-// Markdown: one section per component type with its fields (name, kind, default, unit, meaning)
-// and its operations.
+// Markdown: one section per component type with its fields (name, kind, default, unit, range,
+// meaning) and its operations.
 std::string ComponentReference(const TypeRegistry& types);
 
 }  // namespace fg

@@ -64,10 +64,12 @@ const TypeInfo& ZuData::Type() {
             .Field("AppId", &ZuData::AppId, "AdMob application id")
             .Field("Admob_bannerId", &ZuData::Admob_bannerId, "AdMob banner ad-unit id")
             .Field("AdmobId", &ZuData::AdmobId, "AdMob interstitial ad-unit id")
-            .Field("RewardBasedVideo_Id", &ZuData::RewardBasedVideo_Id, "AdMob rewarded-video ad-unit id")
+            .Field("RewardBasedVideo_Id", &ZuData::RewardBasedVideo_Id,
+                   "AdMob rewarded-video ad-unit id")
             .Field("IronId", &ZuData::IronId, "ironSource application key")
             .Field("UnityId", &ZuData::UnityId, "Unity Ads game id")
-            .Field("Addtoadddelay", &ZuData::Addtoadddelay, "remaining interstitial cool-down", "s")
+            .Field("Addtoadddelay", &ZuData::Addtoadddelay, "remaining interstitial cool-down", "s",
+                   Between(0, 1e6))
             .ResetStatics(&ZuData::ResetRecord)
             .Build();
     (void)kDefaultsInPlace;

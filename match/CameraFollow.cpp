@@ -4,10 +4,11 @@ namespace fg {
 
 const TypeInfo& CameraFollow::Type() {
     static const TypeInfo type =
-        TypeBuilder<CameraFollow>("CameraFollow", "A follow camera that looks at its target from behind and above.")
+        TypeBuilder<CameraFollow>("CameraFollow",
+                                  "A follow camera that looks at its target from behind and above.")
             .Field("playerObject", &CameraFollow::playerObject, "the followed object")
             .Field("distanceFromObject", &CameraFollow::distanceFromObject,
-                   "distance from the target along the view direction", "m")
+                   "distance from the target along the view direction", "m", Between(0, 1e4))
             .Build();
     return type;
 }

@@ -32,12 +32,13 @@ const Operation<InGameUi> InGameUi::kFailAd{"failad", &InGameUi::failad};
 
 const TypeInfo& InGameUi::Type() {
     static const TypeInfo type =
-        TypeBuilder<InGameUi>("InGameUi", "The match screen: pre-match, complete and failed panels.")
+        TypeBuilder<InGameUi>("InGameUi",
+                              "The match screen: pre-match, complete and failed panels.")
             .Field("levelCompletepanel", &InGameUi::levelCompletepanel, "the level-complete panel")
             .Field("levelfailpanel", &InGameUi::levelfailpanel, "the level-failed panel")
             .Field("menu", &InGameUi::menu, "the pre-match panel with the Play button")
             .Field("scoreText", &InGameUi::scoreText, "the score line of the complete panel")
-            .Field("Score", &InGameUi::Score, "the match score, from 5")
+            .Field("Score", &InGameUi::Score, "the match score, from 5", "", AtLeast(0))
             .Field("GoalParticle", &InGameUi::GoalParticle, "the goal celebration")
             .Field("enemies", &InGameUi::enemies, "the defenders released by Play")
             .Operation(kPlay)

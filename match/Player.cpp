@@ -31,9 +31,11 @@ const TypeInfo& Player::Type() {
             .Field("endpos1", &Player::endpos1, "pointer at the last release", "px")
             .Field("direction", &Player::direction, "press minus release position", "px")
             .Field("throughforceinxandy", &Player::throughforceinxandy,
-                   "gain of the sideways and upward kick, per pixel of travel")
+                   "gain of the sideways and upward kick, per pixel of travel", "",
+                   Between(-1000, 1000))
             .Field("throughforceinz", &Player::throughforceinz,
-                   "forward kick numerator: the forward impulse is 2 x this / press time")
+                   "forward kick numerator: the forward impulse is 2 x this / press time", "",
+                   Between(-1e5, 1e5))
             .EnumField("input", &Player::input, {"right", "left", "forward", "backward", "none"},
                        "the last classified swipe; backward and none block the kick")
             .Field("kick", &Player::kick, "a leg-contact push is running")

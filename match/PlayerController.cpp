@@ -11,11 +11,12 @@ namespace fg {
 
 const TypeInfo& PlayerController::Type() {
     static const TypeInfo type =
-        TypeBuilder<PlayerController>("PlayerController",
-                                      "Walks a character with the axes, relative to the main camera.")
-            .Field("Speed", &PlayerController::Speed, "walking speed at full input", "m/s")
+        TypeBuilder<PlayerController>(
+            "PlayerController", "Walks a character with the axes, relative to the main camera.")
+            .Field("Speed", &PlayerController::Speed, "walking speed at full input", "m/s",
+                   Between(0, 1000))
             .Field("RotationSpeed", &PlayerController::RotationSpeed,
-                   "turning gain: degrees per second per radian still to turn")
+                   "turning gain: degrees per second per radian still to turn", "", Between(0, 1e5))
             .Build();
     return type;
 }

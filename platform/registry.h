@@ -4,7 +4,7 @@
 //
 //   const TypeInfo& Player::Type() {
 //       static const TypeInfo type = TypeBuilder<Player>("Player", "The ball's kicker.")
-//           .Field("PlayerSpeed", &Player::PlayerSpeed, "steering gain")
+//           .Field("PlayerSpeed", &Player::PlayerSpeed, "steering gain", "", AtLeast(0))
 //           .Operation(kStopKickForce)
 //           .Build();
 //       return type;
@@ -12,6 +12,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -77,11 +78,29 @@ std::string_view FieldKindName(FieldKind kind);
 using FieldValue = std::variant<bool, int, float, std::string, Vector2, Vector3, Rect, Color,
                                 GameObject*, Component*, std::vector<Component*>, BoundAction>;
 
+// The numbers an integer or number field accepts, or each coordinate of a vector field. Every
+// number a scene gives is finite and fits its field's type; limits narrow that further.
+struct Limits {
+    static constexpr double kNone = std::numeric_limits<double>::infinity();
+    double min = -kNone;
+    double max = kNone;
+    bool minIncluded = true;
+
+    bool Admits(double v) const { return (minIncluded ? v >= min : v > min) && v <= max; }
+    bool none() const { return min == -kNone && max == kNone; }
+    // "0 to 100", "above 0 and at most 1e+06", "at least 0"; empty without limits.
+    std::string Text() const;
+};
+constexpr Limits Between(double min, double max) { return {min, max, true}; }
+constexpr Limits AtLeast(double min, double max = Limits::kNone) { return {min, max, true}; }
+constexpr Limits Above(double min, double max = Limits::kNone) { return {min, max, false}; }
+
 struct FieldInfo {
     std::string name;
     FieldKind kind;
     std::string doc;
     std::string unit;
+    Limits limits;                       // Int, Float, Vector2, Vector3
     std::vector<std::string> enumNames;  // Enum: the name of each value, from 0
     std::string refType;                 // ComponentRef, ComponentList: the component type
     // ComponentRef, ComponentList: the component of refType on an object, or null.
@@ -172,11 +191,19 @@ public:
 
     // A field a scene may set. V is bool, int, float, std::string, Vector2, Vector3, Rect,
     // Color, BoundAction, Handle<GameObject>, Handle<SomeComponent> or a vector of the latter.
+    // `limits` bound an int or float field, or each coordinate of a vector.
     template <class V, class C>
-    TypeBuilder& Field(std::string name, V C::*member, std::string doc, std::string unit = "") {
+    TypeBuilder& Field(std::string name, V C::*member, std::string doc, std::string unit = "",
+                       Limits limits = {}) {
         FieldInfo f = Describe(std::move(name), std::move(doc), std::move(unit));
         using Traits = detail::FieldTraits<V>;
         f.kind = Traits::kind;
+        constexpr bool kNumbers = Traits::kind == FieldKind::Int || Traits::kind == FieldKind::Float ||
+                                  Traits::kind == FieldKind::Vector2 ||
+                                  Traits::kind == FieldKind::Vector3;
+        if (!kNumbers && !limits.none())
+            throw std::logic_error(mType.name + ": field '" + f.name + "' takes no limits");
+        f.limits = limits;
         if constexpr (Traits::kind == FieldKind::ComponentRef) {
             using U = std::remove_pointer_t<decltype(std::declval<V>().Get())>;
             f.refType = U::Type().name;

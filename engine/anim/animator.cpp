@@ -31,10 +31,14 @@ const TypeInfo& Animator::Type() {
                               "Boolean parameters driving a character's procedural pose: run "
                               "cycle, tackle, dive, idle.")
             .Field("runParameter", &Animator::runParameter, "parameter that plays the run cycle")
-            .Field("tackleParameter", &Animator::tackleParameter, "parameter that swings the right leg in a tackle")
-            .Field("diveParameter", &Animator::diveParameter, "parameter that throws the body into a dive")
-            .Field("cycleRate", &Animator::cycleRate, "run cycles per second", "1/s")
-            .Field("diveSide", &Animator::diveSide, "+1 dives to the right, -1 to the left")
+            .Field("tackleParameter", &Animator::tackleParameter,
+                   "parameter that swings the right leg in a tackle")
+            .Field("diveParameter", &Animator::diveParameter,
+                   "parameter that throws the body into a dive")
+            .Field("cycleRate", &Animator::cycleRate, "run cycles per second", "1/s",
+                   Between(0, 100))
+            .Field("diveSide", &Animator::diveSide, "+1 dives to the right, -1 to the left", "",
+                   Between(-1, 1))
             .Build();
     return type;
 }

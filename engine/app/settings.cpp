@@ -1,32 +1,72 @@
 #include "engine/app/settings.h"
 
-#include <fstream>
-#include <nlohmann/json.hpp>
+#include <cstdio>
+#include <type_traits>
+
+#include "engine/json/json_reader.h"
 
 namespace fg {
 
 namespace {
-using Json = nlohmann::ordered_json;
+using Json = nlohmann::json;
+
+constexpr std::size_t kMaxSettingsBytes = 1 << 20;
+
+std::string Shown(const Json& j) {
+    std::string s = j.dump();
+    return s.size() > 40 ? s.substr(0, 37) + "..." : s;
+}
+
+std::string Num(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.15g", v);
+    return buf;
+}
+
+SettingsError WrongType(const std::string& file, const std::string& key, const Json& j) {
+    return SettingsError(file + ": setting '" + key + "' has the wrong type (" + Shown(j) + ")");
+}
 
 template <class T>
 void Take(const Json& j, const std::string& file, const std::string& key, T& out) {
+    static_assert(!std::is_arithmetic_v<T>, "a number setting is read with its range");
     try {
         out = j.get<T>();
     } catch (const Json::exception&) {
-        throw SettingsError(file + ": setting '" + key + "' has the wrong type (" + j.dump() + ")");
+        throw WrongType(file, key, j);
     }
+}
+
+// A number setting: whole for an integer member, and within [min, max].
+template <class T>
+void Take(const Json& j, const std::string& file, const std::string& key, T& out, double min,
+          double max) {
+    static_assert(std::is_arithmetic_v<T>);
+    if (std::is_integral_v<T> ? !j.is_number_integer() : !j.is_number()) throw WrongType(file, key, j);
+    double v = j.get<double>();
+    if (!(v >= min && v <= max))
+        throw SettingsError(file + ": setting '" + key + "' must be from " + Num(min) + " to " +
+                            Num(max) + ", got " + Shown(j));
+    out = j.get<T>();
 }
 }  // namespace
 
 Settings Settings::Load(const std::filesystem::path& path) {
     std::string file = path.string();
-    std::ifstream in(path);
-    if (!in) throw SettingsError(file + ": cannot be read");
+    try {
+        return Parse(ReadTextFile(path, file, kMaxSettingsBytes), file);
+    } catch (const JsonError& e) {
+        throw SettingsError(e.what());
+    }
+}
+
+Settings Settings::Parse(std::string_view text, std::string_view shown) {
+    std::string file(shown);
     Json doc;
     try {
-        doc = Json::parse(in);
-    } catch (const Json::parse_error& e) {
-        throw SettingsError(file + ": not valid JSON: " + e.what());
+        doc = ParseJson(text, shown, {.maxBytes = kMaxSettingsBytes, .maxDepth = 16});
+    } catch (const JsonError& e) {
+        throw SettingsError(e.what());
     }
     if (!doc.is_object()) throw SettingsError(file + ": settings are a JSON object");
     Settings s;
@@ -35,10 +75,10 @@ Settings Settings::Load(const std::filesystem::path& path) {
         else if (key == "packageId") Take(v, file, key, s.packageId);
         else if (key == "platform") Take(v, file, key, s.platform);
         else if (key == "deviceId") Take(v, file, key, s.deviceId);
-        else if (key == "screenWidth") Take(v, file, key, s.screenWidth);
-        else if (key == "screenHeight") Take(v, file, key, s.screenHeight);
-        else if (key == "mouseSensitivity") Take(v, file, key, s.mouseSensitivity);
-        else if (key == "startTime") Take(v, file, key, s.startTime);
+        else if (key == "screenWidth") Take(v, file, key, s.screenWidth, 1, 16384);
+        else if (key == "screenHeight") Take(v, file, key, s.screenHeight, 1, 16384);
+        else if (key == "mouseSensitivity") Take(v, file, key, s.mouseSensitivity, 0, 100);
+        else if (key == "startTime") Take(v, file, key, s.startTime, 0, 253402300799.0);
         else if (key == "menuAd2Url") Take(v, file, key, s.menuAd2Url);
         else if (key == "installedApps") Take(v, file, key, s.installedApps);
         else if (key.starts_with("_")) continue;  // comments

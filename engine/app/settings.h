@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fg {
@@ -20,16 +21,21 @@ struct Settings {
     std::string packageId = "com.flickgoal.game";
     std::string platform = "Android";
     std::string deviceId = "headless-device";
-    int screenWidth = 1080;   // px, the portrait phone screen the game sees
+    int screenWidth = 1080;   // px, the portrait phone screen the game sees, 1..16384
     int screenHeight = 1920;
-    float mouseSensitivity = 0.1f;      // "Mouse X"/"Mouse Y" per pixel of pointer travel
-    std::int64_t startTime = 1767225600;  // headless wall clock at launch (2026-01-01 UTC)
+    float mouseSensitivity = 0.1f;      // "Mouse X"/"Mouse Y" per pixel of pointer travel, 0..100
+    std::int64_t startTime = 1767225600;  // headless wall clock at launch (2026-01-01 UTC),
+                                          // seconds from 1970 to the end of year 9999
     std::string menuAd2Url = "com.flickgoal.second";  // the second promoted package id
     std::vector<std::string> installedApps;  // package ids that count as installed
 
-    // Reads a settings file; keys it does not name keep their defaults. Throws SettingsError
-    // naming the file and the key for an unknown key or a value of the wrong type.
+    // Reads a settings file; keys it does not name keep their defaults, keys starting with "_"
+    // are comments. Throws SettingsError naming the file and the key for an unknown key, a key
+    // given twice, a value of the wrong type or a number outside its range, and naming the
+    // file, line and column for text that is not JSON.
     static Settings Load(const std::filesystem::path& file);
+    // The same from the text of a settings file, named `shown` in messages.
+    static Settings Parse(std::string_view text, std::string_view shown);
 };
 
 }  // namespace fg

@@ -1,13 +1,16 @@
 #include "engine/core/scene_library.h"
 
-#include <fstream>
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <sstream>
+#include <unordered_map>
 #include <variant>
 
 #include "engine/core/object_store.h"
 #include "engine/core/type_registry.h"
+#include "engine/json/json_reader.h"
 #include "engine/nav/nav_geometry.h"
 #include "platform/nav.h"
 #include "platform/registry.h"
@@ -15,7 +18,7 @@
 
 namespace fg {
 
-using Json = nlohmann::ordered_json;
+using Json = nlohmann::json;
 
 // --- The checked form of a scene ----------------------------------------------------------------
 
@@ -53,6 +56,8 @@ struct PlannedObject {
     Vector3 position, scale{1, 1, 1};
     Quaternion rotation;
     int parent = -1;
+    int end = 0;    // one past the index of its last descendant (objects are in pre-order)
+    int depth = 0;  // 0 at the top of the scene
     int scope = 0;  // index into CompiledScene::scopes
     std::string path;  // for messages: "Defender1/Pelvis"
     std::vector<PlannedComponent> components;
@@ -79,13 +84,17 @@ std::string Describe(const Json& j) {
     return s.size() > 40 ? s.substr(0, 37) + "..." : s;
 }
 
-Json ReadJson(const std::filesystem::path& path, const std::string& shown) {
-    std::ifstream in(path);
-    if (!in) throw SceneError(shown + ": cannot be read");
+// The text of all prefab copies a scene may expand to: a bound on the work of one scene.
+constexpr std::size_t kMaxExpandedBytes = 16 << 20;
+
+Json ParseFile(const SceneFileReader& files, const std::string& path) {
+    std::optional<std::string> text;
     try {
-        return Json::parse(in);
-    } catch (const Json::parse_error& e) {
-        throw SceneError(shown + ": not valid JSON: " + e.what());
+        text = files(path);
+        if (!text) throw SceneError(path + ": cannot be read");
+        return ParseJson(*text, path);
+    } catch (const JsonError& e) {
+        throw SceneError(e.what());
     }
 }
 
@@ -96,12 +105,44 @@ bool Numbers(const Json& j, std::size_t min, std::size_t max) {
     return true;
 }
 
+// Every number of `v` (a number, or an array of them) as an int or float holds it, and within
+// `limits`; throws naming `at` otherwise.
+void CheckNumbers(const Json& v, bool whole, const Limits& limits, const std::string& at) {
+    const double range = whole ? double(std::numeric_limits<int>::max())
+                               : double(std::numeric_limits<float>::max());
+    for (const Json& n : v.is_array() ? v : Json::array({v})) {
+        double d = n.get<double>();
+        if (!(std::abs(d) <= range))
+            throw SceneError(at + ": must fit a 32-bit " + (whole ? "integer" : "float") +
+                             ", got " + Describe(v));
+        if (!limits.Admits(d))
+            throw SceneError(at + ": must be " + (v.is_array() ? "in each coordinate " : "") +
+                             limits.Text() + ", got " + Describe(v));
+    }
+}
+
 float F(const Json& j, std::size_t i) { return j[i].get<float>(); }
+
+// A relative path below the folder, ending in ".json", without "." or ".." segments.
+bool IsScenePath(const std::string& path) {
+    if (path.size() > kMaxObjectNameLength || !path.ends_with(".json") || path.starts_with("/"))
+        return false;
+    std::stringstream segments(path);
+    for (std::string seg; std::getline(segments, seg, '/');)
+        if (seg.empty() || seg == "." || seg == ".." || seg.find('\\') != std::string::npos)
+            return false;
+    return true;
+}
+
+// The limits of the object keys position, rotation and scale.
+constexpr Limits kPositionLimits = Between(-1e5, 1e5);  // m
+constexpr Limits kRotationLimits = Between(-36000, 36000);  // deg
+constexpr Limits kScaleLimits = Above(0, 1e4);
 
 class Compiler {
 public:
-    Compiler(const std::filesystem::path& dir, const TypeRegistry& types)
-        : mDir(dir), mTypes(types) {}
+    Compiler(const SceneFileReader& files, const TypeRegistry& types)
+        : mFiles(files), mTypes(types) {}
 
     std::unique_ptr<CompiledScene> Compile(const std::string& name, const std::string& file);
 
@@ -119,27 +160,50 @@ private:
     PlannedValue CompileValue(const FieldInfo& f, const Json& v, int object, const std::string& where);
     int Resolve(const std::string& ref, int object, const std::string& where) const;
     int FindIn(const std::string& name, const Scope& s, int under, const std::string& where) const;
-    const Json& Prefab(const std::string& name, const std::string& where);
+    struct PrefabDoc {
+        Json root;
+        std::size_t bytes;  // of its text
+    };
+    const PrefabDoc& Prefab(const std::string& name, const std::string& where);
+    // Counts `units` (bytes of prefab text copied, children and components searched) against
+    // the scene's bound.
+    void Spend(std::size_t units, const std::string& at);
 
-    std::filesystem::path mDir;
+    const SceneFileReader& mFiles;
     const TypeRegistry& mTypes;
     std::unique_ptr<CompiledScene> mScene;
     std::vector<Pending> mPending;
-    std::map<std::string, Json> mPrefabs;
+    std::map<std::string, PrefabDoc> mPrefabs;
+    // The objects of each name, in index order.
+    std::unordered_map<std::string, std::vector<int>> mByName;
+    std::size_t mSpent = 0;
     int mDepth = 0;
 };
 
-const Json& Compiler::Prefab(const std::string& name, const std::string& where) {
+const Compiler::PrefabDoc& Compiler::Prefab(const std::string& name, const std::string& where) {
     auto it = mPrefabs.find(name);
     if (it != mPrefabs.end()) return it->second;
-    if (name.empty() || name.find_first_of("/\\.") != std::string::npos)
-        throw SceneError(where + ": prefab name '" + name + "' is not a plain name");
+    if (name.empty() || name.size() > kMaxObjectNameLength ||
+        name.find_first_of("/\\.") != std::string::npos)
+        throw SceneError(where + ": prefab name '" + name.substr(0, 40) + "' is not a plain name");
     std::string shown = "prefabs/" + name + ".json";
-    if (!std::filesystem::exists(mDir / shown))
-        throw SceneError(where + ": unknown prefab '" + name + "' (no " + shown + ")");
-    Json j = ReadJson(mDir / shown, shown);
-    if (!j.is_object()) throw SceneError(shown + ": a prefab holds one object");
-    return mPrefabs.emplace(name, std::move(j)).first->second;
+    std::optional<std::string> text;
+    try {
+        text = mFiles(shown);
+        if (!text) throw SceneError(where + ": unknown prefab '" + name + "' (no " + shown + ")");
+        Json j = ParseJson(*text, shown);
+        if (!j.is_object()) throw SceneError(shown + ": a prefab holds one object");
+        return mPrefabs.emplace(name, PrefabDoc{std::move(j), text->size()}).first->second;
+    } catch (const JsonError& e) {
+        throw SceneError(e.what());
+    }
+}
+
+void Compiler::Spend(std::size_t units, const std::string& at) {
+    mSpent += units;
+    if (mSpent > kMaxExpandedBytes)
+        throw SceneError(at + ": the scene expands to more than " +
+                         std::to_string(kMaxExpandedBytes >> 20) + " MiB of prefab text");
 }
 
 std::unique_ptr<CompiledScene> Compiler::Compile(const std::string& name, const std::string& file) {
@@ -147,7 +211,9 @@ std::unique_ptr<CompiledScene> Compiler::Compile(const std::string& name, const 
     mScene->name = name;
     mScene->file = file;
     mPending.clear();
-    Json doc = ReadJson(mDir / file, file);
+    mByName.clear();
+    mSpent = 0;
+    Json doc = ParseFile(mFiles, file);
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
         throw SceneError(file + ": a scene file is an object with an \"objects\" list");
     for (auto& [key, value] : doc.items())
@@ -155,9 +221,13 @@ std::unique_ptr<CompiledScene> Compiler::Compile(const std::string& name, const 
     mScene->scopes.push_back({0, 0, -1});
     for (const Json& o : doc["objects"]) Expand(o, -1, 0, file);
     mScene->scopes[0].end = int(mScene->objects.size());
+    for (int i = 0; i < int(mScene->objects.size()); ++i) mByName[mScene->objects[i].name].push_back(i);
     for (Pending& p : mPending) {
         if (!p.components.is_array())
             throw SceneError(p.where + ": \"components\" must be a list");
+        if (p.components.size() > std::size_t(kMaxComponentsPerObject))
+            throw SceneError(p.where + ": more than " + std::to_string(kMaxComponentsPerObject) +
+                             " components");
         for (const Json& c : p.components)
             mScene->objects[p.object].components.push_back(CompileComponent(c, p.object, p.where));
     }
@@ -169,13 +239,24 @@ void Compiler::Expand(const Json& object, int parent, int scope, const std::stri
     if (object.contains("prefab")) return ExpandPrefab(object, parent, scope, where);
     if (!object.contains("name") || !object["name"].is_string())
         throw SceneError(where + ": every object needs a \"name\" text");
+    if (object["name"].get_ref<const std::string&>().size() > kMaxObjectNameLength)
+        throw SceneError(where + ": an object name is at most " +
+                         std::to_string(kMaxObjectNameLength) + " characters, got " +
+                         Describe(object["name"]));
 
     PlannedObject o;
     o.name = object["name"];
     o.parent = parent;
     o.scope = scope;
+    o.depth = parent >= 0 ? mScene->objects[parent].depth + 1 : 0;
     o.path = parent >= 0 ? mScene->objects[parent].path + "/" + o.name : o.name;
     std::string at = where + ": object '" + o.path + "'";
+    if (o.depth >= kMaxObjectDepth)
+        throw SceneError(at + ": objects nested more than " + std::to_string(kMaxObjectDepth) +
+                         " deep");
+    if (mScene->objects.size() >= std::size_t(kMaxSceneObjects))
+        throw SceneError(at + ": a scene holds at most " + std::to_string(kMaxSceneObjects) +
+                         " objects");
     for (auto& [key, v] : object.items()) {
         auto bad = [&](const char* want) {
             return SceneError(at + ": \"" + key + "\" must be " + want + ", got " + Describe(v));
@@ -189,6 +270,11 @@ void Compiler::Expand(const Json& object, int parent, int scope, const std::stri
             o.active = v;
         } else if (key == "position" || key == "scale" || key == "rotation") {
             if (!Numbers(v, 3, 3)) throw bad("[x, y, z]");
+            CheckNumbers(v, false,
+                         key == "position" ? kPositionLimits
+                         : key == "scale"  ? kScaleLimits
+                                           : kRotationLimits,
+                         at + ": \"" + key + "\"");
             Vector3 vec{F(v, 0), F(v, 1), F(v, 2)};
             if (key == "position") o.position = vec;
             else if (key == "scale") o.scale = vec;
@@ -204,6 +290,7 @@ void Compiler::Expand(const Json& object, int parent, int scope, const std::stri
         if (!object["children"].is_array()) throw SceneError(at + ": \"children\" must be a list");
         for (const Json& child : object["children"]) Expand(child, index, scope, where);
     }
+    mScene->objects[index].end = int(mScene->objects.size());
 }
 
 void Compiler::ExpandPrefab(Json instance, int parent, int scope, const std::string& where) {
@@ -211,7 +298,9 @@ void Compiler::ExpandPrefab(Json instance, int parent, int scope, const std::str
     std::string name = instance["prefab"];
     std::string at = where + ": prefab '" + name + "'";
     if (++mDepth > 8) throw SceneError(at + ": prefabs nested more than 8 deep (a cycle?)");
-    Json root = Prefab(name, where);
+    const PrefabDoc& doc = Prefab(name, where);
+    Spend(doc.bytes, at);
+    Json root = doc.root;
     for (auto& [key, v] : instance.items()) {
         if (key == "prefab") continue;
         if (key == "overrides") {
@@ -240,18 +329,24 @@ void Compiler::ApplyOverrides(Json& root, const Json& overrides, const std::stri
         for (std::string seg; std::getline(segments, seg, '/');) {
             if (seg.empty()) continue;
             Json* next = nullptr;
-            if (target->contains("children"))
+            if (target->contains("children") && (*target)["children"].is_array()) {
+                Spend((*target)["children"].size(), at);
                 for (Json& child : (*target)["children"])
-                    if (child.value("name", "") == seg) next = &child;
+                    if (child.is_object() && child.contains("name") && child["name"] == seg)
+                        next = &child;
+            }
             if (!next) throw SceneError(at + ": overrides name '" + path + "', which the prefab lacks");
             target = next;
         }
         if (!byType.is_object()) throw SceneError(at + ": overrides of '" + path + "' must be an object");
         for (auto& [type, fields] : byType.items()) {
             Json* component = nullptr;
-            if (target->contains("components"))
+            if (target->contains("components") && (*target)["components"].is_array()) {
+                Spend((*target)["components"].size(), at);
                 for (Json& c : (*target)["components"])
-                    if (c.value("type", "") == type && !component) component = &c;
+                    if (c.is_object() && c.contains("type") && c["type"] == type && !component)
+                        component = &c;
+            }
             if (!component)
                 throw SceneError(at + ": overrides a " + type + " on '" + path +
                                  "', which has none");
@@ -295,24 +390,32 @@ PlannedValue Compiler::CompileValue(const FieldInfo& f, const Json& v, int objec
             return FieldValue(v.get<bool>());
         case FieldKind::Int:
             if (!v.is_number_integer()) throw bad();
+            CheckNumbers(v, true, f.limits, at);
             return FieldValue(v.get<int>());
         case FieldKind::Float:
             if (!v.is_number()) throw bad();
+            CheckNumbers(v, false, f.limits, at);
             return FieldValue(v.get<float>());
         case FieldKind::String:
             if (!v.is_string()) throw bad();
             return FieldValue(v.get<std::string>());
         case FieldKind::Vector2:
             if (!Numbers(v, 2, 2)) throw bad();
+            CheckNumbers(v, false, f.limits, at);
             return FieldValue(Vector2{F(v, 0), F(v, 1)});
         case FieldKind::Vector3:
             if (!Numbers(v, 3, 3)) throw bad();
+            CheckNumbers(v, false, f.limits, at);
             return FieldValue(Vector3{F(v, 0), F(v, 1), F(v, 2)});
         case FieldKind::Rect:
             if (!Numbers(v, 4, 4)) throw bad();
+            CheckNumbers(v, false, {}, at);
+            if (v[2].get<double>() < 0 || v[3].get<double>() < 0)
+                throw SceneError(at + ": width and height must be at least 0, got " + Describe(v));
             return FieldValue(Rect{F(v, 0), F(v, 1), F(v, 2), F(v, 3)});
         case FieldKind::Color:
             if (!Numbers(v, 3, 4)) throw bad();
+            CheckNumbers(v, false, Between(0, 1), at);
             return FieldValue(Color{F(v, 0), F(v, 1), F(v, 2), v.size() == 4 ? F(v, 3) : 1.0f});
         case FieldKind::Enum: {
             if (!v.is_string()) throw bad();
@@ -364,18 +467,21 @@ PlannedValue Compiler::CompileValue(const FieldInfo& f, const Json& v, int objec
     throw bad();
 }
 
+// Objects are in pre-order, so a scope and the descendants of `under` are each a range of
+// indices, and the objects of a name within them a range of the sorted mByName list.
 int Compiler::FindIn(const std::string& name, const Scope& s, int under, const std::string& at) const {
-    int found = -1, matches = 0;
-    for (int i = s.begin; i < s.end; ++i) {
-        const PlannedObject& o = mScene->objects[i];
-        if (o.name != name) continue;
-        if (under >= 0) {  // must lie below `under`
-            int p = o.parent;
-            while (p >= 0 && p != under) p = mScene->objects[p].parent;
-            if (p != under) continue;
-        }
-        if (matches++ == 0) found = i;
+    auto named = mByName.find(name);
+    if (named == mByName.end()) return -1;
+    int begin = s.begin, end = s.end;
+    if (under >= 0) {
+        begin = std::max(begin, under + 1);
+        end = std::min(end, mScene->objects[under].end);
     }
+    const std::vector<int>& all = named->second;
+    auto first = std::lower_bound(all.begin(), all.end(), begin);
+    auto last = std::lower_bound(first, all.end(), end);
+    int matches = int(last - first);
+    int found = matches > 0 ? *first : -1;
     if (matches > 1)
         throw SceneError(at + ": '" + name + "' names " + std::to_string(matches) +
                          " objects; use a path such as Parent/" + name);
@@ -423,17 +529,46 @@ SceneLibrary& SceneLibrary::operator=(SceneLibrary&&) noexcept = default;
 SceneLibrary::~SceneLibrary() = default;
 
 SceneLibrary SceneLibrary::Load(const std::filesystem::path& dir, const TypeRegistry& types) {
-    SceneLibrary lib;
+    if (std::error_code ec; !std::filesystem::is_regular_file(dir / "build.json", ec))
+        throw SceneError((dir / "build.json").string() + ": cannot be read");
+    SceneLibrary lib = Read(
+        [&dir](const std::string& path) -> std::optional<std::string> {
+            std::error_code ec;
+            if (!std::filesystem::exists(dir / path, ec)) return std::nullopt;
+            return ReadTextFile(dir / path, path, JsonLimits{}.maxBytes);
+        },
+        types);
     lib.mDir = dir;
-    Json build = ReadJson(dir / "build.json", (dir / "build.json").string());
+    return lib;
+}
+
+SceneLibrary SceneLibrary::FromTexts(const std::map<std::string, std::string>& files,
+                                     const TypeRegistry& types) {
+    return Read(
+        [&files](const std::string& path) -> std::optional<std::string> {
+            auto it = files.find(path);
+            if (it == files.end()) return std::nullopt;
+            return it->second;
+        },
+        types);
+}
+
+SceneLibrary SceneLibrary::Read(const SceneFileReader& files, const TypeRegistry& types) {
+    SceneLibrary lib;
+    Json build = ParseFile(files, "build.json");
     if (!build.is_object() || !build.contains("scenes") || !build["scenes"].is_array() ||
         build["scenes"].empty())
-        throw SceneError((dir / "build.json").string() + ": needs a non-empty \"scenes\" list");
-    Compiler compiler(dir, types);
+        throw SceneError("build.json: needs a non-empty \"scenes\" list");
+    for (auto& [key, value] : build.items())
+        if (key != "scenes") throw SceneError("build.json: unknown key '" + key + "'");
+    Compiler compiler(files, types);
     for (const Json& entry : build["scenes"]) {
         if (!entry.is_string())
             throw SceneError("build.json: each scene is a file name, got " + Describe(entry));
         std::string file = entry;
+        if (!IsScenePath(file))
+            throw SceneError("build.json: '" + file.substr(0, 40) +
+                             "' is not a .json file inside the scenes folder");
         std::string name = std::filesystem::path(file).stem().string();
         if (lib.IndexOf(name) >= 0) throw SceneError("build.json: scene '" + name + "' is listed twice");
         lib.mScenes.push_back(compiler.Compile(name, file));
@@ -471,11 +606,29 @@ Component* RefOn(GameObject& o, const FieldInfo& f, const std::string& at) {
     return c;
 }
 
+// The first component of each type among a scene's objects, found once per type.
+class FirstOfType {
+public:
+    explicit FirstOfType(const std::vector<GameObject*>& objs) : mObjs(objs) {}
+    Component* Find(const TypeInfo& type) {
+        auto [it, added] = mFound.try_emplace(&type, nullptr);
+        if (added)
+            for (GameObject* o : mObjs)
+                if ((it->second = FindTyped(*o, type))) break;
+        return it->second;
+    }
+
+private:
+    const std::vector<GameObject*>& mObjs;
+    std::unordered_map<const TypeInfo*, Component*> mFound;
+};
+
 FieldValue Realise(const PlannedValue& v, const FieldInfo& f, const std::vector<GameObject*>& objs,
-                   const std::string& at) {
+                   FirstOfType& first, const std::string& at) {
     struct Visit {
         const FieldInfo& f;
         const std::vector<GameObject*>& objs;
+        FirstOfType& first;
         const std::string& at;
         FieldValue operator()(const FieldValue& plain) const { return plain; }
         FieldValue operator()(ObjectIndex i) const { return objs[i.index]; }
@@ -492,14 +645,13 @@ FieldValue Realise(const PlannedValue& v, const FieldInfo& f, const std::vector<
                 if (!target)
                     throw SceneError(at + ": object '" + objs[a.object]->name() + "' has no " + a.type->name);
             } else {
-                for (GameObject* o : objs)
-                    if ((target = FindTyped(*o, *a.type))) break;
+                target = first.Find(*a.type);
                 if (!target) throw SceneError(at + ": the scene has no " + a.type->name + " for '" + a.text + "'");
             }
             return BoundAction{target, a.op, a.text};
         }
     };
-    return std::visit(Visit{f, objs, at}, v);
+    return std::visit(Visit{f, objs, first, at}, v);
 }
 
 }  // namespace
@@ -527,6 +679,7 @@ std::vector<GameObject*> SceneLibrary::Build(int index, ObjectStore& store) cons
         }
         objs.push_back(&o);
     }
+    FirstOfType first(objs);
     for (std::size_t i = 0; i < objs.size(); ++i) {
         const PlannedObject& p = scene.objects[i];
         for (std::size_t k = 0; k < p.components.size(); ++k) {
@@ -534,7 +687,7 @@ std::vector<GameObject*> SceneLibrary::Build(int index, ObjectStore& store) cons
             for (const PlannedField& f : p.components[k].fields) {
                 std::string at = scene.file + ": object '" + p.path + "': component '" +
                                  c.type().name + "': field '" + f.field->name + "'";
-                f.field->set(c, Realise(f.value, *f.field, objs, at));
+                f.field->set(c, Realise(f.value, *f.field, objs, first, at));
             }
         }
     }

@@ -13,10 +13,17 @@
 // A prefab is prefabs/NAME.json holding one OBJECT. References to objects are names; inside a
 // prefab they are looked up first among the prefab's own objects, then outwards; "A/B" names
 // B under A.
+//
+// Every value is checked against its field's kind and limits; a scene is bounded in size
+// (kMaxSceneObjects, kMaxObjectDepth, kMaxComponentsPerObject, and the text its prefabs expand
+// to), so any input ends in a library or a SceneError, in time linear in the expanded scene.
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -35,10 +42,25 @@ public:
 
 struct CompiledScene;
 
+inline constexpr int kMaxSceneObjects = 10000;
+inline constexpr int kMaxObjectDepth = 64;  // levels of children, prefabs included
+inline constexpr int kMaxComponentsPerObject = 64;
+inline constexpr std::size_t kMaxObjectNameLength = 256;
+
+// A file of a scene folder by its path inside it ("build.json", "level01.json",
+// "prefabs/ball.json"): its text, or nullopt when there is no such file.
+using SceneFileReader = std::function<std::optional<std::string>(const std::string& path)>;
+
 class SceneLibrary {
 public:
     // Reads `dir`/build.json and every scene and prefab it uses; throws SceneError.
     static SceneLibrary Load(const std::filesystem::path& dir, const TypeRegistry& types);
+    // The same from texts in memory, keyed by path inside the folder ("build.json",
+    // "prefabs/p.json"); depends on nothing else.
+    static SceneLibrary FromTexts(const std::map<std::string, std::string>& files,
+                                  const TypeRegistry& types);
+    // The same from any reader of the folder's files.
+    static SceneLibrary Read(const SceneFileReader& files, const TypeRegistry& types);
     SceneLibrary(SceneLibrary&&) noexcept;
     SceneLibrary& operator=(SceneLibrary&&) noexcept;
     ~SceneLibrary();

@@ -1,5 +1,6 @@
 #include "engine/core/type_registry.h"
 
+#include <cstdio>
 #include <stdexcept>
 
 #include "platform/anim.h"
@@ -35,6 +36,23 @@ void RegisterEngineTypes(TypeRegistry& types) {
         types.Add(*t);
     for (const TypeInfo* t : {&NavMeshSurface::Type(), &NavMeshAgent::Type()}) types.Add(*t);
     for (const TypeInfo* t : {&CharacterJoint::Type(), &CharacterController::Type()}) types.Add(*t);
+}
+
+namespace {
+std::string Num(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+}  // namespace
+
+std::string Limits::Text() const {
+    bool low = min != -kNone, high = max != kNone;
+    if (low && high && minIncluded) return Num(min) + " to " + Num(max);
+    std::string text;
+    if (low) text = (minIncluded ? "at least " : "above ") + Num(min);
+    if (high) text += (low ? " and at most " : "at most ") + Num(max);
+    return text;
 }
 
 std::string_view FieldKindName(FieldKind kind) {

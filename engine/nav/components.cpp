@@ -24,15 +24,17 @@ const TypeInfo& NavMeshSurface::Type() {
             .Field("size", &NavMeshSurface::size,
                    "x and z extent of the walkable area, centred on the object; each side 1 to "
                    "2048 cells of cellSize",
-                   "m")
+                   "m", AtLeast(0))
             .Field("agentRadius", &NavMeshSurface::agentRadius,
                    "how far the walkable ground keeps from obstacles and edges; 0 to 127 cells of "
                    "cellSize",
-                   "m")
+                   "m", AtLeast(0))
             .Field("agentHeight", &NavMeshSurface::agentHeight,
-                   "free height an agent needs to walk under something; 0.3 to 25", "m")
+                   "free height an agent needs to walk under something; 0.3 to 25", "m",
+                   AtLeast(0))
             .Field("cellSize", &NavMeshSurface::cellSize,
-                   "grid resolution of the build: smaller is finer and slower; 0.01 to 10", "m")
+                   "grid resolution of the build: smaller is finer and slower; 0.01 to 10", "m",
+                   Above(0))
             .Build();
     return type;
 }
@@ -45,15 +47,16 @@ const TypeInfo& NavMeshAgent::Type() {
             "NavMeshAgent",
             "Walks its object over the navigation mesh to a destination the game sets, steering "
             "around obstacles and other agents; moved each frame after the updates.")
-            .Field("speed", &NavMeshAgent::speed, "top speed", "m/s")
+            .Field("speed", &NavMeshAgent::speed, "top speed", "m/s", Between(0, 1000))
             .Field("acceleration", &NavMeshAgent::acceleration,
-                   "largest change of velocity per second", "m/s^2")
+                   "largest change of velocity per second", "m/s^2", Between(0, 1e4))
             .Field("angularSpeed", &NavMeshAgent::angularSpeed,
-                   "how fast the object turns to face where it goes", "deg/s")
-            .Field("radius", &NavMeshAgent::radius, "room kept from other agents", "m")
-            .Field("height", &NavMeshAgent::height, "height of the agent", "m")
+                   "how fast the object turns to face where it goes", "deg/s", Between(0, 1e5))
+            .Field("radius", &NavMeshAgent::radius, "room kept from other agents", "m",
+                   Between(0, 100))
+            .Field("height", &NavMeshAgent::height, "height of the agent", "m", Between(0, 100))
             .Field("stoppingDistance", &NavMeshAgent::stoppingDistance,
-                   "the agent stops this close to its destination", "m")
+                   "the agent stops this close to its destination", "m", Between(0, 1e4))
             .Build();
     return type;
 }

@@ -14,17 +14,18 @@ const TypeInfo& CharacterController::Type() {
             "An upright capsule that game code moves with Move: it slides along walls, stands on "
             "ground no steeper than slopeLimit and climbs steps up to stepOffset. Not a rigid "
             "body: it stops at dynamic bodies without pushing them.")
-            .Field("radius", &CharacterController::radius, "radius of the capsule", "m")
+            .Field("radius", &CharacterController::radius, "radius of the capsule", "m",
+                   Between(0, 100))
             .Field("height", &CharacterController::height, "height of the capsule, caps included",
-                   "m")
+                   "m", Between(0, 100))
             .Field("center", &CharacterController::center,
-                   "centre of the capsule in the object's frame", "m")
+                   "centre of the capsule in the object's frame", "m", Between(-1e5, 1e5))
             .Field("slopeLimit", &CharacterController::slopeLimit,
-                   "steepest ground it stands and walks on", "deg")
+                   "steepest ground it stands and walks on", "deg", Between(0, 90))
             .Field("stepOffset", &CharacterController::stepOffset,
-                   "highest step it climbs by walking into it", "m")
+                   "highest step it climbs by walking into it", "m", Between(0, 100))
             .Field("skinWidth", &CharacterController::skinWidth,
-                   "gap it keeps from what it touches", "m")
+                   "gap it keeps from what it touches", "m", Between(0, 10))
             .Build();
     return type;
 }

@@ -21,14 +21,16 @@ std::string_view ForceModeName(ForceMode mode) {
 
 const TypeInfo& Rigidbody::Type() {
     static const TypeInfo type =
-        TypeBuilder<Rigidbody>("Rigidbody",
-                               "Makes the object's colliders a moving body: dynamic (moved by "
-                               "forces, gravity and contacts) or kinematic (moved by its transform).")
-            .Field("mass", &Rigidbody::mass, "mass of the body", "kg")
+        TypeBuilder<Rigidbody>(
+            "Rigidbody",
+            "Makes the object's colliders a moving body: dynamic (moved by "
+            "forces, gravity and contacts) or kinematic (moved by its transform).")
+            .Field("mass", &Rigidbody::mass, "mass of the body", "kg", Above(0, 1e6))
             .Field("drag", &Rigidbody::drag,
-                   "linear damping: each step the velocity is divided by 1 + drag x step", "1/s")
+                   "linear damping: each step the velocity is divided by 1 + drag x step", "1/s",
+                   Between(0, 1000))
             .Field("angularDrag", &Rigidbody::angularDrag,
-                   "angular damping, the same law on the angular velocity", "1/s")
+                   "angular damping, the same law on the angular velocity", "1/s", Between(0, 1000))
             .Field("isKinematic", &Rigidbody::isKinematic,
                    "follows its transform; pushes dynamic bodies and feels nothing")
             .Field("useGravity", &Rigidbody::useGravity, "falls at 9.81 m/s^2")
@@ -65,8 +67,8 @@ TypeBuilder<T> ColliderType(std::string name, std::string doc) {
     builder
         .Field("isTrigger", &Collider::isTrigger,
                "reports overlaps (trigger-enter) instead of colliding")
-        .Field("center", &Collider::center, "offset of the shape in the object's local frame",
-               "m");
+        .Field("center", &Collider::center, "offset of the shape in the object's local frame", "m",
+               Between(-1e5, 1e5));
     return builder;
 }
 }  // namespace
@@ -75,7 +77,7 @@ const TypeInfo& SphereCollider::Type() {
     static const TypeInfo type =
         ColliderType<SphereCollider>("SphereCollider",
                                      "A sphere; scaled by the largest axis of the world scale.")
-            .Field("radius", &SphereCollider::radius, "radius before scale", "m")
+            .Field("radius", &SphereCollider::radius, "radius before scale", "m", Between(0, 1e4))
             .Build();
     return type;
 }
@@ -83,7 +85,7 @@ const TypeInfo& SphereCollider::Type() {
 const TypeInfo& BoxCollider::Type() {
     static const TypeInfo type =
         ColliderType<BoxCollider>("BoxCollider", "A box along the object's axes; scaled per axis.")
-            .Field("size", &BoxCollider::size, "edge lengths before scale", "m")
+            .Field("size", &BoxCollider::size, "edge lengths before scale", "m", Between(0, 1e4))
             .Build();
     return type;
 }
@@ -93,10 +95,12 @@ const TypeInfo& CapsuleCollider::Type() {
         ColliderType<CapsuleCollider>(
             "CapsuleCollider",
             "A capsule along a local axis; its radius scales by the larger cross axis.")
-            .Field("radius", &CapsuleCollider::radius, "radius of the caps before scale", "m")
+            .Field("radius", &CapsuleCollider::radius, "radius of the caps before scale", "m",
+                   Between(0, 1e4))
             .Field("height", &CapsuleCollider::height, "length including both caps, before scale",
-                   "m")
-            .Field("direction", &CapsuleCollider::direction, "local axis: 0 x, 1 y, 2 z")
+                   "m", Between(0, 1e4))
+            .Field("direction", &CapsuleCollider::direction, "local axis: 0 x, 1 y, 2 z", "",
+                   Between(0, 2))
             .Build();
     return type;
 }
@@ -122,9 +126,9 @@ const TypeInfo& CharacterJoint::Type() {
             "while one of the two bodies is dynamic; the joined bodies do not collide.")
             .Field("connectedBody", &CharacterJoint::connectedBody, "the parent body part")
             .Field("swingLimit", &CharacterJoint::swingLimit,
-                   "largest angle of the bone from its rest direction", "deg")
+                   "largest angle of the bone from its rest direction", "deg", Between(0, 180))
             .Field("twistLimit", &CharacterJoint::twistLimit,
-                   "largest turn of the bone about itself, either way", "deg")
+                   "largest turn of the bone about itself, either way", "deg", Between(0, 180))
             .Build();
     return type;
 }

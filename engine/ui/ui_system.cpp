@@ -67,11 +67,12 @@ const TypeInfo& Panel::Type() {
 }
 
 const TypeInfo& Text::Type() {
-    static const TypeInfo type = WidgetType<Text>("Text", "A line of text, centred in its rectangle.")
-                                     .Field("text", &Text::text, "the text shown")
-                                     .Field("fontSize", &Text::fontSize, "letter height", "px")
-                                     .Field("color", &Text::color, "text colour, RGBA 0..1")
-                                     .Build();
+    static const TypeInfo type =
+        WidgetType<Text>("Text", "A line of text, centred in its rectangle.")
+            .Field("text", &Text::text, "the text shown")
+            .Field("fontSize", &Text::fontSize, "letter height", "px", Above(0, 2000))
+            .Field("color", &Text::color, "text colour, RGBA 0..1")
+            .Build();
     return type;
 }
 

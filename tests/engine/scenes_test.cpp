@@ -2,6 +2,10 @@
 // scene files with prefabs.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
+#include "engine/core/scene_library.h"
 #include "match/InGameUi.h"
 #include "platform/ui.h"
 #include "tests/support/headless.h"
@@ -119,26 +123,82 @@ INSTANTIATE_TEST_SUITE_P(
                  "bad.json: object 'A': unknown component type 'Rocket'"},
         BadScene{R"({"objects": [{"name": "A", "components": [{"type": "Player", "speed": 3}]}]})",
                  "bad.json: object 'A': component 'Player': unknown field 'speed'"},
-        BadScene{R"({"objects": [{"name": "A", "components": [{"type": "Player", "throughforceinz": "x"}]}]})",
-                 "bad.json: object 'A': component 'Player': field 'throughforceinz': expected number, got \"x\""},
-        BadScene{R"({"objects": [{"name": "A", "components": [{"type": "InGameUi", "menu": "Nowhere"}]}]})",
-                 "bad.json: object 'A': component 'InGameUi': field 'menu': no object named 'Nowhere'"},
-        BadScene{R"({"objects": [{"name": "A", "components": [{"type": "InGameUi", "scoreText": "A"}]}]})",
-                 "bad.json: object 'A': component 'InGameUi': field 'scoreText': object 'A' has no Text"},
-        BadScene{R"({"objects": [{"name": "A", "components": [{"type": "Player", "input": "up"}]}]})",
-                 "bad.json: object 'A': component 'Player': field 'input': 'up' is not one of right, left, forward, backward, none"},
-        BadScene{R"({"objects": [{"name": "B", "components": [{"type": "Button", "onClick": "InGameUi.jump"}]}]})",
-                 "bad.json: object 'B': component 'Button': field 'onClick': InGameUi has no operation 'jump'"},
-        BadScene{R"({"objects": [{"name": "B", "components": [{"type": "Button", "onClick": "InGameUi.levelfail"}]}]})",
-                 "bad.json: object 'B': component 'Button': field 'onClick': the scene has no InGameUi for 'InGameUi.levelfail'"},
-        BadScene{R"({"objects": [{"name": "A"}, {"name": "A"}, {"name": "U", "components": [{"type": "InGameUi", "menu": "A"}]}]})",
-                 "bad.json: object 'U': component 'InGameUi': field 'menu': 'A' names 2 objects; use a path such as Parent/A"},
+        BadScene{
+            R"({"objects": [{"name": "A", "components": [{"type": "Player", "throughforceinz": "x"}]}]})",
+            "bad.json: object 'A': component 'Player': field 'throughforceinz': expected number, "
+            "got \"x\""},
+        BadScene{
+            R"({"objects": [{"name": "A", "components": [{"type": "InGameUi", "menu": "Nowhere"}]}]})",
+            "bad.json: object 'A': component 'InGameUi': field 'menu': no object named 'Nowhere'"},
+        BadScene{
+            R"({"objects": [{"name": "A", "components": [{"type": "InGameUi", "scoreText": "A"}]}]})",
+            "bad.json: object 'A': component 'InGameUi': field 'scoreText': object 'A' has no "
+            "Text"},
+        BadScene{
+            R"({"objects": [{"name": "A", "components": [{"type": "Player", "input": "up"}]}]})",
+            "bad.json: object 'A': component 'Player': field 'input': 'up' is not one of right, "
+            "left, forward, backward, none"},
+        BadScene{
+            R"({"objects": [{"name": "B", "components": [{"type": "Button", "onClick": "InGameUi.jump"}]}]})",
+            "bad.json: object 'B': component 'Button': field 'onClick': InGameUi has no operation "
+            "'jump'"},
+        BadScene{
+            R"({"objects": [{"name": "B", "components": [{"type": "Button", "onClick": "InGameUi.levelfail"}]}]})",
+            "bad.json: object 'B': component 'Button': field 'onClick': the scene has no InGameUi "
+            "for 'InGameUi.levelfail'"},
+        BadScene{
+            R"({"objects": [{"name": "A"}, {"name": "A"}, {"name": "U", "components": [{"type": "InGameUi", "menu": "A"}]}]})",
+            "bad.json: object 'U': component 'InGameUi': field 'menu': 'A' names 2 objects; use a "
+            "path such as Parent/A"},
         BadScene{R"({"objects": [{"name": "A", "position": [1, 2]}]})",
                  "bad.json: object 'A': \"position\" must be [x, y, z], got [1,2]"},
-        BadScene{R"({"objects": [{"name": "A", "colour": 1}]})", "bad.json: object 'A': unknown key 'colour'"},
-        BadScene{R"({"objects": [{"prefab": "q"}]})", "bad.json: unknown prefab 'q' (no prefabs/q.json)"},
+        BadScene{R"({"objects": [{"name": "A", "colour": 1}]})",
+                 "bad.json: object 'A': unknown key 'colour'"},
+        BadScene{R"({"objects": [{"prefab": "q"}]})",
+                 "bad.json: unknown prefab 'q' (no prefabs/q.json)"},
         BadScene{R"({"objects": [{"prefab": "p", "overrides": {"D": {"Text": {}}}}]})",
-                 "bad.json: prefab 'p': overrides name 'D', which the prefab lacks"}));
+                 "bad.json: prefab 'p': overrides name 'D', which the prefab lacks"},
+        BadScene{
+            R"({"objects": [{"name": "A", "components": [{"type": "Rigidbody", "mass": 0}]}]})",
+            "bad.json: object 'A': component 'Rigidbody': field 'mass': must be above 0 and at "
+            "most 1e+06, got 0"},
+        BadScene{
+            R"({"objects": [{"name": "A", "components": [{"type": "Rigidbody", "mass": 1e7}]}]})",
+            "bad.json: object 'A': component 'Rigidbody': field 'mass': must be above 0 and at "
+            "most 1e+06, got 10000000.0"},
+        BadScene{
+            R"({"objects": [{"name": "A", "components": [{"type": "BoxCollider", "size": [1, -1, 1]}]}]})",
+            "bad.json: object 'A': component 'BoxCollider': field 'size': must be in each "
+            "coordinate 0 to 10000, got [1,-1,1]"},
+        BadScene{
+            R"({"objects": [{"name": "A", "components": [{"type": "SphereCollider", "radius": 1e300}]}]})",
+            "bad.json: object 'A': component 'SphereCollider': field 'radius': must fit a 32-bit "
+            "float, got 1e+300"},
+        BadScene{
+            R"({"objects": [{"name": "A", "components": [{"type": "InGameUi", "Score": 10000000000}]}]})",
+            "bad.json: object 'A': component 'InGameUi': field 'Score': must fit a 32-bit integer, "
+            "got 10000000000"},
+        BadScene{
+            R"({"objects": [{"name": "A", "components": [{"type": "Panel", "color": [2, 0, 0]}]}]})",
+            "bad.json: object 'A': component 'Panel': field 'color': must be in each coordinate 0 "
+            "to 1, got [2,0,0]"},
+        BadScene{
+            R"({"objects": [{"name": "A", "components": [{"type": "Panel", "rect": [0, 0, -5, 10]}]}]})",
+            "bad.json: object 'A': component 'Panel': field 'rect': width and height must be at "
+            "least 0, got [0,0,-5,10]"},
+        BadScene{R"({"objects": [{"name": "A", "position": [0, 1e6, 0]}]})",
+                 "bad.json: object 'A': \"position\": must be in each coordinate -100000 to "
+                 "100000, got [0,1000000.0,0]"},
+        BadScene{R"({"objects": [{"name": "A", "scale": [1, 0, 1]}]})",
+                 "bad.json: object 'A': \"scale\": must be in each coordinate above 0 and at most "
+                 "10000, got [1,0,1]"},
+        BadScene{R"({"objects": [{"name": "A", "rotation": [0, 1e39, 0]}]})",
+                 "bad.json: object 'A': \"rotation\": must fit a 32-bit float, got [0,1e+39,0]"},
+        BadScene{
+            R"({"objects": [{"name": "A", "components": [{"type": "Rigidbody", "mass": 1e999}]}]})",
+            "bad.json:1:77: not valid JSON: number overflow parsing '1e999'"},
+        BadScene{"{\"objects\": [{\"name\": \"A\",\n \"name\": \"B\"}]}",
+                 "bad.json:2:7: not valid JSON: key 'name' is given twice in one object"}));
 
 TEST(SceneErrorsJson, BrokenJsonNamesTheFile) {
     GameSetup s;
@@ -147,8 +207,115 @@ TEST(SceneErrorsJson, BrokenJsonNamesTheFile) {
         HeadlessGame game(s);
         FAIL() << "accepted";
     } catch (const SceneError& e) {
-        EXPECT_TRUE(std::string(e.what()).starts_with("bad.json: not valid JSON")) << e.what();
+        EXPECT_TRUE(std::string(e.what()).starts_with("bad.json:1:14: not valid JSON: "))
+            << e.what();
     }
+}
+
+// Scenes made to exhaust the loader: each ends in one message, with no recursion as deep as the
+// text and no work beyond the scene's bounds.
+struct HugeScene {
+    std::string name;
+    std::string scene;
+    std::string message;  // a part of it
+    std::map<std::string, std::string> prefabs = {};
+};
+
+std::string NestedChildren(int levels) {
+    std::string open, close;
+    for (int i = 0; i < levels; ++i) {
+        open += R"({"name": "N", "children": [)";
+        close += "]}";
+    }
+    return R"({"objects": [)" + open + close + "]}";
+}
+
+std::string List(int count, const std::string& item) {
+    std::string list;
+    for (int i = 0; i < count; ++i) list += (i ? ", " : "") + item;
+    return list;
+}
+
+std::string ObjectList(int count, const std::string& object) {
+    return R"({"objects": [)" + List(count, object) + "]}";
+}
+
+std::string ManyFields(int count) {
+    std::string fields;
+    for (int i = 0; i < count; ++i) fields += ", \"k" + std::to_string(i) + "\": 0";
+    return R"({"objects": [{"name": "A", "components": [{"type": "Text")" + fields + "}]}]}";
+}
+
+const std::string kLongTag = R"({"name": "P", "tag": ")" + std::string(100000, 't') + "\"}";
+
+class HugeScenes : public ::testing::TestWithParam<HugeScene> {};
+
+TEST_P(HugeScenes, AreRejectedWithOneMessage) {
+    std::map<std::string, std::string> files = GetParam().prefabs;
+    files["build.json"] = R"({"scenes": ["s.json"]})";
+    files["s.json"] = GetParam().scene;
+    try {
+        SceneLibrary::FromTexts(files, TestTypes());
+        FAIL() << "accepted";
+    } catch (const SceneError& e) {
+        EXPECT_NE(std::string(e.what()).find(GetParam().message), std::string::npos) << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HugeScenes,
+    ::testing::Values(
+        HugeScene{"ChildrenNested2000Deep", NestedChildren(2000),
+                  "s.json:1:3443: not valid JSON: arrays and objects nested more than 256 deep"},
+        HugeScene{"ChildrenNested65Deep", NestedChildren(65), "objects nested more than 64 deep"},
+        HugeScene{"AFieldNested20000Deep",
+                  R"({"objects": [{"name": "A", "components": [{"type": "Text", "text": )" +
+                      std::string(20000, '[') + std::string(20000, ']') + "}]}]}",
+                  "not valid JSON: arrays and objects nested more than 256 deep"},
+        HugeScene{"AComponentOf40000Keys", ManyFields(40000),
+                  "s.json: object 'A': component 'Text': unknown field 'k0'"},
+        HugeScene{"TenThousandAndOneObjects", ObjectList(10001, R"({"name": "A"})"),
+                  "a scene holds at most 10000 objects"},
+        HugeScene{"SixtyFiveComponents",
+                  R"({"objects": [{"name": "A", "components": [)" +
+                      List(65, R"({"type": "Text"})") + "]}]}",
+                  "s.json: object 'A': more than 64 components"},
+        HugeScene{"PrefabCopiesBeyondTheBound",
+                  ObjectList(200, R"({"prefab": "p"})"),
+                  "the scene expands to more than 16 MiB of prefab text",
+                  {{"prefabs/p.json", kLongTag}}},
+        HugeScene{"APrefabInsideItself",
+                  ObjectList(1, R"({"prefab": "p"})"),
+                  "prefabs nested more than 8 deep",
+                  {{"prefabs/p.json", R"({"name": "P", "children": [{"prefab": "p"}]})"}}},
+        HugeScene{"ALongName", ObjectList(1, R"({"name": ")" + std::string(300, 'n') + "\"}"),
+                  "an object name is at most 256 characters"}),
+    [](const ::testing::TestParamInfo<HugeScene>& c) { return c.param.name; });
+
+TEST(SceneTexts, ABuildOrderNamesOnlyFilesInsideTheFolder) {
+    for (const char* entry : {"../s.json", "/etc/s.json", "a/./s.json", "s.txt"}) {
+        std::map<std::string, std::string> files = {
+            {"build.json", std::string(R"({"scenes": [")") + entry + "\"]}"}};
+        try {
+            SceneLibrary::FromTexts(files, TestTypes());
+            FAIL() << entry << " accepted";
+        } catch (const SceneError& e) {
+            EXPECT_NE(std::string(e.what()).find("is not a .json file inside the scenes folder"),
+                      std::string::npos)
+                << e.what();
+        }
+    }
+}
+
+TEST(SceneTexts, LoadFromMemoryWithPrefabs) {
+    SceneLibrary lib = SceneLibrary::FromTexts(
+        {{"build.json", R"({"scenes": ["a.json", "sub/b.json"]})"},
+         {"a.json", R"({"objects": [{"prefab": "p", "name": "Q"}]})"},
+         {"sub/b.json", R"({"objects": []})"},
+         {"prefabs/p.json", R"({"name": "P", "components": [{"type": "Text", "text": "hi"}]})"}},
+        TestTypes());
+    EXPECT_EQ(lib.count(), 2);
+    EXPECT_EQ(lib.IndexOf("b"), 1);
 }
 
 }  // namespace

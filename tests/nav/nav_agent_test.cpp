@@ -103,7 +103,9 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName<IdleCase>);
 
 TEST(Idle, ASurfaceWithNoRoomLeftLogsWhyAndBuildsNoMesh) {
-    NavGame game(NavScene(AgentObject("Keeper", {0, 0, 0}), SurfaceObject(R"(, "size": [0.6, 0.6])")));
+    const char* tinySurface =
+        R"({"name": "Ground", "components": [{"type": "NavMeshSurface", "size": [0.6, 0.6]}]})";
+    NavGame game(NavScene(AgentObject("Keeper", {0, 0, 0}), tinySurface));
     EXPECT_FALSE(game.nav().hasMesh());
     auto log = game.LogTexts();
     ASSERT_EQ(log.size(), 2u);

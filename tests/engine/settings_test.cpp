@@ -1,0 +1,76 @@
+// Deployment settings: every value is checked where it enters, with the file and the key named.
+#include "engine/app/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/command.h"
+
+namespace fg::test {
+namespace {
+
+TEST(Settings, ReadsEveryKeyAndSkipsComments) {
+    Settings s = Settings::Parse(R"({"_": "note", "productName": "P", "screenWidth": 720,
+        "mouseSensitivity": 2.5, "startTime": 0, "installedApps": ["a.b"]})",
+                                 "s.json");
+    EXPECT_EQ(s.productName, "P");
+    EXPECT_EQ(s.screenWidth, 720);
+    EXPECT_EQ(s.screenHeight, 1920);
+    EXPECT_FLOAT_EQ(s.mouseSensitivity, 2.5f);
+    EXPECT_EQ(s.startTime, 0);
+    EXPECT_EQ(s.installedApps, (std::vector<std::string>{"a.b"}));
+    EXPECT_NO_THROW(Settings::Load(std::string(FG_SOURCE_DIR) + "/settings/default.json"));
+}
+
+struct BadSettings {
+    const char* text;
+    const char* message;
+};
+
+class SettingsErrors : public ::testing::TestWithParam<BadSettings> {};
+
+TEST_P(SettingsErrors, NameTheFileAndTheKey) {
+    try {
+        Settings::Parse(GetParam().text, "s.json");
+        FAIL() << "accepted";
+    } catch (const SettingsError& e) {
+        EXPECT_EQ(std::string(e.what()), GetParam().message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsErrors,
+    ::testing::Values(
+        BadSettings{R"({"mouseSensitivity": 1e5})",
+                    "s.json: setting 'mouseSensitivity' must be from 0 to 100, got 100000.0"},
+        BadSettings{R"({"mouseSensitivity": -0.1})",
+                    "s.json: setting 'mouseSensitivity' must be from 0 to 100, got -0.1"},
+        BadSettings{R"({"screenWidth": 0})",
+                    "s.json: setting 'screenWidth' must be from 1 to 16384, got 0"},
+        BadSettings{R"({"screenHeight": 99999999999})",
+                    "s.json: setting 'screenHeight' must be from 1 to 16384, got 99999999999"},
+        BadSettings{R"({"screenWidth": 2.5})",
+                    "s.json: setting 'screenWidth' has the wrong type (2.5)"},
+        BadSettings{R"({"startTime": -1})",
+                    "s.json: setting 'startTime' must be from 0 to 253402300799, got -1"},
+        BadSettings{R"({"installedApps": [1]})",
+                    "s.json: setting 'installedApps' has the wrong type ([1])"},
+        BadSettings{R"({"colour": 1})", "s.json: unknown setting 'colour'"},
+        BadSettings{"{\"mouseSensitivity\": 1e999}",
+                    "s.json:1:26: not valid JSON: number overflow parsing '1e999'"},
+        BadSettings{R"({"platform": "a", "platform": "b"})",
+                    "s.json:1:28: not valid JSON: key 'platform' is given twice in one object"},
+        BadSettings{"[]", "s.json: settings are a JSON object"}));
+
+TEST(Settings, AMissingFileIsNamed) {
+    try {
+        Settings::Load("/nonexistent/settings.json");
+        FAIL() << "accepted";
+    } catch (const SettingsError& e) {
+        EXPECT_EQ(std::string(e.what()), "/nonexistent/settings.json: cannot be read");
+    }
+}
+
+}  // namespace
+}  // namespace fg::test
