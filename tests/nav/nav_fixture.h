@@ -18,9 +18,10 @@ inline std::string Json(Vector3 v) {
     return "[" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + "]";
 }
 
+// `fields` that give a size replace the default one: a key may appear only once in an object.
 inline std::string SurfaceObject(const std::string& fields = "") {
-    return R"({"name": "Ground", "components": [{"type": "NavMeshSurface", "size": [20, 20])" +
-           fields + "}]}";
+    std::string size = fields.find("\"size\"") == std::string::npos ? R"(, "size": [20, 20])" : "";
+    return R"({"name": "Ground", "components": [{"type": "NavMeshSurface")" + size + fields + "}]}";
 }
 
 // An object with a NavMeshAgent; `fields` go into the agent (", \"speed\": 2"), `keys` into the

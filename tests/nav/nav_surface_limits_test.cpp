@@ -51,9 +51,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "nav.json: object 'Ground': component 'NavMeshSurface': field 'agentHeight': must be from "
                     "0.3 to 25 m, got 1e+30"},
         SurfaceCase{"InAPrefabFarAway",
-                    R"({"name": "Pitch", "position": [0, 0, 2e5], "children": [)" + SurfaceObject() + "]}",
+                    R"({"name": "Pitch", "position": [0, 0, 6e4], "children": [{"name": "Ground", )"
+                    R"("position": [0, 0, 6e4], "components": [{"type": "NavMeshSurface"}]}]})",
                     "nav.json: object 'Pitch/Ground': component 'NavMeshSurface': the object's world "
-                    "position (0, 0, 200000) is more than 100000 m from the origin"}),
+                    "position (0, 0, 120000) is more than 100000 m from the origin"}),
     CaseName<SurfaceCase>);
 
 TEST(SurfaceLimits, SimRefusesTheSceneWithExitCodeTwo) {
