@@ -38,13 +38,15 @@ void Engine::SetNow(double now) {
     if (mLogSink) mLogSink->SetTime(now);
 }
 
+// The previous launch's objects end before the reset: their destructors and OnDestroy may still
+// read or clear process-wide fields, and must meet their own launch's values, never the new ones.
 void Engine::Launch(int buildIndex, const std::function<void()>& configure) {
-    mTypes.ResetStatics();
-    if (configure) configure();
     mObjects.DestroyAll();
     mCalls.Clear();
     mRoutines.Clear();
     mPendingLoad = -1;
+    mTypes.ResetStatics();
+    if (configure) configure();
     LoadNow(buildIndex);
 }
 

@@ -41,8 +41,9 @@ public:
 
     static Engine& Of(const World& world) { return *world.mEngine; }
 
-    // Resets every type's process-wide fields, then runs `configure` (the host's settings
-    // for them), and loads the scene at once (its Awakes run now, its Starts in the first frame).
+    // Destroys the previous launch's objects with their timed calls and step sequences, then
+    // resets every type's process-wide fields, runs `configure` (the host's settings for them),
+    // and loads the scene at once (its Awakes run now, its Starts in the first frame).
     void Launch(int buildIndex, const std::function<void()>& configure = {});
     // Runs one frame of `unscaledDelta` seconds of real time with the host's input.
     void Frame(double unscaledDelta, const InputFrame& input);
