@@ -184,11 +184,14 @@ TEST(PlayerResults, ASecondGoalCollapsesTheDefendersAgainButKeepsTheShownScore) 
 
 TEST(PlayerResults, TheSpaceKeyRestartsTheLevelWithoutTheRetryAd) {
     Match m;
+    Handle<Player> before = &m.player();
+    m.player().input = Dir::backward;
     m.Frame(KeyPress(Key::Space));
     m.Frames(3);
+    EXPECT_FALSE(before) << "the level was not loaded again";
+    EXPECT_EQ(m.player().input, Dir::right);  // a fresh ball
     EXPECT_FALSE(InGameUi::M_retry);
     for (auto& t : m.traces()) EXPECT_EQ(t.find("failad"), std::string::npos) << t;
-    EXPECT_EQ(m.player().input, Dir::right);  // a fresh ball
 }
 
 }  // namespace
