@@ -26,7 +26,7 @@ void Engine::Frame(double unscaledDelta, const InputFrame& input) {
     SetNow(clock.time);
     mRoutines.SetClock(clock.time, mFrame);
 
-    mInput.Poll(input, mUi);                    // 1
+    mInput.Poll(input, mUi, float(clock.time));  // 1
     mUi.DispatchClicks(input.pointerEvents);
     mObjects.RunStarts();                       // 2
     RunPhysicsSteps();                          // 3

@@ -1,6 +1,8 @@
 // The kicker: swipe classification, the kick impulse, steering, the leg push and the results.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/match/match_fixture.h"
 
 namespace fg::test {
@@ -48,6 +50,32 @@ INSTANTIATE_TEST_SUITE_P(
                       SwipeCase{{0, -51}, Dir::backward, "down swipe here..."},
                       SwipeCase{{60, 300}, Dir::right, "right swipe here..."},
                       SwipeCase{{-60, 300}, Dir::left, "left swipe here..."}));
+
+// At these rates some frames run no physics step, so a press is read by a step of a later frame,
+// after the pointer has moved on: the kick still takes the press's own position and time.
+class KickAtFrameRate : public ::testing::TestWithParam<int> {};
+
+TEST_P(KickAtFrameRate, TakesThePositionsAndTimesOfThePressAndTheRelease) {
+    const double dt = 1.0 / GetParam();
+    Match m;
+    auto nextFrameHasNoStep = [&] {
+        const GameClock& clock = m.world().clock();
+        return clock.fixedTime + GameClock::kFixedDeltaTime > clock.time + dt + kTimeSlack;
+    };
+    for (int i = 0; i < 10 && !nextFrameHasNoStep(); ++i) m.Frame({}, dt);
+    m.Frame(FingerDown({500, 200}), dt);
+    m.Frame(FingerMove({500, 500}), dt);
+    m.Frame(FingerUp({500, 800}), dt);
+    m.Frames(2, dt);  // the release reaches a step
+    EXPECT_EQ(m.player().startpos1, (Vector3{500, 200, 0}));
+    EXPECT_EQ(m.player().endpos1, (Vector3{500, 800, 0}));
+    EXPECT_NEAR(m.player().timeintervel, std::max(2 * dt, 0.02), 1e-5);
+    auto kicks = m.Forces("Impulse");
+    ASSERT_EQ(kicks.size(), 1u);
+    EXPECT_TRUE(kicks[0].starts_with("force Ball Impulse (0, 600, ")) << kicks[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(FramesPerSecond, KickAtFrameRate, ::testing::Values(30, 60, 100, 144));
 
 TEST(PlayerKick, ABackwardSwipeBlocksItsKickAndTheNextUpwardSwipeKicksAgain) {
     Match m;
