@@ -1,5 +1,6 @@
 #include "engine/app/settings.h"
 
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -15,6 +16,12 @@ void Take(const Json& j, const std::string& file, const std::string& key, T& out
     } catch (const Json::exception&) {
         throw SettingsError(file + ": setting '" + key + "' has the wrong type (" + j.dump() + ")");
     }
+}
+void TakeMaxFrameTime(const Json& j, const std::string& file, double& out) {
+    Take(j, file, "maxFrameTime", out);
+    if (!(out > 0 && std::isfinite(out)))
+        throw SettingsError(file + ": setting 'maxFrameTime' must be a positive number of seconds (" +
+                            j.dump() + ")");
 }
 }  // namespace
 
@@ -38,6 +45,7 @@ Settings Settings::Load(const std::filesystem::path& path) {
         else if (key == "screenWidth") Take(v, file, key, s.screenWidth);
         else if (key == "screenHeight") Take(v, file, key, s.screenHeight);
         else if (key == "mouseSensitivity") Take(v, file, key, s.mouseSensitivity);
+        else if (key == "maxFrameTime") TakeMaxFrameTime(v, file, s.maxFrameTime);
         else if (key == "startTime") Take(v, file, key, s.startTime);
         else if (key == "menuAd2Url") Take(v, file, key, s.menuAd2Url);
         else if (key == "installedApps") Take(v, file, key, s.installedApps);

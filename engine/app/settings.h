@@ -23,6 +23,7 @@ struct Settings {
     int screenWidth = 1080;   // px, the portrait phone screen the game sees
     int screenHeight = 1920;
     float mouseSensitivity = 0.1f;      // "Mouse X"/"Mouse Y" per pixel of pointer travel
+    double maxFrameTime = 1.0 / 3;      // s of game time one frame advances at most; positive
     std::int64_t startTime = 1767225600;  // headless wall clock at launch (2026-01-01 UTC)
     std::string menuAd2Url = "com.flickgoal.second";  // the second promoted package id
     std::vector<std::string> installedApps;  // package ids that count as installed

@@ -1,5 +1,6 @@
 #include "engine/core/engine.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/app/log_sink.h"
@@ -80,6 +81,14 @@ void Engine::LoadNow(int buildIndex) {
 }
 
 // --- World's operations that need the engine -----------------------------------------------------
+
+void World::SetTimeScale(float scale) {
+    if (!std::isfinite(scale)) {
+        mLog->Warning("time scale " + std::to_string(scale) + " refused: not a finite number");
+        return;
+    }
+    mClock.timeScale = scale > 0 ? scale : 0;
+}
 
 int World::sceneCount() const { return mEngine->scenes().count(); }
 void World::LoadScene(int buildIndex) { mEngine->RequestLoad(buildIndex); }
