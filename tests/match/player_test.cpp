@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "tests/match/match_fixture.h"
 
@@ -99,6 +100,26 @@ TEST(PlayerKick, AMouseAloneLeavesTheDirectionAndEveryReleaseKicks) {
     for (auto& k : kicks) {
         ASSERT_TRUE(k.starts_with(prefix)) << k;
         EXPECT_NEAR(std::stod(k.substr(prefix.size())), 10000, 0.01) << k;  // a press of one step
+    }
+}
+
+// The kick is the pointer travel times the gain: travel a float holds kicks with a finite
+// impulse; travel from one end of the float range to the other overflows to infinity, and that
+// impulse is dropped with a warning. Either way the ball keeps a finite velocity.
+TEST(PlayerKick, AHugePointerTravelNeverLeavesTheBallWithANonFiniteVelocity) {
+    struct Case {
+        Vector2 from, to;
+        std::size_t warnings;
+    };
+    for (const Case& c : {Case{{500, 200}, {500, 1e30f}, 0}, Case{{3e38f, 3e38f}, {-3e38f, -3e38f}, 1}}) {
+        Match m;
+        m.Frame(MouseDown(c.from));
+        m.Frame(MouseUp(c.to));
+        m.Frames(3);
+        Vector3 v = m.Get<Rigidbody>("Ball").velocity();
+        EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) << c.to.y;
+        EXPECT_EQ(m.Forces("Impulse").size(), 1u) << c.to.y;
+        EXPECT_EQ(m.LogTexts().size(), c.warnings) << c.to.y;
     }
 }
 
