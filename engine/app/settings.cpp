@@ -20,8 +20,8 @@ void Take(const Json& j, const std::string& file, const std::string& key, T& out
 void TakeMaxFrameTime(const Json& j, const std::string& file, double& out) {
     Take(j, file, "maxFrameTime", out);
     if (!(out > 0 && std::isfinite(out)))
-        throw SettingsError(file + ": setting 'maxFrameTime' must be a positive number of seconds (" +
-                            j.dump() + ")");
+        throw SettingsError(file + ": setting 'maxFrameTime' must be a positive number of " +
+                            "seconds (" + j.dump() + ")");
 }
 }  // namespace
 

@@ -11,7 +11,8 @@ namespace fg {
 Engine::Engine(const TypeRegistry& types, const SceneLibrary& scenes, EngineServices services)
     : mTypes(types), mScenes(scenes), mServices(services),
       mCalls(services.tracer, &Engine::DestroyHook, this), mRoutines(services.log),
-      mInput(services.mouseSensitivity), mPhysics(std::make_unique<PhysicsScene>(services.tracer, services.log)),
+      mInput(services.mouseSensitivity),
+      mPhysics(std::make_unique<PhysicsScene>(services.tracer, services.log)),
       mNav(std::make_unique<NavSystem>(services.tracer, services.log)) {
     mLogSink = dynamic_cast<LogSink*>(&services.log);
     mWorld.mEngine = this;

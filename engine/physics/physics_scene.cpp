@@ -381,7 +381,8 @@ void PhysicsScene::Impl::ApplyForces(BodyState& state) {
     Vector3 total = state.force + state.acceleration * state.builtMass;
     state.force = state.acceleration = Vector3{};
     if (total == Vector3{}) return;
-    Vector3 perSecond = FromBullet(state.body->getLinearVelocity()) + total * state.body->getInvMass();
+    Vector3 perSecond =
+        FromBullet(state.body->getLinearVelocity()) + total * state.body->getInvMass();
     if (!Admits(state, "waiting force", total, perSecond)) return;
     state.body->applyCentralForce(ToBullet(total));
     state.body->activate(true);
@@ -446,9 +447,10 @@ void PhysicsScene::AddForce(Rigidbody& rb, Vector3 force, ForceMode mode) {
     if (rb.isKinematic) return;
     BodyState& state = mImpl->Record(rb.gameObject());
     if (state.body && state.motion == Motion::Kinematic) return;  // a plane's: nothing moves it
-    Vector3 outcome = mode == ForceMode::Force          ? state.force + force
-                      : mode == ForceMode::Acceleration ? state.acceleration + force
-                                                        : mImpl->VelocityAfter(state, rb, mode, force);
+    Vector3 outcome = mode == ForceMode::Force ? state.force + force
+                      : mode == ForceMode::Acceleration
+                          ? state.acceleration + force
+                          : mImpl->VelocityAfter(state, rb, mode, force);
     if (!mImpl->Admits(state, ForceModeName(mode), force, outcome)) return;
     switch (mode) {
         case ForceMode::Force: state.force += force; break;

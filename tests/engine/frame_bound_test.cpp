@@ -77,8 +77,8 @@ TEST(FrameBoundSetting, AMaximumFrameTimeThatIsNotAPositiveNumberIsRefused) {
             Settings::Load(file);
             ADD_FAILURE() << value << " accepted";
         } catch (const SettingsError& e) {
-            EXPECT_TRUE(std::string(e.what()).starts_with(file.string() + ": setting 'maxFrameTime'"))
-                << e.what();
+            std::string expected = file.string() + ": setting 'maxFrameTime'";
+            EXPECT_TRUE(std::string(e.what()).starts_with(expected)) << e.what();
         }
     }
 }

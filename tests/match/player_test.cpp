@@ -111,7 +111,8 @@ TEST(PlayerKick, AHugePointerTravelNeverLeavesTheBallWithANonFiniteVelocity) {
         Vector2 from, to;
         std::size_t warnings;
     };
-    for (const Case& c : {Case{{500, 200}, {500, 1e30f}, 0}, Case{{3e38f, 3e38f}, {-3e38f, -3e38f}, 1}}) {
+    for (const Case& c :
+         {Case{{500, 200}, {500, 1e30f}, 0}, Case{{3e38f, 3e38f}, {-3e38f, -3e38f}, 1}}) {
         Match m;
         m.Frame(MouseDown(c.from));
         m.Frame(MouseUp(c.to));

@@ -159,7 +159,7 @@ TEST(ForceTrace, OneLinePerCallWithTrimmedNumbers) {
                              }));
 }
 
-// --- Non-finite numbers -----------------------------------------------------------------------------
+// --- Non-finite numbers ---------------------------------------------------------------------------
 
 struct NonFiniteCase {
     const char* name;
@@ -199,8 +199,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         NonFiniteCase{"InfiniteImpulse", ForceMode::Impulse, {-kInf, kInf, 909.091f}, 60, true, 1,
                       "Rigidbody of 'Ball': dropped the Impulse (-inf, inf, 909.091): not finite"},
-        NonFiniteCase{"NaNImpulseBeforeTheBodyExists", ForceMode::Impulse, {kNaN, 0, 0}, 60, false, 1,
-                      "Rigidbody of 'Ball': dropped the Impulse (nan, 0, 0): not finite"},
+        NonFiniteCase{"NaNImpulseBeforeTheBodyExists", ForceMode::Impulse, {kNaN, 0, 0}, 60,
+                      false, 1, "Rigidbody of 'Ball': dropped the Impulse (nan, 0, 0): not finite"},
         NonFiniteCase{"NaNVelocityChange", ForceMode::VelocityChange, {0, 0, kNaN}, 1, true, 1,
                       "Rigidbody of 'Ball': dropped the VelocityChange (0, 0, nan): not finite"},
         NonFiniteCase{"InfiniteForce", ForceMode::Force, {0, kInf, 0}, 1, true, 1,
