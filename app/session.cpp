@@ -25,7 +25,8 @@ Session::Session(SessionOptions options)
     mApp = std::make_unique<AppFacts>(mOptions.settings, mOptions.seed, mOutputs, now, gameTime);
     mEngine = std::make_unique<Engine>(
         mOptions.types ? *mOptions.types : AllTypes(), mScenes,
-        EngineServices{*mPrefs, mLog, *mApp, mTracer, mOptions.settings.mouseSensitivity});
+        EngineServices{*mPrefs, mLog, *mApp, mTracer, mOptions.settings.mouseSensitivity,
+                       mOptions.settings.maxFrameTime});
 }
 
 Session::~Session() = default;

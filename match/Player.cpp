@@ -52,29 +52,29 @@ void Player::Start() {
 }
 
 // The step handler. Input edges are latched per physics step (platform/input.h), so each
-// press and release is seen here exactly once.
+// press and release is seen here exactly once, with the position and time it happened at.
 void Player::FixedUpdate() {
     Input& in = world().input();
     if (in.IsPointerOverUi()) return;
     TouchSwipe();
     if (in.GetKeyDown(Key::Space)) world().LoadScene(world().activeScene().buildIndex);
-    if (in.GetMouseButtonDown(0)) {
-        touchtimestart = world().time();
-        startpos1 = OnScreen(in.mousePosition());
+    if (auto press = in.GetMouseButtonDownEdge(0)) {
+        touchtimestart = press->time;
+        startpos1 = OnScreen(press->position);
     }
-    if (in.GetMouseButtonUp(0)) Release();
+    if (auto release = in.GetMouseButtonUpEdge(0)) Release(*release);
     if (in.GetMouseButton(0)) Steer();
     if (kick) LegPush();
 }
 
 // The kick follows the raw pointer travel; the classified swipe only gates it. A press and
 // release within one step counts as a press of one step, which keeps the forward push bounded.
-void Player::Release() {
+void Player::Release(const PointerEdge& release) {
     wait = 10;
-    touchtimefinish = world().time();
+    touchtimefinish = release.time;
     timeintervel = touchtimefinish - touchtimestart;
     if (timeintervel < world().fixedDeltaTime()) timeintervel = world().fixedDeltaTime();
-    endpos1 = OnScreen(world().input().mousePosition());
+    endpos1 = OnScreen(release.position);
     direction = startpos1 - endpos1;
     if (!Kicks(input) || !Rb) return;
     Vector3 impulse{-(throughforceinxandy * direction.x), -(throughforceinxandy * direction.y),
@@ -135,9 +135,10 @@ void Player::TouchSwipe() {
 
 void Player::Swipe2() {
     Input& in = world().input();
-    if (in.GetMouseButtonDown(0)) firstPressPos = in.mousePosition();
-    if (!in.GetMouseButtonUp(0)) return;
-    secondPressPos = in.mousePosition();
+    if (auto press = in.GetMouseButtonDownEdge(0)) firstPressPos = press->position;
+    auto release = in.GetMouseButtonUpEdge(0);
+    if (!release) return;
+    secondPressPos = release->position;
     currentSwipe = (secondPressPos - firstPressPos).Normalized();
     Log& log = world().log();
     float x = currentSwipe.x, y = currentSwipe.y;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/handle.h"
+#include "platform/input.h"
 #include "platform/math.h"
 #include "platform/physics.h"
 #include "platform/registry.h"
@@ -50,7 +51,7 @@ public:
 
 private:
     void TouchSwipe();
-    void Release();
+    void Release(const PointerEdge& release);
     void Steer();
     void LegPush();
     void Goal();

@@ -47,8 +47,10 @@ public:
     }
     float fixedDeltaTime() const { return GameClock::kFixedDeltaTime; }
     float timeScale() const { return mClock.timeScale; }
-    // Scales game time from the next frame on; 0 pauses it, negative values count as 0.
-    void SetTimeScale(float scale) { mClock.timeScale = scale > 0 ? scale : 0; }
+    // Scales game time from the next frame on; 0 pauses it, negative values count as 0. A
+    // scale that is not a finite number is refused with a warning: the scale stays as it was.
+    // However large the scale, a frame advances game time by at most the maximum frame time.
+    void SetTimeScale(float scale);
     const GameClock& clock() const { return mClock; }
 
     Input& input() const { return *mInput; }

@@ -78,6 +78,7 @@ Settings Settings::Parse(std::string_view text, std::string_view shown) {
         else if (key == "screenWidth") Take(v, file, key, s.screenWidth, 1, 16384);
         else if (key == "screenHeight") Take(v, file, key, s.screenHeight, 1, 16384);
         else if (key == "mouseSensitivity") Take(v, file, key, s.mouseSensitivity, 0, 100);
+        else if (key == "maxFrameTime") Take(v, file, key, s.maxFrameTime, 0.001, 10);
         else if (key == "startTime") Take(v, file, key, s.startTime, 0, 253402300799.0);
         else if (key == "menuAd2Url") Take(v, file, key, s.menuAd2Url);
         else if (key == "installedApps") Take(v, file, key, s.installedApps);

@@ -1,5 +1,6 @@
 #include "engine/core/engine.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/app/log_sink.h"
@@ -10,7 +11,8 @@ namespace fg {
 Engine::Engine(const TypeRegistry& types, const SceneLibrary& scenes, EngineServices services)
     : mTypes(types), mScenes(scenes), mServices(services),
       mCalls(services.tracer, &Engine::DestroyHook, this), mRoutines(services.log),
-      mInput(services.mouseSensitivity), mPhysics(std::make_unique<PhysicsScene>(services.tracer)),
+      mInput(services.mouseSensitivity),
+      mPhysics(std::make_unique<PhysicsScene>(services.tracer, services.log)),
       mNav(std::make_unique<NavSystem>(services.tracer, services.log)) {
     mLogSink = dynamic_cast<LogSink*>(&services.log);
     mWorld.mEngine = this;
@@ -38,13 +40,15 @@ void Engine::SetNow(double now) {
     if (mLogSink) mLogSink->SetTime(now);
 }
 
+// The previous launch's objects end before the reset: their destructors and OnDestroy may still
+// read or clear process-wide fields, and must meet their own launch's values, never the new ones.
 void Engine::Launch(int buildIndex, const std::function<void()>& configure) {
-    mTypes.ResetStatics();
-    if (configure) configure();
     mObjects.DestroyAll();
     mCalls.Clear();
     mRoutines.Clear();
     mPendingLoad = -1;
+    mTypes.ResetStatics();
+    if (configure) configure();
     LoadNow(buildIndex);
 }
 
@@ -78,6 +82,14 @@ void Engine::LoadNow(int buildIndex) {
 }
 
 // --- World's operations that need the engine -----------------------------------------------------
+
+void World::SetTimeScale(float scale) {
+    if (!std::isfinite(scale)) {
+        mLog->Warning("time scale " + std::to_string(scale) + " refused: not a finite number");
+        return;
+    }
+    mClock.timeScale = scale > 0 ? scale : 0;
+}
 
 int World::sceneCount() const { return mEngine->scenes().count(); }
 void World::LoadScene(int buildIndex) { mEngine->RequestLoad(buildIndex); }

@@ -30,6 +30,9 @@ struct EngineServices {
     App& app;
     const Tracer& tracer;
     float mouseSensitivity = 0.1f;
+    // The most game time one frame advances, in seconds (positive): a frame longer than this,
+    // by its real length or the time scale, runs this much, so its physics steps stay bounded.
+    double maxFrameTime = 1.0 / 3;
 };
 
 class Engine {
@@ -41,10 +44,13 @@ public:
 
     static Engine& Of(const World& world) { return *world.mEngine; }
 
-    // Resets every type's process-wide fields, then runs `configure` (the host's settings
-    // for them), and loads the scene at once (its Awakes run now, its Starts in the first frame).
+    // Destroys the previous launch's objects with their timed calls and step sequences, then
+    // resets every type's process-wide fields, runs `configure` (the host's settings for them),
+    // and loads the scene at once (its Awakes run now, its Starts in the first frame).
     void Launch(int buildIndex, const std::function<void()>& configure = {});
-    // Runs one frame of `unscaledDelta` seconds of real time with the host's input.
+    // Runs one frame of `unscaledDelta` seconds of real time with the host's input. Game time
+    // advances by that times the time scale, at most the maximum frame time; a length that is
+    // negative or not a number counts as 0.
     void Frame(double unscaledDelta, const InputFrame& input);
     // The app goes to the background (true) or comes back (false).
     void Pause(bool paused) { mObjects.Broadcast(paused); }

@@ -1,6 +1,8 @@
-// One frame of the engine, in this order:
-//   1. Input is polled; press and release edges are latched for the physics steps; the user
-//      interface judges what lies under the pointer, then runs the actions of clicked buttons.
+// One frame of the engine, in this order, after game time has advanced by the scaled frame
+// time (at most the maximum frame time, so a frame runs at most that many seconds of steps):
+//   1. Input is polled; press and release edges are latched for the physics steps, each with
+//      its position, over-UI verdict and time; the user interface judges what lies under the
+//      pointer, then runs the actions of clicked buttons.
 //   2. Start runs for components that became live since the last frame.
 //   3. Physics steps of 0.02 s, as many as game time requires: fixed update of every live
 //      component, the physics step, then the collision-begin and trigger-enter calls of the
@@ -12,6 +14,8 @@
 //   6. The host draws.
 //   7. End of frame: end-of-frame waits resume, destroyed objects go, and a requested scene
 //      load takes effect.
+#include <algorithm>
+
 #include "engine/core/engine.h"
 #include "platform/physics.h"
 
@@ -21,12 +25,14 @@ void Engine::Frame(double unscaledDelta, const InputFrame& input) {
     GameClock& clock = mWorld.mClock;
     ++mFrame;
     double scaled = unscaledDelta * clock.timeScale;
+    if (!(scaled > 0)) scaled = 0;  // negative or not a number
+    scaled = std::min(scaled, mServices.maxFrameTime);
     clock.deltaTime = float(scaled);
     clock.time += scaled;
     SetNow(clock.time);
     mRoutines.SetClock(clock.time, mFrame);
 
-    mInput.Poll(input, mUi);                    // 1
+    mInput.Poll(input, mUi, float(clock.time));  // 1
     mUi.DispatchClicks(input.pointerEvents);
     mObjects.RunStarts();                       // 2
     RunPhysicsSteps();                          // 3

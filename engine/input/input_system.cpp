@@ -9,7 +9,7 @@ bool Over(const Ui& ui, Vector2 p) { return ui.WidgetAt(p) != nullptr; }
 bool InRange(int button) { return button >= 0 && button < InputSystem::kButtons; }
 }  // namespace
 
-void InputSystem::Poll(const InputFrame& frame, const Ui& ui) {
+void InputSystem::Poll(const InputFrame& frame, const Ui& ui, float now) {
     Vector2 travel;
     if (frame.pointer) {
         if (mHasPointer) travel = *frame.pointer - mPointer;
@@ -17,15 +17,16 @@ void InputSystem::Poll(const InputFrame& frame, const Ui& ui) {
         mHasPointer = true;
     }
 
-    mFrameView.down.fill(false);
-    mFrameView.up.fill(false);
+    mFrameView.down.fill(std::nullopt);
+    mFrameView.up.fill(std::nullopt);
     mFrameView.keyDown.fill(false);
     mFrameView.overUi = Over(ui, mPointer);
     for (const PointerEvent& e : frame.pointerEvents) {
         if (!InRange(e.button)) continue;
-        (e.down ? mFrameView.down : mFrameView.up)[e.button] = true;
+        PointerEdge moment{e.position, Over(ui, e.position), now};
+        (e.down ? mFrameView.down : mFrameView.up)[e.button] = moment;
         mHeld[e.button] = e.down;
-        mPendingEdges[e.button].push_back({e.down, Over(ui, e.position) || mFrameView.overUi});
+        mPendingEdges[e.button].push_back({e.down, moment});
     }
     mFrameView.touches = frame.touches;
     for (const Touch& t : frame.touches)
@@ -47,31 +48,35 @@ void InputSystem::Poll(const InputFrame& frame, const Ui& ui) {
 
 void InputSystem::BeginStep() {
     View& v = mStepView;
-    v.down.fill(false);
-    v.up.fill(false);
+    v.down.fill(std::nullopt);
+    v.up.fill(std::nullopt);
     v.keyDown.fill(false);
-    v.overUi = mFrameView.overUi;
     // A press, then its release; a release alone. A press after a release waits a step, so
     // that a handler reading the press before the release never sees the two swapped.
+    bool delivered = false, edgesOverUi = false;
     for (int b = 0; b < kButtons; ++b) {
         auto& q = mPendingEdges[b];
         if (q.empty()) continue;
         bool down = q.front().down;
-        (down ? v.down : v.up)[b] = true;
-        v.overUi = v.overUi || q.front().overUi;
+        (down ? v.down : v.up)[b] = q.front().moment;
+        delivered = true;
+        edgesOverUi = edgesOverUi || q.front().moment.overUi;
         q.pop_front();
         if (down && !q.empty() && !q.front().down) {
-            v.up[b] = true;
-            v.overUi = v.overUi || q.front().overUi;
+            v.up[b] = q.front().moment;
+            edgesOverUi = edgesOverUi || q.front().moment.overUi;
             q.pop_front();
         }
     }
+    // The edges' own verdicts, not the pointer's now: a press made beside a button that the
+    // pointer has since reached is still a press beside it.
+    v.overUi = delivered ? edgesOverUi : mFrameView.overUi;
     v.touches.clear();
     if (mFreshFrame) {
         std::swap(v.touches, mPendingTouches);
         for (Key k : mPendingKeys) v.keyDown[std::size_t(k)] = true;
         mPendingKeys.clear();
-        v.overUi = v.overUi || mPendingOverUi;
+        if (!delivered) v.overUi = v.overUi || mPendingOverUi;
         mPendingOverUi = false;
         mFreshFrame = false;
     } else {
@@ -87,6 +92,12 @@ bool InputSystem::GetMouseButtonDown(int button) const {
 }
 bool InputSystem::GetMouseButtonUp(int button) const {
     return InRange(button) && mCurrent->up[button];
+}
+std::optional<PointerEdge> InputSystem::GetMouseButtonDownEdge(int button) const {
+    return InRange(button) ? mCurrent->down[button] : std::nullopt;
+}
+std::optional<PointerEdge> InputSystem::GetMouseButtonUpEdge(int button) const {
+    return InRange(button) ? mCurrent->up[button] : std::nullopt;
 }
 bool InputSystem::GetMouseButton(int button) const { return InRange(button) && mHeld[button]; }
 

@@ -34,8 +34,9 @@ class InputSystem final : public Input {
 public:
     explicit InputSystem(float mouseSensitivity) : mSensitivity(mouseSensitivity) {}
 
-    // Step 1 of the frame. `ui` judges whether points are over the user interface.
-    void Poll(const InputFrame& frame, const Ui& ui);
+    // Step 1 of the frame, at game time `now`. `ui` judges whether points are over the user
+    // interface; each edge keeps that verdict, its position and `now`.
+    void Poll(const InputFrame& frame, const Ui& ui, float now);
     // Around each physics step: the step view holds the next latched edges.
     void BeginStep();
     void EndStep() { mCurrent = &mFrameView; }
@@ -43,6 +44,8 @@ public:
     bool GetMouseButtonDown(int button) const override;
     bool GetMouseButtonUp(int button) const override;
     bool GetMouseButton(int button) const override;
+    std::optional<PointerEdge> GetMouseButtonDownEdge(int button) const override;
+    std::optional<PointerEdge> GetMouseButtonUpEdge(int button) const override;
     Vector2 mousePosition() const override { return mPointer; }
     std::span<const Touch> touches() const override { return mCurrent->touches; }
     bool GetKeyDown(Key key) const override { return mCurrent->keyDown[std::size_t(key)]; }
@@ -54,14 +57,14 @@ public:
 
 private:
     struct View {
-        std::array<bool, kButtons> down{}, up{};
+        std::array<std::optional<PointerEdge>, kButtons> down{}, up{};
         std::vector<Touch> touches;
         std::array<bool, std::size_t(Key::Count)> keyDown{};
         bool overUi = false;
     };
     struct Edge {
         bool down;
-        bool overUi;
+        PointerEdge moment;
     };
 
     float mSensitivity;

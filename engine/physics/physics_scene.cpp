@@ -12,9 +12,11 @@
 #include "engine/physics/character_motion.h"
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/contact_tracker.h"
+#include "engine/physics/force_guard.h"
 #include "engine/physics/force_trace.h"
 #include "engine/physics/joints.h"
 #include "platform/character.h"
+#include "platform/log.h"
 #include "platform/scene.h"
 
 namespace fg {
@@ -49,7 +51,7 @@ bool ParentsFirst(const BodyState* x, const BodyState* y) {
 }  // namespace
 
 struct PhysicsScene::Impl {
-    explicit Impl(const Tracer& tracer);
+    Impl(const Tracer& tracer, Log& log);
     ~Impl();
 
     BodyState& Record(GameObject& object);
@@ -76,8 +78,12 @@ struct PhysicsScene::Impl {
     void ApplyForces(BodyState& state);
     void Damp(float dt);
     void WriteBack();
+    bool Admits(const BodyState& state, std::string_view what, Vector3 value, Vector3 outcome);
+    Vector3 VelocityAfter(const BodyState& state, const Rigidbody& rb, ForceMode mode,
+                          Vector3 force) const;
 
     const Tracer& mTracer;
+    Log& mLog;
     btDefaultCollisionConfiguration mConfig;
     btCollisionDispatcher mDispatcher{&mConfig};
     btDbvtBroadphase mBroadphase;
@@ -113,7 +119,7 @@ struct PhysicsScene::Impl {
     CapsuleMoveMemo& MemoOf(const CharacterController& controller);
 };
 
-PhysicsScene::Impl::Impl(const Tracer& tracer) : mTracer(tracer) {
+PhysicsScene::Impl::Impl(const Tracer& tracer, Log& log) : mTracer(tracer), mLog(log) {
     mWorld.setGravity(btVector3(0, -kGravity, 0));
     mWorld.getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
     // Only moving bodies need new bounds each step; the scene refreshes a moved static one.
@@ -375,6 +381,9 @@ void PhysicsScene::Impl::ApplyForces(BodyState& state) {
     Vector3 total = state.force + state.acceleration * state.builtMass;
     state.force = state.acceleration = Vector3{};
     if (total == Vector3{}) return;
+    Vector3 perSecond =
+        FromBullet(state.body->getLinearVelocity()) + total * state.body->getInvMass();
+    if (!Admits(state, "waiting force", total, perSecond)) return;
     state.body->applyCentralForce(ToBullet(total));
     state.body->activate(true);
 }
@@ -402,9 +411,28 @@ void PhysicsScene::Impl::WriteBack() {
     for (BodyState* state : mWriteOrder) state->version = state->object->transform().version();
 }
 
+// --- The guard against non-finite numbers ------------------------------------------------------
+
+bool PhysicsScene::Impl::Admits(const BodyState& state, std::string_view what, Vector3 value,
+                                Vector3 outcome) {
+    if (IsFinite(value) && IsFinite(outcome)) return true;
+    mLog.Warning(RefusedForceText(state.object->name(), what, value));
+    return false;
+}
+
+// The velocity an Impulse or a VelocityChange leaves the body with.
+Vector3 PhysicsScene::Impl::VelocityAfter(const BodyState& state, const Rigidbody& rb,
+                                          ForceMode mode, Vector3 force) const {
+    bool dynamic = state.dynamic();
+    Vector3 now = dynamic ? FromBullet(state.body->getLinearVelocity()) : state.velocity;
+    if (mode == ForceMode::VelocityChange) return now + force;
+    return now + force * (dynamic ? state.body->getInvMass() : 1 / SimulatedMass(rb));
+}
+
 // --- PhysicsScene -------------------------------------------------------------------------------
 
-PhysicsScene::PhysicsScene(const Tracer& tracer) : mImpl(std::make_unique<Impl>(tracer)) {}
+PhysicsScene::PhysicsScene(const Tracer& tracer, Log& log)
+    : mImpl(std::make_unique<Impl>(tracer, log)) {}
 PhysicsScene::~PhysicsScene() = default;
 
 void PhysicsScene::MarkDirty(GameObject& object) { mImpl->MarkDirty(mImpl->Record(object)); }
@@ -419,6 +447,11 @@ void PhysicsScene::AddForce(Rigidbody& rb, Vector3 force, ForceMode mode) {
     if (rb.isKinematic) return;
     BodyState& state = mImpl->Record(rb.gameObject());
     if (state.body && state.motion == Motion::Kinematic) return;  // a plane's: nothing moves it
+    Vector3 outcome = mode == ForceMode::Force ? state.force + force
+                      : mode == ForceMode::Acceleration
+                          ? state.acceleration + force
+                          : mImpl->VelocityAfter(state, rb, mode, force);
+    if (!mImpl->Admits(state, ForceModeName(mode), force, outcome)) return;
     switch (mode) {
         case ForceMode::Force: state.force += force; break;
         case ForceMode::Acceleration: state.acceleration += force; break;
@@ -438,6 +471,7 @@ void PhysicsScene::AddForce(Rigidbody& rb, Vector3 force, ForceMode mode) {
 void PhysicsScene::SetVelocity(Rigidbody& rb, Vector3 velocity) {
     if (rb.isKinematic) return;
     BodyState& state = mImpl->Record(rb.gameObject());
+    if (!mImpl->Admits(state, "velocity", velocity, velocity)) return;
     if (!state.dynamic()) {
         state.velocity = velocity;
         return;

@@ -25,6 +25,7 @@ class CharacterController;
 class CharacterJoint;
 class Collider;
 class GameObject;
+class Log;
 class Rigidbody;
 class Tracer;
 
@@ -40,7 +41,8 @@ struct ContactEvent {
 
 class PhysicsScene {
 public:
-    explicit PhysicsScene(const Tracer& tracer);
+    // `log` receives the warning of each force or velocity refused for not being finite.
+    PhysicsScene(const Tracer& tracer, Log& log);
     ~PhysicsScene();
     PhysicsScene(const PhysicsScene&) = delete;
     PhysicsScene& operator=(const PhysicsScene&) = delete;
@@ -73,7 +75,10 @@ public:
     // The operations behind Rigidbody's methods (platform/physics.h). They work whether or not
     // the body is built yet: until it is, velocities and forces wait in the scene and a new
     // dynamic body starts with them. Forces and velocities of kinematic bodies are ignored.
-    // With TraceKind::Forces on, AddForce emits "force OBJECT MODE (x, y, z)".
+    // A force or velocity that is not finite, or would make the body's velocity or waiting
+    // force not finite, is dropped with one warning naming the body: no NaN or infinity
+    // reaches Bullet. With TraceKind::Forces on, AddForce emits "force OBJECT MODE (x, y, z)"
+    // for every call, dropped or not.
     void AddForce(Rigidbody& body, Vector3 force, ForceMode mode);
     void SetVelocity(Rigidbody& body, Vector3 velocity);
     Vector3 Velocity(const Rigidbody& body) const;

@@ -17,12 +17,18 @@ public:
     }
     int stepDowns = 0, stepUps = 0, frameDowns = 0, frameUps = 0, stepsOverUi = 0;
     std::vector<TouchPhase> stepPhases;
+    std::vector<PointerEdge> stepPresses;
+    std::vector<Vector2> pointerAtStepPresses;
     std::vector<std::pair<int, int>> order;  // (step, +1 down / -1 up)
     int step = 0;
     void FixedUpdate() override {
         ++step;
         Input& in = world().input();
         if (in.GetMouseButtonDown(0)) ++stepDowns, order.push_back({step, +1});
+        if (auto press = in.GetMouseButtonDownEdge(0)) {
+            stepPresses.push_back(*press);
+            pointerAtStepPresses.push_back(in.mousePosition());
+        }
         if (in.GetMouseButtonUp(0)) ++stepUps, order.push_back({step, -1});
         if (in.IsPointerOverUi()) ++stepsOverUi;
         for (const Touch& t : in.touches())
@@ -88,6 +94,21 @@ TEST(InputLatch, TheUiVerdictIsTheOneOfTheFrameTheEdgeHappenedIn) {
     EXPECT_EQ(c.stepDowns, 1);
     EXPECT_EQ(c.stepsOverUi, 1);
     game.Frame(FingerHeld({50, 50}), 0.02);
+    EXPECT_EQ(c.stepsOverUi, 1);
+}
+
+TEST(InputLatch, ALatchedEdgeKeepsThePositionVerdictAndTimeOfItsFrame) {
+    HeadlessGame game(kScene, &Types());
+    auto& c = game.Get<EdgeCounter>("C");
+    game.Frame(FingerDown({500, 500}), 0.01);  // beside the button, no step
+    game.Frame(FingerMove({50, 50}), 0.01);    // onto it; the step delivers the press
+    ASSERT_EQ(c.stepPresses.size(), 1u);
+    EXPECT_EQ(c.stepPresses[0].position, (Vector2{500, 500}));
+    EXPECT_FALSE(c.stepPresses[0].overUi);
+    EXPECT_FLOAT_EQ(c.stepPresses[0].time, 0.01f);
+    EXPECT_EQ(c.pointerAtStepPresses[0], (Vector2{50, 50}));
+    EXPECT_EQ(c.stepsOverUi, 0);
+    game.Frame(FingerHeld({50, 50}), 0.02);  // a step without edges judges the pointer now
     EXPECT_EQ(c.stepsOverUi, 1);
 }
 

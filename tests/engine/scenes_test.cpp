@@ -318,5 +318,39 @@ TEST(SceneTexts, LoadFromMemoryWithPrefabs) {
     EXPECT_EQ(lib.IndexOf("b"), 1);
 }
 
+// A process-wide field as the game's singletons keep one: each launch configures it, and a
+// component's destructor reads it and clears it, as an instance that owned it would.
+class LaunchOwned : public Component {
+public:
+    static const TypeInfo& Type() {
+        static const TypeInfo type = TypeBuilder<LaunchOwned>("LaunchOwned", "test")
+                                         .ResetStatics([] { sValue = "reset"; })
+                                         .Build();
+        return type;
+    }
+    static inline std::string sValue;
+    static inline std::vector<std::string> sSeenAtDestruction;
+    ~LaunchOwned() override {
+        sSeenAtDestruction.push_back(sValue);
+        sValue.clear();
+    }
+};
+
+TEST(Launch, TheOldObjectsEndBeforeTheResetAndTheConfigurationOfTheNextLaunch) {
+    static const TypeRegistry types = [] {
+        TypeRegistry t;
+        for (auto* type : TestTypes().all()) t.Add(*type);
+        t.Add(LaunchOwned::Type());
+        return t;
+    }();
+    HeadlessGame game(R"({"objects": [{"name": "O", "components": [{"type": "LaunchOwned"}]}]})",
+                      &types);
+    LaunchOwned::sSeenAtDestruction.clear();  // the scene check's own instances
+    game.engine().Launch(0, [] { LaunchOwned::sValue = "first"; });
+    game.engine().Launch(0, [] { LaunchOwned::sValue = "second"; });
+    EXPECT_EQ(LaunchOwned::sSeenAtDestruction, (std::vector<std::string>{"reset", "first"}));
+    EXPECT_EQ(LaunchOwned::sValue, "second");
+}
+
 }  // namespace
 }  // namespace fg::test

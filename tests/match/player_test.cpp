@@ -1,6 +1,9 @@
 // The kicker: swipe classification, the kick impulse, steering, the leg push and the results.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "tests/match/match_fixture.h"
 
 namespace fg::test {
@@ -49,6 +52,32 @@ INSTANTIATE_TEST_SUITE_P(
                       SwipeCase{{60, 300}, Dir::right, "right swipe here..."},
                       SwipeCase{{-60, 300}, Dir::left, "left swipe here..."}));
 
+// At these rates some frames run no physics step, so a press is read by a step of a later frame,
+// after the pointer has moved on: the kick still takes the press's own position and time.
+class KickAtFrameRate : public ::testing::TestWithParam<int> {};
+
+TEST_P(KickAtFrameRate, TakesThePositionsAndTimesOfThePressAndTheRelease) {
+    const double dt = 1.0 / GetParam();
+    Match m;
+    auto nextFrameHasNoStep = [&] {
+        const GameClock& clock = m.world().clock();
+        return clock.fixedTime + GameClock::kFixedDeltaTime > clock.time + dt + kTimeSlack;
+    };
+    for (int i = 0; i < 10 && !nextFrameHasNoStep(); ++i) m.Frame({}, dt);
+    m.Frame(FingerDown({500, 200}), dt);
+    m.Frame(FingerMove({500, 500}), dt);
+    m.Frame(FingerUp({500, 800}), dt);
+    m.Frames(2, dt);  // the release reaches a step
+    EXPECT_EQ(m.player().startpos1, (Vector3{500, 200, 0}));
+    EXPECT_EQ(m.player().endpos1, (Vector3{500, 800, 0}));
+    EXPECT_NEAR(m.player().timeintervel, std::max(2 * dt, 0.02), 1e-5);
+    auto kicks = m.Forces("Impulse");
+    ASSERT_EQ(kicks.size(), 1u);
+    EXPECT_TRUE(kicks[0].starts_with("force Ball Impulse (0, 600, ")) << kicks[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(FramesPerSecond, KickAtFrameRate, ::testing::Values(30, 60, 100, 144));
+
 TEST(PlayerKick, ABackwardSwipeBlocksItsKickAndTheNextUpwardSwipeKicksAgain) {
     Match m;
     m.Swipe({500, 800}, {510, 500});
@@ -71,6 +100,27 @@ TEST(PlayerKick, AMouseAloneLeavesTheDirectionAndEveryReleaseKicks) {
     for (auto& k : kicks) {
         ASSERT_TRUE(k.starts_with(prefix)) << k;
         EXPECT_NEAR(std::stod(k.substr(prefix.size())), 10000, 0.01) << k;  // a press of one step
+    }
+}
+
+// The kick is the pointer travel times the gain: travel a float holds kicks with a finite
+// impulse; travel from one end of the float range to the other overflows to infinity, and that
+// impulse is dropped with a warning. Either way the ball keeps a finite velocity.
+TEST(PlayerKick, AHugePointerTravelNeverLeavesTheBallWithANonFiniteVelocity) {
+    struct Case {
+        Vector2 from, to;
+        std::size_t warnings;
+    };
+    for (const Case& c :
+         {Case{{500, 200}, {500, 1e30f}, 0}, Case{{3e38f, 3e38f}, {-3e38f, -3e38f}, 1}}) {
+        Match m;
+        m.Frame(MouseDown(c.from));
+        m.Frame(MouseUp(c.to));
+        m.Frames(3);
+        Vector3 v = m.Get<Rigidbody>("Ball").velocity();
+        EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) << c.to.y;
+        EXPECT_EQ(m.Forces("Impulse").size(), 1u) << c.to.y;
+        EXPECT_EQ(m.LogTexts().size(), c.warnings) << c.to.y;
     }
 }
 
@@ -184,11 +234,14 @@ TEST(PlayerResults, ASecondGoalCollapsesTheDefendersAgainButKeepsTheShownScore) 
 
 TEST(PlayerResults, TheSpaceKeyRestartsTheLevelWithoutTheRetryAd) {
     Match m;
+    Handle<Player> before = &m.player();
+    m.player().input = Dir::backward;
     m.Frame(KeyPress(Key::Space));
     m.Frames(3);
+    EXPECT_FALSE(before) << "the level was not loaded again";
+    EXPECT_EQ(m.player().input, Dir::right);  // a fresh ball
     EXPECT_FALSE(InGameUi::M_retry);
     for (auto& t : m.traces()) EXPECT_EQ(t.find("failad"), std::string::npos) << t;
-    EXPECT_EQ(m.player().input, Dir::right);  // a fresh ball
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <optional>
 
+#include "engine/physics/force_guard.h"
 #include "tests/physics/physics_probe.h"
 
 namespace fg::test {
@@ -155,6 +158,65 @@ TEST(ForceTrace, OneLinePerCallWithTrimmedNumbers) {
                                  "force Ball Acceleration (0, -9.81, 0)",
                              }));
 }
+
+// --- Non-finite numbers ---------------------------------------------------------------------------
+
+struct NonFiniteCase {
+    const char* name;
+    std::optional<ForceMode> mode;  // none: SetVelocity
+    Vector3 value;
+    float mass;
+    bool built;   // given after the first step, or before the body exists
+    int repeats;  // the same call this many times; only the last one overflows
+    const char* warning;
+    friend void PrintTo(const NonFiniteCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class NonFinite : public ::testing::TestWithParam<NonFiniteCase> {};
+
+TEST_P(NonFinite, IsDroppedWithOneWarningAndNeverReachesTheBody) {
+    const NonFiniteCase& c = GetParam();
+    PhysicsGame game({kGround, R"({"name": "Ball", "position": [0, 0.11, 0], "components": [
+        {"type": "Rigidbody", "mass": )" + std::to_string(c.mass) + R"(},
+        {"type": "SphereCollider", "radius": 0.11}]})"});
+    if (c.built) game.Frame();
+    Rigidbody& rb = game.body("Ball");
+    for (int i = 0; i < c.repeats; ++i) {
+        if (c.mode) rb.AddForce(c.value, *c.mode);
+        else rb.SetVelocity(c.value);
+    }
+    game.Frames(3);
+    EXPECT_TRUE(IsFinite(rb.velocity()));
+    EXPECT_TRUE(IsFinite(game.position("Ball")));
+    EXPECT_EQ(game.LogTexts(), (std::vector<std::string>{c.warning}));
+}
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, NonFinite,
+    ::testing::Values(
+        NonFiniteCase{"InfiniteImpulse", ForceMode::Impulse, {-kInf, kInf, 909.091f}, 60, true, 1,
+                      "Rigidbody of 'Ball': dropped the Impulse (-inf, inf, 909.091): not finite"},
+        NonFiniteCase{"NaNImpulseBeforeTheBodyExists", ForceMode::Impulse, {kNaN, 0, 0}, 60,
+                      false, 1, "Rigidbody of 'Ball': dropped the Impulse (nan, 0, 0): not finite"},
+        NonFiniteCase{"NaNVelocityChange", ForceMode::VelocityChange, {0, 0, kNaN}, 1, true, 1,
+                      "Rigidbody of 'Ball': dropped the VelocityChange (0, 0, nan): not finite"},
+        NonFiniteCase{"InfiniteForce", ForceMode::Force, {0, kInf, 0}, 1, true, 1,
+                      "Rigidbody of 'Ball': dropped the Force (0, inf, 0): not finite"},
+        NonFiniteCase{"InfiniteAcceleration", ForceMode::Acceleration, {0, 0, -kInf}, 1, false, 1,
+                      "Rigidbody of 'Ball': dropped the Acceleration (0, 0, -inf): not finite"},
+        NonFiniteCase{"NaNVelocity", std::nullopt, {kNaN, kNaN, kNaN}, 1, true, 1,
+                      "Rigidbody of 'Ball': dropped the velocity (nan, nan, nan): not finite"},
+        NonFiniteCase{"ImpulseOverflowingALightBodysVelocity", ForceMode::Impulse, {3e38f, 0, 0},
+                      1e-3f, true, 1,
+                      "Rigidbody of 'Ball': dropped the Impulse (3e+38, 0, 0): what it leads to is "
+                      "not finite"},
+        NonFiniteCase{"ForcesOverflowingTheirSum", ForceMode::Force, {0, 0, 3e38f}, 1, true, 2,
+                      "Rigidbody of 'Ball': dropped the Force (0, 0, 3e+38): what it leads to is "
+                      "not finite"}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 // --- Drag -----------------------------------------------------------------------------------------
 
