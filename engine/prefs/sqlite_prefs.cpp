@@ -198,7 +198,8 @@ std::optional<std::string> ShapeProblem(sqlite3* db) {
     std::string shape = ShapeOf(db);
     if (shape != kShape) return "its prefs table has the columns (" + shape + ")";
     std::string sql;
-    Query(db, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'prefs' COLLATE NOCASE",
+    Query(db,
+          "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'prefs' COLLATE NOCASE",
           [&](sqlite3_stmt* row) { sql = TextColumn(row, 0); });
     if (sql != StoredTable()) return "its prefs table has other constraints than this store's";
     return std::nullopt;
@@ -217,8 +218,10 @@ bool IsFromEnvironment(int code) {
         case SQLITE_READONLY:
         case SQLITE_INTERRUPT:
         case SQLITE_PROTOCOL:
-        case SQLITE_AUTH: return true;
-        default: return false;
+        case SQLITE_AUTH:
+            return true;
+        default:
+            return false;
     }
 }
 

@@ -58,7 +58,8 @@ struct NamedDisplays {
 };
 NamedDisplays DisplaysInEnvironment() {
     NamedDisplays found;
-    for (auto [name, driver] : {std::pair{"DISPLAY", "x11"}, std::pair{"WAYLAND_DISPLAY", "wayland"}}) {
+    for (auto [name, driver] :
+         {std::pair{"DISPLAY", "x11"}, std::pair{"WAYLAND_DISPLAY", "wayland"}}) {
         std::string value = EnvText(name);
         if (value.empty()) continue;
         bool first = found.names.empty();
@@ -80,7 +81,8 @@ std::optional<std::string> StartVideo() {
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return std::nullopt;
     // SDL's own message names only the last driver tried, and not always legibly.
-    if (!chosen.empty()) return "no display (the video driver SDL_VIDEODRIVER=" + chosen + " cannot start)";
+    if (!chosen.empty())
+        return "no display (the video driver SDL_VIDEODRIVER=" + chosen + " cannot start)";
     return "no display (" + named.names + " cannot be opened)";
 }
 

@@ -385,7 +385,8 @@ TEST_F(SqlitePrefsTest, ACorruptFileIsMovedAsideUnchangedAndTheStoreStartsAfresh
 TEST_F(SqlitePrefsTest, OlderFormatVersionsInTheHeaderKeepTheValues) {
     constexpr std::size_t kWriteVersion = 18, kReadVersion = 19;
     const std::string sound = RealDatabaseBytes(File("scratch.db"));
-    const std::string cases[] = {WithByte(sound, kWriteVersion, 1), WithByte(sound, kReadVersion, 1),
+    const std::string cases[] = {WithByte(sound, kWriteVersion, 1),
+                                 WithByte(sound, kReadVersion, 1),
                                  WithByte(WithByte(sound, kWriteVersion, 1), kReadVersion, 1)};
     for (const std::string& bytes : cases) {
         WriteBytes(File(), bytes);

@@ -110,6 +110,25 @@ TEST_F(PlayWindow, TheSameScriptDrawsTheSamePicture) {
     EXPECT_EQ(a.pixels, b.pixels);
 }
 
+// The warning is the first line on the console, for the window and for the headless host.
+TEST_F(PlayWindow, ACorruptPreferencesFileIsMovedAsideAndSaidOnTheConsole) {
+    struct Case {
+        const char* command;
+        CommandResult (*run)(const std::string&);
+    };
+    for (const Case& c : {Case{"play --frames 1", RunUnderXvfb}, Case{"sim --seconds 0", RunFlickgoal}}) {
+        SCOPED_TRACE(c.command);
+        std::string host(c.command, std::string_view(c.command).find(' '));
+        std::filesystem::path prefs = mDir.Write(host + "/prefs.sqlite", "gamenum=2\n");
+        CommandResult r = c.run(std::string(c.command) + " --prefs " + prefs.string());
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.out.substr(0, r.out.find('\n') + 1),
+                  "0.000 warning preferences file " + prefs.string() + " is corrupt (file is not a database); moved it to " +
+                      prefs.string() + ".corrupt-1 and started afresh\n");
+        EXPECT_EQ(ReadFile(prefs.string() + ".corrupt-1"), "gamenum=2\n");
+    }
+}
+
 TEST_F(PlayWindow, TheWindowTakesItsSizeAndLetterboxesTheScreen) {
     std::string png = (mDir.path() / "wide.png").string();
     CommandResult r = RunUnderXvfb("play --scene 1 --frames 2 --size 800x600 --screenshot " + png);
