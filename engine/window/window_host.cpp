@@ -62,9 +62,12 @@ NamedDisplays DisplaysInEnvironment() {
          {std::pair{"DISPLAY", "x11"}, std::pair{"WAYLAND_DISPLAY", "wayland"}}) {
         std::string value = EnvText(name);
         if (value.empty()) continue;
-        bool first = found.names.empty();
-        found.names += (first ? "" : " and ") + (name + ('=' + value));
-        found.drivers += (first ? "" : ",") + std::string(driver);
+        if (!found.names.empty()) {
+            found.names += " and ";
+            found.drivers += ',';
+        }
+        found.names.append(name).append("=").append(value);
+        found.drivers += driver;
     }
     return found;
 }
