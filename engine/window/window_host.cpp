@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "engine/render/draw_list.h"
 #include "engine/render/gl.h"
