@@ -147,7 +147,9 @@ TEST_F(PlayWindow, TheWindowTakesItsSizeAndLetterboxesTheScreen) {
 // Environments without a display to show a window on: none named, and a stale one (as after an
 // ssh session ends), where SDL alone would fall back to its invisible off-screen driver.
 constexpr const char* kNoDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER";
-constexpr const char* kStaleDisplay = "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:987";
+// SDL's video start leaves libdbus allocations that a sanitizer build would report as leaks.
+constexpr const char* kStaleDisplay =
+    "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:987 LSAN_OPTIONS=detect_leaks=0";
 
 // Runs `flickgoal ARGS` in the environment `env` (a command prefix).
 CommandResult RunWithout(const std::string& env, const std::string& args) {
