@@ -168,8 +168,8 @@ for texts, animator for animated characters), config, prefs, outputs, log.)");
     }
     if (*demoCmd) return fg::RunSim(demo, std::cout, std::cerr);
     if (*autoplayCmd) return fg::RunAutoplay(autoplay, std::cout, std::cerr);
-    if (fg::DisplayAvailable()) return fg::RunPlay(play, std::cout, std::cerr);
-    std::cout << "flickgoal: no display (DISPLAY and WAYLAND_DISPLAY are unset), so autoplay plays every level; "
-                 "flickgoal --help for more\n";
+    std::optional<std::string> noDisplay = fg::DisplayProblem();
+    if (!noDisplay) return fg::RunPlay(play, std::cout, std::cerr);
+    std::cout << "flickgoal: " << *noDisplay << ", so autoplay plays every level; flickgoal --help for more\n";
     return fg::RunAutoplay(autoplay, std::cout, std::cerr);
 }

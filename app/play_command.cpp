@@ -2,9 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <iostream>
-#include <mutex>
 
 #include "app/script_driver.h"
 #include "app/session.h"
@@ -20,6 +18,7 @@ namespace {
 constexpr int kScriptFps = 60;
 constexpr double kMaxFrameSeconds = 0.1;
 constexpr std::size_t kOverlayLines = 14;
+constexpr std::size_t kKeptLogLines = 200;  // the rest streams to the console only
 
 std::string Stamp(double time) {
     char buf[32];
@@ -31,23 +30,9 @@ struct BadOption : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// The last log lines, for the overlay. The log may be written from any thread.
-class LogTail {
-public:
-    void Add(std::string line) {
-        std::lock_guard lock(mLock);
-        mLines.push_back(std::move(line));
-        if (mLines.size() > kOverlayLines) mLines.pop_front();
-    }
-    std::vector<std::string> lines() const {
-        std::lock_guard lock(mLock);
-        return {mLines.begin(), mLines.end()};
-    }
-
-private:
-    mutable std::mutex mLock;
-    std::deque<std::string> mLines;
-};
+std::string LogText(const LogLine& l) {
+    return Stamp(l.time) + ' ' + std::string(LogLevelName(l.level)) + ' ' + l.text;
+}
 
 bool Scripted(const PlayOptions& o) { return o.frames || !o.script.empty(); }
 
@@ -60,6 +45,7 @@ SessionOptions Prepare(const PlayOptions& o, Script& script) {
     s.seed = o.seed;
     s.prefsPath = !o.prefs.empty() ? o.prefs : Scripted(o) ? ":memory:" : UserPrefsPath();
     s.headlessClock = Scripted(o);
+    s.logKeep = kKeptLogLines;
     script = o.script.empty() ? Script::Parse("", "", kScriptFps) : Script::Load(o.script, kScriptFps);
     return s;
 }
@@ -76,7 +62,7 @@ private:
 
 }  // namespace
 
-bool DisplayAvailable() { return WindowHost::DisplayAvailable(); }
+std::optional<std::string> DisplayProblem() { return WindowHost::DisplayProblem(); }
 
 std::optional<std::pair<int, int>> ParseWindowSize(const std::string& text) {
     int w = 0, h = 0;
@@ -106,7 +92,9 @@ int RunPlay(const PlayOptions& o, std::ostream& out, std::ostream& err) {
         auto size = ParseWindowSize(o.size);
         if (!size) throw BadOption("--size must be WIDTHxHEIGHT, each 64 to 8192 (like 540x960)");
         std::tie(window.width, window.height) = *size;
-        session = std::make_unique<Session>(Prepare(o, script));
+        SessionOptions options = Prepare(o, script);
+        options.logEcho = [&out](const LogLine& l) { out << LogText(l) << '\n'; };
+        session = std::make_unique<Session>(std::move(options));
         if (o.scene && (*o.scene < 0 || *o.scene >= session->scenes().count()))
             throw BadOption("--scene: no scene with build index " + std::to_string(*o.scene) + " (the build order has " +
                             std::to_string(session->scenes().count()) + ")");
@@ -122,17 +110,14 @@ int RunPlay(const PlayOptions& o, std::ostream& out, std::ostream& err) {
     std::unique_ptr<WindowHost> host;
     try {
         host = std::make_unique<WindowHost>(window);
+    } catch (const NoDisplayError& e) {
+        err << "flickgoal play: " << e.what() << "; flickgoal demo runs headless\n";
+        return 2;
     } catch (const WindowError& e) {
         err << "flickgoal play: " << e.what() << "\n";
         return 1;
     }
 
-    LogTail tail;
-    s.log().SetEcho([&out, &tail](const LogLine& l) {
-        std::string line = Stamp(l.time) + ' ' + std::string(LogLevelName(l.level)) + ' ' + l.text;
-        out << line << '\n';
-        tail.Add(std::move(line));
-    });
     bool scripted = Scripted(o);
     if (!scripted) s.app().SetOpener([](const std::string& link) { OpenOnDesktop(DesktopLink(link)); });
 
@@ -141,7 +126,10 @@ int RunPlay(const PlayOptions& o, std::ostream& out, std::ostream& err) {
     std::optional<RgbaImage> shot;
     s.engine().SetDrawHook([&] {
         OverlayInfo info;
-        if (overlay) info = {frameSeconds * 1000, smoothed > 0 ? 1 / smoothed : 0, tail.lines()};
+        if (overlay) {
+            info = {frameSeconds * 1000, smoothed > 0 ? 1 / smoothed : 0, {}};
+            for (const LogLine& l : s.log().lines(kOverlayLines)) info.log.push_back(LogText(l));
+        }
         host->Draw(s.world(), s.engine().ui(), overlay ? &info : nullptr);
         if (capture) shot = host->ReadFrame();
         host->Present();

@@ -26,12 +26,13 @@ struct PlayOptions {
     bool vsync = true;
 };
 
-// Exit codes: 0 done, 2 a bad option, script, settings file or scene (one message on `err`),
-// 1 no window could be opened, or a failure while running.
+// Exit codes: 0 done, 2 a bad option, script, settings file or scene, or no display (one
+// message on `err`), 1 no window could be opened on the display, or a failure while running.
+// The log goes to `out` from its first line on, the preferences' warnings included.
 int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err);
 
-// A display can be reached (DISPLAY or WAYLAND_DISPLAY is set).
-bool DisplayAvailable();
+// Why no window could be shown here (no display, or one that cannot be opened), or nothing.
+std::optional<std::string> DisplayProblem();
 
 // "540x960" -> {540, 960}; nothing for anything else or a side outside 64..8192.
 std::optional<std::pair<int, int>> ParseWindowSize(const std::string& text);

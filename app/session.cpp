@@ -9,7 +9,9 @@ namespace fg {
 
 Session::Session(SessionOptions options)
     : mOptions(std::move(options)),
+      mLog(mOptions.logKeep),
       mScenes(SceneLibrary::Load(mOptions.scenesDir, mOptions.types ? *mOptions.types : AllTypes())) {
+    mLog.SetEcho(std::move(mOptions.logEcho));  // before the preferences may warn
     mPrefs = std::make_unique<SqlitePrefs>(mOptions.prefsPath,
                                            [this](std::string_view warning) { mLog.Warning(warning); });
     auto gameTime = [this] { return mEngine ? double(mEngine->world().time()) : 0.0; };

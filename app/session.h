@@ -3,6 +3,7 @@
 // start the game through it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -26,6 +27,8 @@ struct SessionOptions {
     std::string prefsPath = ":memory:";  // an SQLite file, or ":memory:"
     bool headlessClock = true;           // wall clock = settings.startTime + game time
     const TypeRegistry* types = nullptr; // null: every engine and game type
+    std::size_t logKeep = LogSink::kKeepAll;  // log lines kept (a report needs them all)
+    LogSink::Echo logEcho;  // each log line from the first, the preferences' warnings included
 };
 
 class Session {

@@ -74,7 +74,11 @@ int RunSim(const SimOptions& o, std::ostream& out, std::ostream& err) {
     Script script;
     std::unique_ptr<Session> session;
     try {
-        session = std::make_unique<Session>(Prepare(o, script));
+        SessionOptions options = Prepare(o, script);
+        options.logEcho = [&out](const LogLine& l) {
+            out << Stamp(l.time) << ' ' << LogLevelName(l.level) << ' ' << l.text << '\n';
+        };
+        session = std::make_unique<Session>(std::move(options));
         std::string bad;
         if (!session->tracer().EnableList(o.trace, bad))
             throw ScriptError("--trace: unknown kind '" + bad + "' (forces, calls, scenes, nav, anim)");
@@ -86,9 +90,6 @@ int RunSim(const SimOptions& o, std::ostream& out, std::ostream& err) {
         return 2;
     }
     Session& s = *session;
-    s.log().SetEcho([&out](const LogLine& l) {
-        out << Stamp(l.time) << ' ' << LogLevelName(l.level) << ' ' << l.text << '\n';
-    });
     s.tracer().SetSink([&out, &s](std::string_view line) {
         out << Stamp(s.world().time()) << " trace " << line << '\n';
     });

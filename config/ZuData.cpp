@@ -49,8 +49,9 @@ void ZuData::ResetRecord() {
     NeedRate = "no";
     showads = "false";
     isinSale = "false";
-    infomsg = " ";
-    addtitle = " ";
+    // One space, assigned as a character: GCC 12 misjudges a one-letter literal (-Wrestrict).
+    infomsg = ' ';
+    addtitle = ' ';
     RateAtNum = 2;
     RequestRaised = false;
 }

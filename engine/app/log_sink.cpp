@@ -1,5 +1,7 @@
 #include "engine/app/log_sink.h"
 
+#include <algorithm>
+
 namespace fg {
 
 std::string_view LogLevelName(LogLevel level) {
@@ -12,19 +14,27 @@ std::string_view LogLevelName(LogLevel level) {
 }
 
 void LogSink::Write(LogLevel level, std::string_view text) {
-    std::lock_guard lock(mLock);
-    mLines.push_back({mTime.load(std::memory_order_relaxed), level, std::string(text)});
-    if (mEcho) mEcho(mLines.back());
+    LogLine line{mTime.load(std::memory_order_relaxed), level, std::string(text)};
+    {
+        std::lock_guard lock(mLinesLock);
+        if (mKeep > 0) {
+            if (mLines.size() == mKeep) mLines.pop_front();
+            mLines.push_back(line);
+        }
+    }
+    std::lock_guard lock(mEchoLock);
+    if (mEcho) mEcho(line);
 }
 
 void LogSink::SetEcho(Echo echo) {
-    std::lock_guard lock(mLock);
+    std::lock_guard lock(mEchoLock);
     mEcho = std::move(echo);
 }
 
-std::vector<LogLine> LogSink::lines() const {
-    std::lock_guard lock(mLock);
-    return mLines;
+std::vector<LogLine> LogSink::lines(std::size_t last) const {
+    std::lock_guard lock(mLinesLock);
+    auto first = mLines.end() - std::ptrdiff_t(std::min(last, mLines.size()));
+    return {first, mLines.end()};
 }
 
 }  // namespace fg

@@ -1,9 +1,13 @@
-// The engine's log: keeps every line with its game time and hands each to an optional echo.
-// Safe from any thread; lines keep the order in which Write was entered.
+// The engine's log: keeps its lines with their game time (every line, or the last few) and hands
+// each to an optional echo. Safe from any thread; lines are kept in the order in which Write was
+// entered.
 #pragma once
 
 #include <atomic>
+#include <cstddef>
+#include <deque>
 #include <functional>
+#include <limits>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -21,18 +25,29 @@ std::string_view LogLevelName(LogLevel level);  // "info", "warning", "error"
 
 class LogSink final : public Log {
 public:
-    // Called for each line, under the sink's lock (so echoes never interleave).
+    static constexpr std::size_t kKeepAll = std::numeric_limits<std::size_t>::max();
+
+    // Called for each line on the thread that wrote it, after the line is kept and outside the
+    // lock that guards the kept lines, so a slow console holds up no reader. Echoes never run at
+    // once, and the lines of one thread are echoed in the order it wrote them (the lines of
+    // different threads may be echoed in another order than they are kept).
     using Echo = std::function<void(const LogLine&)>;
+
+    // Keeps the last `keep` lines: a headless run keeps all of them, a window a tail.
+    explicit LogSink(std::size_t keep = kKeepAll) : mKeep(keep) {}
 
     void Write(LogLevel level, std::string_view text) override;
     void SetEcho(Echo echo);
     // The game time stamped on lines from now on; the frame loop keeps it current.
     void SetTime(double time) { mTime.store(time, std::memory_order_relaxed); }
-    std::vector<LogLine> lines() const;
+    // The kept lines, oldest first; `last` limits them to the newest ones.
+    std::vector<LogLine> lines(std::size_t last = kKeepAll) const;
 
 private:
-    mutable std::mutex mLock;
-    std::vector<LogLine> mLines;
+    const std::size_t mKeep;
+    mutable std::mutex mLinesLock;
+    std::deque<LogLine> mLines;
+    std::mutex mEchoLock;  // taken without mLinesLock held
     Echo mEcho;
     std::atomic<double> mTime{0};
 };

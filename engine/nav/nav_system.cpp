@@ -49,8 +49,11 @@ bool SameParams(const dtCrowdAgentParams& a, const dtCrowdAgentParams& b) {
            a.maxSpeed == b.maxSpeed && a.updateFlags == b.updateFlags;
 }
 
+// Built by appending: GCC 12 misjudges a literal prepended to a temporary (-Wrestrict).
 std::string PointText(Vector3 p) {
-    return "(" + TraceNumber(p.x) + ", " + TraceNumber(p.y) + ", " + TraceNumber(p.z) + ")";
+    std::string text = "(";
+    text += TraceNumber(p.x) + ", " + TraceNumber(p.y) + ", " + TraceNumber(p.z) + ")";
+    return text;
 }
 
 // Turns about the world up towards the horizontal direction of `velocity`, by at most

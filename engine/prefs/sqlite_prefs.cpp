@@ -178,7 +178,15 @@ std::string ShapeOf(sqlite3* db) {
     return shape;
 }
 
-// A database without the table is fine (it gets one); anything else named prefs is not.
+// kCreateTable as SQLite keeps it in the schema: without IF NOT EXISTS.
+std::string StoredTable() {
+    constexpr std::string_view clause = "IF NOT EXISTS ";
+    std::string sql = kCreateTable;
+    return sql.erase(sql.find(clause), clause.size());
+}
+
+// A database without the table is fine (it gets one); anything else named prefs, or a prefs
+// table that is not exactly this store's (its constraints too), is not.
 std::optional<std::string> ShapeProblem(sqlite3* db) {
     std::string type;
     Query(db,
@@ -188,19 +196,44 @@ std::optional<std::string> ShapeProblem(sqlite3* db) {
     if (type.empty()) return std::nullopt;
     if (type != "table") return "prefs is a " + type + ", not a table";
     std::string shape = ShapeOf(db);
-    if (shape == kShape) return std::nullopt;
-    return "its prefs table has the columns (" + shape + ")";
+    if (shape != kShape) return "its prefs table has the columns (" + shape + ")";
+    std::string sql;
+    Query(db,
+          "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'prefs' COLLATE NOCASE",
+          [&](sqlite3_stmt* row) { sql = TextColumn(row, 0); });
+    if (sql != StoredTable()) return "its prefs table has other constraints than this store's";
+    return std::nullopt;
 }
 
-// Why the database is corrupt, or nothing when it is sound. Throws a failure that does not mean
-// corruption (a lock held too long, an I/O error) as the runtime_error of an unopenable file.
+// Failures that come from the machine rather than the file's bytes: the file may be sound.
+bool IsFromEnvironment(int code) {
+    switch (code & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_NOMEM:
+        case SQLITE_IOERR:
+        case SQLITE_CANTOPEN:
+        case SQLITE_FULL:
+        case SQLITE_PERM:
+        case SQLITE_READONLY:
+        case SQLITE_INTERRUPT:
+        case SQLITE_PROTOCOL:
+        case SQLITE_AUTH:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Why the database is corrupt, or nothing when it is sound. Any failure to read its schema that
+// is not the machine's (a malformed schema, an unsupported schema format) means corrupt; the
+// others are thrown as the runtime_error of an unopenable file.
 std::optional<std::string> CorruptionOf(sqlite3* db, const fs::path& path) {
     try {
         if (auto problem = IntegrityProblem(db)) return problem;
         return ShapeProblem(db);
     } catch (const SqliteFailure& failure) {
-        int primary = failure.code & 0xff;
-        if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) return failure.what();
+        if (!IsFromEnvironment(failure.code)) return failure.what();
         throw OpenError(path, failure.what());
     }
 }
@@ -290,16 +323,30 @@ fs::path MoveAside(const fs::path& db) {
     }
 }
 
-// A file that does not start with SQLite's header is judged before SQLite opens it: SQLite would
-// otherwise act on its companions first (discard a -journal it cannot read, create a -shm).
+// A file that SQLite would act on wrongly is judged before SQLite opens it: one that does not
+// start with SQLite's header (SQLite would act on its companions first: discard a -journal it
+// cannot read, create a -shm), an empty one (SQLite would take it for a new database and delete
+// the -wal beside it) and one whose header forbids writing (SQLite would open it read-only, and
+// every write would fail). Anything but a regular file is left to SQLite's own error.
 std::optional<std::string> HeaderProblem(const fs::path& path) {
     constexpr std::string_view magic{"SQLite format 3\0", 16};
+    constexpr std::size_t kWriteVersion = 18, kHighestWriteVersion = 2;  // 2: WAL
+    // Bytes 21 to 23 hold fixed values; where they differ, SQLite rejects the file itself.
+    constexpr std::size_t kFixed = 21;
+    constexpr std::string_view fixed{"\x40\x20\x20"};
+    std::error_code error;
+    if (!fs::is_regular_file(path, error)) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
-    char header[magic.size()] = {};
+    char header[kFixed + fixed.size()] = {};
     in.read(header, std::streamsize(sizeof header));
     std::string_view start(header, std::size_t(in.gcount()));
-    if (start.empty() || start == magic) return std::nullopt;  // absent or empty files included
-    return "file is not a database";
+    if (start.empty()) return "the file is empty";
+    if (!start.starts_with(magic)) return "file is not a database";
+    if (start.size() < sizeof header || start.substr(kFixed) != fixed) return std::nullopt;
+    auto version = static_cast<unsigned char>(start[kWriteVersion]);
+    if (version <= kHighestWriteVersion) return std::nullopt;
+    return "header byte 18, the write version, is " + std::to_string(version) +
+           ": SQLite would only read it";
 }
 
 // Opens `path`; a corrupt file is moved aside and a fresh database opened in its place.

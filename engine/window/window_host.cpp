@@ -6,6 +6,8 @@
 #include <imgui.h>
 
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "engine/render/draw_list.h"
 #include "engine/render/gl.h"
@@ -42,12 +44,57 @@ Vector2 FingerPoint(const SDL_TouchFingerEvent& f, SDL_Window* window) {
     return {f.x * float(w), f.y * float(h)};
 }
 
+std::string EnvText(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// The displays the environment names ("DISPLAY=:1", "DISPLAY=:1 and WAYLAND_DISPLAY=wayland-0")
+// and SDL's drivers for them, in SDL's own order of preference.
+struct NamedDisplays {
+    std::string names;
+    std::string drivers;
+};
+NamedDisplays DisplaysInEnvironment() {
+    NamedDisplays found;
+    for (auto [name, driver] :
+         {std::pair{"DISPLAY", "x11"}, std::pair{"WAYLAND_DISPLAY", "wayland"}}) {
+        std::string value = EnvText(name);
+        if (value.empty()) continue;
+        if (!found.names.empty()) {
+            found.names += " and ";
+            found.drivers += ',';
+        }
+        found.names.append(name).append("=").append(value);
+        found.drivers += driver;
+    }
+    return found;
+}
+
+// Starts SDL's video on a display that shows the window, or gives why not. Unless the user
+// chose a driver, SDL may try only those of the named displays: it would otherwise fall back to
+// its offscreen or dummy driver, which shows nothing and renders in software at full speed.
+std::optional<std::string> StartVideo() {
+    std::string chosen = EnvText("SDL_VIDEODRIVER");
+    NamedDisplays named = DisplaysInEnvironment();
+    if (chosen.empty()) {
+        if (named.names.empty()) return "no display (DISPLAY and WAYLAND_DISPLAY are unset)";
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, named.drivers.c_str());
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return std::nullopt;
+    // SDL's own message names only the last driver tried, and not always legibly.
+    if (!chosen.empty())
+        return "no display (the video driver SDL_VIDEODRIVER=" + chosen + " cannot start)";
+    return "no display (" + named.names + " cannot be opened)";
+}
+
 }  // namespace
 
 struct WindowHost::Impl {
     WindowOptions options;
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
+    bool video = false;  // SDL's video is started
     bool imgui = false;
     std::unique_ptr<SceneRenderer> renderer;
     DrawListBuilder drawList;
@@ -62,16 +109,14 @@ struct WindowHost::Impl {
         }
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 };
 
-bool WindowHost::DisplayAvailable() {
-    auto set = [](const char* name) {
-        const char* v = std::getenv(name);
-        return v && *v;
-    };
-    return set("DISPLAY") || set("WAYLAND_DISPLAY");
+std::optional<std::string> WindowHost::DisplayProblem() {
+    std::optional<std::string> problem = StartVideo();
+    if (!problem) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return problem;
 }
 
 double WindowHost::Now() {
@@ -81,12 +126,8 @@ double WindowHost::Now() {
 WindowHost::WindowHost(const WindowOptions& options) : mImpl(std::make_unique<Impl>()) {
     Impl& m = *mImpl;
     m.options = options;
-    // SDL would otherwise fall back to an invisible off-screen window; a video driver chosen
-    // through SDL_VIDEODRIVER is the user's call.
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (!DisplayAvailable() && !(driver && *driver))
-        throw WindowError("no display (DISPLAY and WAYLAND_DISPLAY are unset); flickgoal demo runs headless");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw WindowError(std::string("no display: ") + SDL_GetError());
+    if (std::optional<std::string> problem = StartVideo()) throw NoDisplayError(*problem);
+    m.video = true;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

@@ -24,6 +24,11 @@ class WindowError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+// No display can be reached: the host behaves as on a machine without one.
+class NoDisplayError : public WindowError {
+public:
+    using WindowError::WindowError;
+};
 
 struct WindowOptions {
     std::string title = "Flick Goal";
@@ -42,15 +47,19 @@ struct WindowEvents {
 
 class WindowHost {
 public:
-    // Opens the window. Throws WindowError naming what failed (no display, no GL 3.3). With
-    // neither DISPLAY nor WAYLAND_DISPLAY set it fails unless SDL_VIDEODRIVER names a driver.
+    // Opens the window. Throws NoDisplayError with DisplayProblem's text when there is no
+    // display, WindowError naming what else failed (the window, no GL 3.3).
     explicit WindowHost(const WindowOptions& options);
     ~WindowHost();
     WindowHost(const WindowHost&) = delete;
     WindowHost& operator=(const WindowHost&) = delete;
 
-    // Whether a display can be reached at all (DISPLAY or WAYLAND_DISPLAY is set).
-    static bool DisplayAvailable();
+    // Why no window could be shown, or nothing when one can: neither DISPLAY nor WAYLAND_DISPLAY
+    // is set, or no display they name can be opened (SDL's offscreen and dummy drivers, which
+    // show nothing, are not fallen back to). A driver chosen through SDL_VIDEODRIVER is the
+    // user's call and is only started. Opens and closes SDL's video, a few milliseconds on a
+    // local display.
+    static std::optional<std::string> DisplayProblem();
     // Seconds of a monotonic clock with the best resolution the system has.
     static double Now();
 

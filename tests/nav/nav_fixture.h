@@ -14,8 +14,11 @@ namespace fg::test {
 
 constexpr float kHalfArea = 10;  // m, half the side of the test surface
 
+// Built by appending: GCC 12 misjudges a literal prepended to a temporary (-Wrestrict).
 inline std::string Json(Vector3 v) {
-    return "[" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + "]";
+    std::string text = "[";
+    text += std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + "]";
+    return text;
 }
 
 // `fields` that give a size replace the default one: a key may appear only once in an object.

@@ -304,10 +304,26 @@ std::string HandMadeDatabaseBytes(const fs::path& scratch, const char* sql) {
     return ReadBytes(scratch);
 }
 
+// `bytes` with the byte at `offset` set to `value`.
+std::string WithByte(std::string bytes, std::size_t offset, char value) {
+    bytes.at(offset) = value;
+    return bytes;
+}
+
+// `bytes` with the first `from` in the schema text replaced by `to`, of the same length.
+std::string WithSchemaText(std::string bytes, const std::string& from, const std::string& to) {
+    std::size_t at = bytes.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) bytes.replace(at, from.size(), to);
+    return bytes;
+}
+
 TEST_F(SqlitePrefsTest, ACorruptFileIsMovedAsideUnchangedAndTheStoreStartsAfresh) {
     const fs::path scratch = File("scratch.db");
     const std::string real = RealDatabaseBytes(scratch);
     ASSERT_GT(real.size(), 20 * 4096u);
+    // Header fields at their offsets: the write and read versions, the schema format's low byte.
+    constexpr std::size_t kWriteVersion = 18, kReadVersion = 19, kSchemaFormat = 47;
     struct Case {
         const char* name;
         std::string bytes;
@@ -321,6 +337,19 @@ TEST_F(SqlitePrefsTest, ACorruptFileIsMovedAsideUnchangedAndTheStoreStartsAfresh
         {"truncated at a page boundary", real.substr(0, real.size() / 2 / 4096 * 4096),
          "database disk image is malformed)"},
         {"truncated inside a page", real.substr(0, real.size() - 1000), "quick_check: "},
+        {"truncated to its header", real.substr(0, 100), "database disk image is malformed)"},
+        {"truncated to nothing", "", "the file is empty)"},
+        {"a write version SQLite only reads", WithByte(real, kWriteVersion, 3),
+         "header byte 18, the write version, is 3: SQLite would only read it)"},
+        {"a read version SQLite cannot read", WithByte(real, kReadVersion, 3),
+         "file is not a database)"},
+        {"an unsupported schema format", WithByte(real, kSchemaFormat, 5),
+         "unsupported file format)"},
+        {"schema text that does not parse", WithSchemaText(real, "CREATE TABLE", "CREATE TABLX"),
+         "malformed database schema (prefs)"},
+        {"schema text naming another table",
+         WithSchemaText(real, "CREATE TABLE prefs", "CREATE TABLE prefz"),
+         "malformed database schema (prefs))"},
         {"a prefs table of another shape",
          HandMadeDatabaseBytes(File("shape.db"), "CREATE TABLE prefs (name TEXT, number INTEGER)"),
          "its prefs table has the columns (name TEXT, number INTEGER))"},
@@ -349,6 +378,44 @@ TEST_F(SqlitePrefsTest, ACorruptFileIsMovedAsideUnchangedAndTheStoreStartsAfresh
         mWarnings.clear();
         EXPECT_EQ(Open(file)->GetInt("gamenum"), 1) << "the fresh file is sound";
         EXPECT_TRUE(mWarnings.empty());
+    }
+}
+
+// Version bytes that SQLite reads and rewrites are no corruption: the values are kept.
+TEST_F(SqlitePrefsTest, OlderFormatVersionsInTheHeaderKeepTheValues) {
+    constexpr std::size_t kWriteVersion = 18, kReadVersion = 19;
+    const std::string sound = RealDatabaseBytes(File("scratch.db"));
+    const std::string cases[] = {WithByte(sound, kWriteVersion, 1),
+                                 WithByte(sound, kReadVersion, 1),
+                                 WithByte(WithByte(sound, kWriteVersion, 1), kReadVersion, 1)};
+    for (const std::string& bytes : cases) {
+        WriteBytes(File(), bytes);
+        EXPECT_EQ(Open()->GetString("key 999"), std::string(100, 'v'));
+        EXPECT_FALSE(fs::exists(File("prefs.db.corrupt-1")));
+    }
+    EXPECT_TRUE(mWarnings.empty());
+}
+
+// Random damage to the first page (the header and the schema): the store always opens, and a
+// file it does not use is kept aside byte for byte.
+TEST_F(SqlitePrefsTest, DamageToTheFirstPageNeverLosesTheFileSilently) {
+    const std::string sound = RealDatabaseBytes(File("scratch.db"));
+    std::mt19937 random(7);
+    for (int n = 1; n <= 200; ++n) {
+        std::string bytes = sound;
+        for (int i = int(random() % 4); i >= 0; --i) bytes[random() % 4096] = char(random() & 0xff);
+        const fs::path file = File("damaged" + std::to_string(n) + ".db");
+        SCOPED_TRACE(file.string());
+        WriteBytes(file, bytes);
+        mWarnings.clear();
+        std::unique_ptr<SqlitePrefs> prefs;
+        ASSERT_NO_THROW(prefs = Open(file));
+        prefs->SetInt("after", 1);
+        EXPECT_EQ(prefs->GetInt("after"), 1);
+        if (mWarnings.empty()) continue;  // SQLite reads it, values as they stand
+        ASSERT_EQ(mWarnings.size(), 1u);
+        EXPECT_TRUE(mWarnings[0].starts_with(CorruptStart(file))) << mWarnings[0];
+        EXPECT_TRUE(ReadBytes(file.string() + ".corrupt-1") == bytes) << "kept byte for byte";
     }
 }
 

@@ -110,6 +110,25 @@ TEST_F(PlayWindow, TheSameScriptDrawsTheSamePicture) {
     EXPECT_EQ(a.pixels, b.pixels);
 }
 
+// The warning is the first line on the console, for the window and for the headless host.
+TEST_F(PlayWindow, ACorruptPreferencesFileIsMovedAsideAndSaidOnTheConsole) {
+    struct Case {
+        const char* command;
+        CommandResult (*run)(const std::string&);
+    };
+    for (const Case& c : {Case{"play --frames 1", RunUnderXvfb}, Case{"sim --seconds 0", RunFlickgoal}}) {
+        SCOPED_TRACE(c.command);
+        std::string host(c.command, std::string_view(c.command).find(' '));
+        std::filesystem::path prefs = mDir.Write(host + "/prefs.sqlite", "gamenum=2\n");
+        CommandResult r = c.run(std::string(c.command) + " --prefs " + prefs.string());
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.out.substr(0, r.out.find('\n') + 1),
+                  "0.000 warning preferences file " + prefs.string() + " is corrupt (file is not a database); moved it to " +
+                      prefs.string() + ".corrupt-1 and started afresh\n");
+        EXPECT_EQ(ReadFile(prefs.string() + ".corrupt-1"), "gamenum=2\n");
+    }
+}
+
 TEST_F(PlayWindow, TheWindowTakesItsSizeAndLetterboxesTheScreen) {
     std::string png = (mDir.path() / "wide.png").string();
     CommandResult r = RunUnderXvfb("play --scene 1 --frames 2 --size 800x600 --screenshot " + png);
@@ -125,12 +144,18 @@ TEST_F(PlayWindow, TheWindowTakesItsSizeAndLetterboxesTheScreen) {
     EXPECT_EQ(Count(*img, {240, 0, 560, 600}, black), 0);
 }
 
-// Runs `flickgoal ARGS` with no display in its environment.
-CommandResult RunWithoutDisplay(const std::string& args) {
+// Environments without a display to show a window on: none named, and a stale one (as after an
+// ssh session ends), where SDL alone would fall back to its invisible off-screen driver.
+constexpr const char* kNoDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER";
+// SDL's video start leaves libdbus allocations that a sanitizer build would report as leaks.
+constexpr const char* kStaleDisplay =
+    "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:987 LSAN_OPTIONS=detect_leaks=0";
+
+// Runs `flickgoal ARGS` in the environment `env` (a command prefix).
+CommandResult RunWithout(const std::string& env, const std::string& args) {
     TempDir dir;
     std::string out = (dir.path() / "out").string(), err = (dir.path() / "err").string();
-    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(FG_FLICKGOAL_BIN) + " " + args + " >" +
-                          out + " 2>" + err;
+    std::string command = env + " " + std::string(FG_FLICKGOAL_BIN) + " " + args + " >" + out + " 2>" + err;
     int status = std::system(command.c_str());
     CommandResult r;
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -138,6 +163,7 @@ CommandResult RunWithoutDisplay(const std::string& args) {
     r.err = ReadFile(err);
     return r;
 }
+CommandResult RunWithoutDisplay(const std::string& args) { return RunWithout(kNoDisplay, args); }
 
 TEST(Play, BadOptionsGiveOneMessageAndExitCodeTwo) {
     struct { const char* args; const char* message; } cases[] = {
@@ -166,8 +192,21 @@ TEST(Play, WithoutADisplayTheCommandSaysSoAndAutoplaysEveryLevel) {
     EXPECT_NE(demo.out.find("result: level01: level complete"), std::string::npos) << demo.out;
 
     CommandResult play = RunWithoutDisplay("play --frames 1");
-    EXPECT_EQ(play.exitCode, 1);
-    EXPECT_EQ(play.err.rfind("flickgoal play: no display", 0), 0u) << play.err;
+    EXPECT_EQ(play.exitCode, 2);
+    EXPECT_EQ(play.err, "flickgoal play: no display (DISPLAY and WAYLAND_DISPLAY are unset); "
+                        "flickgoal demo runs headless\n");
+}
+
+TEST(Play, AStaleDisplayCountsAsNone) {
+    CommandResult play = RunWithout(kStaleDisplay, "play --frames 30");
+    EXPECT_EQ(play.exitCode, 2) << play.out << play.err;
+    EXPECT_EQ(play.err, "flickgoal play: no display (DISPLAY=:987 cannot be opened); flickgoal demo runs headless\n");
+
+    // Autoplay's first line comes after level 1; the pipe then closes and ends the run.
+    CommandResult plain = RunWithout(kStaleDisplay, "2>/dev/null | head -n 2");
+    EXPECT_EQ(plain.out.rfind("flickgoal: no display (DISPLAY=:987 cannot be opened), so autoplay plays", 0), 0u)
+        << plain.out;
+    EXPECT_NE(plain.out.find("\nlevel 1 level01: won after "), std::string::npos) << plain.out;
 }
 
 }  // namespace
