@@ -29,7 +29,12 @@ std::string Number(double value) {
     return text;
 }
 
-std::string Pair(double x, double z) { return "[" + Number(x) + ", " + Number(z) + "]"; }
+// Appended piece by piece: GCC 12 misjudges a literal followed by '+' as an overlapping copy.
+std::string Pair(double x, double z) {
+    std::string text = "[";
+    text.append(Number(x)).append(", ").append(Number(z)).append("]");
+    return text;
+}
 
 void AppendQuad(const Vector3 (&corners)[4], std::vector<float>& vertices, std::vector<int>& triangles) {
     int base = int(vertices.size() / 3);
