@@ -174,7 +174,10 @@ void Compiler::Expand(const Json& object, int parent, int scope, const std::stri
     o.scope = scope;
     o.path = parent >= 0 ? mScene->objects[parent].path + "/" + o.name : o.name;
     std::string at = where + ": object '" + o.path + "'";
-    for (auto& [key, v] : object.items()) {
+    for (auto& item : object.items()) {
+        // Named, not structured bindings: clang 14 cannot capture those in the lambda below.
+        const std::string& key = item.key();
+        const Json& v = item.value();
         auto bad = [&](const char* want) {
             return SceneError(at + ": \"" + key + "\" must be " + want + ", got " + Describe(v));
         };
