@@ -57,7 +57,7 @@ for name in "${targets[@]}"; do
   else
     failed=1
     echo "fuzz: $name: FOUND a fault; log $build/logs/$name.log" >&2
-    grep -E 'ERROR|SUMMARY|Test unit written to|artifact_prefix' "$build/logs/$name.log" | head -8 >&2
+    grep -E 'terminate called|what\(\)|ERROR: |SUMMARY|Test unit written to' "$build/logs/$name.log" | head -8 >&2
   fi
 done
 exit "$failed"
