@@ -65,7 +65,8 @@ Json OutputsJson(const fg::Outputs& outputs) {
     Json list = Json::array();
     for (const Output& o : outputs.all()) {
         Json j{{"time", Round(o.time)}, {"kind", o.kind}};
-        for (auto& [name, value] : o.members) std::visit([&](const auto& v) { j[name] = v; }, value);
+        for (const auto& member : o.members)
+            std::visit([&](const auto& v) { j[member.first] = v; }, member.second);
         list.push_back(std::move(j));
     }
     return list;

@@ -57,9 +57,10 @@ public:
     void Show_Ad(float Ad_delay, const std::string& Ad_page);
 
 private:
-    bool CanShowAd = true;
-    int TempCount = 0;
-    int CCount = 0;
+    // Kept for the pacing to come; unused until then.
+    [[maybe_unused]] bool CanShowAd = true;
+    [[maybe_unused]] int TempCount = 0;
+    [[maybe_unused]] int CCount = 0;
 };
 
 }  // namespace fg

@@ -257,7 +257,10 @@ void Compiler::Expand(const Json& object, int parent, int scope, const std::stri
     if (mScene->objects.size() >= std::size_t(kMaxSceneObjects))
         throw SceneError(at + ": a scene holds at most " + std::to_string(kMaxSceneObjects) +
                          " objects");
-    for (auto& [key, v] : object.items()) {
+    for (auto& item : object.items()) {
+        // Named, not structured bindings: clang 14 cannot capture those in the lambda below.
+        const std::string& key = item.key();
+        const Json& v = item.value();
         auto bad = [&](const char* want) {
             return SceneError(at + ": \"" + key + "\" must be " + want + ", got " + Describe(v));
         };

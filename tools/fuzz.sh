@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Builds the fuzz preset and runs libFuzzer targets, all at once, each for SECONDS (default 60):
+#   tools/fuzz.sh [TARGET|all] [SECONDS]
+# TARGET is scene, build_order, script, settings or prefs. Seeds come from fuzz/corpus/TARGET
+# (read only); new inputs gather in build/fuzz/corpus/TARGET, logs in build/fuzz/logs/TARGET.log
+# and crashing, leaking, slow and out-of-memory inputs in build/fuzz/findings/TARGET/. Exit code 1
+# when any target found something. FUZZ_JOBS=N runs N processes per target instead of one.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+all_targets=(scene build_order script settings prefs)
+target="${1:-all}"
+seconds="${2:-60}"
+jobs="${FUZZ_JOBS:-1}"
+if [ "$target" = all ]; then
+  targets=("${all_targets[@]}")
+elif [[ " ${all_targets[*]} " == *" $target "* ]]; then
+  targets=("$target")
+else
+  echo "fuzz: unknown target '$target' (one of: ${all_targets[*]}, all)" >&2
+  exit 2
+fi
+
+# Longest input per target: a little above the largest shipped file of its kind.
+declare -A max_len=([scene]=16384 [build_order]=4096 [script]=4096 [settings]=4096 [prefs]=16384)
+
+tools/setup.sh
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
+
+build=build/fuzz
+run_one() {
+  local name="$1" corpus="$build/corpus/$1" findings="$build/findings/$1"
+  mkdir -p "$corpus" "$findings"
+  local dict=()
+  [ -f "fuzz/$name.dict" ] && dict=(-dict="fuzz/$name.dict")
+  local parallel=()
+  [ "$jobs" -gt 1 ] && parallel=(-fork="$jobs" -ignore_crashes=0)
+  "$build/fuzz/${name}_fuzzer" "$corpus" "fuzz/corpus/$name" "${dict[@]}" "${parallel[@]}" \
+    -max_total_time="$seconds" -max_len="${max_len[$name]}" -timeout=10 \
+    -rss_limit_mb=2048 -malloc_limit_mb=2048 -artifact_prefix="$findings/" \
+    -print_final_stats=1 >"$build/logs/$name.log" 2>&1
+}
+
+mkdir -p "$build/logs"
+declare -A pids
+for name in "${targets[@]}"; do
+  run_one "$name" &
+  pids[$name]=$!
+done
+
+failed=0
+for name in "${targets[@]}"; do
+  if wait "${pids[$name]}"; then
+    echo "fuzz: $name: nothing found in ${seconds} s ($(grep -o 'stat::number_of_executed_units: [0-9]*' \
+      "$build/logs/$name.log" | grep -o '[0-9]*$' || echo '?') runs)"
+  else
+    failed=1
+    echo "fuzz: $name: FOUND a fault; log $build/logs/$name.log" >&2
+    grep -E 'terminate called|what\(\)|ERROR: |SUMMARY|Test unit written to' "$build/logs/$name.log" | head -8 >&2
+  fi
+done
+exit "$failed"
