@@ -41,6 +41,7 @@ Settings Settings::Load(const std::filesystem::path& path) {
         else if (key == "startTime") Take(v, file, key, s.startTime);
         else if (key == "menuAd2Url") Take(v, file, key, s.menuAd2Url);
         else if (key == "installedApps") Take(v, file, key, s.installedApps);
+        else if (key == "ads") s.ads.Read(v, file);
         else if (key.starts_with("_")) continue;  // comments
         else throw SettingsError(file + ": unknown setting '" + key + "'");
     }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/ad_settings.h"
+
 namespace fg {
 
 class SettingsError : public std::runtime_error {
@@ -26,6 +28,7 @@ struct Settings {
     std::int64_t startTime = 1767225600;  // headless wall clock at launch (2026-01-01 UTC)
     std::string menuAd2Url = "com.flickgoal.second";  // the second promoted package id
     std::vector<std::string> installedApps;  // package ids that count as installed
+    AdSettings ads;  // how the device's ad networks fill, and how fast
 
     // Reads a settings file; keys it does not name keep their defaults. Throws SettingsError
     // naming the file and the key for an unknown key or a value of the wrong type.

@@ -20,6 +20,7 @@ Engine::Engine(const TypeRegistry& types, const SceneLibrary& scenes, EngineServ
     mWorld.mPrefs = &services.prefs;
     mWorld.mLog = &services.log;
     mWorld.mApp = &services.app;
+    if (services.sdks) mWorld.mSdks = services.sdks;
 }
 
 Engine::~Engine() {
@@ -36,6 +37,7 @@ void Engine::DestroyHook(void* engine, GameObject& object) {
 void Engine::SetNow(double now) {
     mCalls.SetNow(now);
     if (mLogSink) mLogSink->SetTime(now);
+    if (mServices.handOver) mServices.handOver->SetTime(now);
 }
 
 void Engine::Launch(int buildIndex, const std::function<void()>& configure) {

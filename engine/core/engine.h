@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/core/hand_over.h"
 #include "engine/core/object_store.h"
 #include "engine/core/routines.h"
 #include "engine/core/scene_library.h"
@@ -30,6 +31,8 @@ struct EngineServices {
     App& app;
     const Tracer& tracer;
     float mouseSensitivity = 0.1f;
+    HandOverQueue* handOver = nullptr;  // drained at step 5 of every frame
+    const Sdks* sdks = nullptr;         // the device's SDKs; null: none
 };
 
 class Engine {
