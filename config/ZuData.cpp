@@ -68,6 +68,18 @@ const TypeInfo& ZuData::Type() {
             .Field("IronId", &ZuData::IronId, "ironSource application key")
             .Field("UnityId", &ZuData::UnityId, "Unity Ads game id")
             .Field("Addtoadddelay", &ZuData::Addtoadddelay, "remaining interstitial cool-down", "s")
+            .Operation(kAdsIntlize)
+            .Operation(kInitIron)
+            .Operation(kInitUnityAds)
+            .Operation(kRequestInterstitial)
+            .Operation(kRequestRewardAd)
+            .Operation(kShowBanner)
+            .Operation(kRequestBanner)
+            .Operation(kCloseAdmob_banner)
+            .Operation(kShowAdmob_ad)
+            .Operation(kShowads_unity)
+            .Operation(kLoadIronSourceInterstitial)
+            .Operation(kShowIronSourceInterstitial)
             .ResetStatics(&ZuData::ResetRecord)
             .Build();
     (void)kDefaultsInPlace;
