@@ -22,6 +22,7 @@ public:
         std::lock_guard lock(mNet.mLock);
         if (mState != LoadState::Idle) return;
         mState = LoadState::Loading;
+        mNet.CountLoad(AdFormat::Interstitial);
         AdBehaviour b = mNet.behaviourLocked(AdFormat::Interstitial);
         if (mAdUnit.empty()) {
             mNet.Warn(std::string("interstitial load failed: ") + kEmptyAdUnit);
@@ -92,6 +93,7 @@ public:
         if (mState != LoadState::Idle) return;
         mState = LoadState::Loading;
         mAdUnit = adUnitId;
+        mNet.CountLoad(AdFormat::Rewarded);
         AdBehaviour b = mNet.behaviourLocked(AdFormat::Rewarded);
         if (adUnitId.empty()) {
             mNet.Warn(std::string("rewarded video load failed: ") + kEmptyAdUnit);
@@ -171,6 +173,7 @@ public:
         std::lock_guard lock(mNet.mLock);
         if (mState != LoadState::Idle || mDestroyed) return;
         mState = LoadState::Loading;
+        mNet.CountLoad(AdFormat::Banner);
         AdBehaviour b = mNet.behaviourLocked(AdFormat::Banner);
         if (mAdUnit.empty()) {
             mNet.Warn(std::string("banner load failed: ") + kEmptyAdUnit);

@@ -18,6 +18,11 @@ AdBehaviour AdNetworkStandIn::behaviour(AdFormat format) const {
     return mBehaviour[std::size_t(format)];
 }
 
+std::size_t AdNetworkStandIn::loadsStarted(AdFormat format) const {
+    std::lock_guard lock(mLock);
+    return mLoads[std::size_t(format)];
+}
+
 void AdNetworkStandIn::SetBehaviour(AdFormat format, AdBehaviour behaviour) {
     std::lock_guard lock(mLock);
     mBehaviour[std::size_t(format)] = std::move(behaviour);

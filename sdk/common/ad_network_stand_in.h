@@ -34,6 +34,8 @@ public:
     AdNetwork network() const { return mNetwork; }
     AdBehaviour behaviour(AdFormat format) const;
     void SetBehaviour(AdFormat format, AdBehaviour behaviour);
+    // Loads of a format started so far (loads ignored because one is under way do not count).
+    std::size_t loadsStarted(AdFormat format) const;
 
     // The player closes this network's full-screen ad; false when none is showing.
     virtual bool CloseShowing() = 0;
@@ -49,6 +51,8 @@ protected:
     // Records that an ad of `format` is on the screen.
     void RecordShown(AdFormat format, const std::string& adUnit, const char* action = nullptr);
     void Warn(const std::string& text);
+    // Under mLock: a load of `format` starts.
+    void CountLoad(AdFormat format) { ++mLoads[std::size_t(format)]; }
     // The behaviour of a format, for a caller that holds mLock.
     const AdBehaviour& behaviourLocked(AdFormat format) const { return mBehaviour[std::size_t(format)]; }
     double now() const;
@@ -68,6 +72,7 @@ private:
     AdNetwork mNetwork;
     SdkContext mContext;
     std::array<AdBehaviour, kAdFormats> mBehaviour;
+    std::array<std::size_t, kAdFormats> mLoads{};
     std::unique_ptr<SdkThread> mThread;
 };
 

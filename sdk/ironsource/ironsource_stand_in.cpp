@@ -40,6 +40,7 @@ void IronSourceStandIn::Init(const std::string& appKey) {
 void IronSourceStandIn::LoadRewardedVideo(double delaySeconds) {
     if (mRewardedLoading || mRewardedAvailable) return;
     mRewardedLoading = true;
+    CountLoad(AdFormat::Rewarded);
     AdBehaviour b = behaviourLocked(AdFormat::Rewarded);
     Raise(delaySeconds, [this, b] { RewardedVideoLoaded(b); });
 }
@@ -66,6 +67,7 @@ void IronSourceStandIn::LoadInterstitial() {
     std::lock_guard lock(mLock);
     if (!mInitialised || mInterstitialLoading || mInterstitialReady) return;
     mInterstitialLoading = true;
+    CountLoad(AdFormat::Interstitial);
     AdBehaviour b = behaviourLocked(AdFormat::Interstitial);
     Raise(b.latency, [this, fill = b.fill] {
         std::lock_guard lockNow(mLock);

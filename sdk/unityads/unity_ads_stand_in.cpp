@@ -33,6 +33,7 @@ UnityAdsStandIn::Placement* UnityAdsStandIn::Find(const std::string& id) {
 void UnityAdsStandIn::Load(Placement& p, double delaySeconds) {
     if (p.loading || p.ready) return;
     p.loading = true;
+    CountLoad(p.format);
     Raise(delaySeconds, [this, &p, fill = behaviourLocked(p.format).fill] {
         std::lock_guard lock(mLock);
         Loaded(p, fill);
