@@ -94,6 +94,13 @@ public:
         return "";
     }
 
+    static double Number(const Output& o, const std::string& name) {
+        for (const auto& [key, value] : o.members)
+            if (key == name)
+                if (auto* number = std::get_if<double>(&value)) return *number;
+        return -1;
+    }
+
 private:
     static GameSetup Setup(AdsLevel level) {
         GameSetup setup;
