@@ -12,25 +12,30 @@ using Json = nlohmann::ordered_json;
 constexpr std::array<std::string_view, kAdNetworks> kNetworkNames{"AdMob", "ironSource", "UnityAds"};
 constexpr std::array<std::string_view, kAdFormats> kFormatNames{"interstitial", "rewarded", "banner"};
 
+// "FILE: setting 'ads.AdMob.banner.fill' WHAT"
+SettingsError Mistake(const std::string& file, const std::string& key, const std::string& what) {
+    return SettingsError(file + ": setting '" + key + "' " + what);
+}
+
 template <class T>
-void Take(const Json& j, const std::string& where, T& out) {
+void Take(const Json& j, const std::string& file, const std::string& key, T& out) {
     try {
         out = j.get<T>();
     } catch (const Json::exception&) {
-        throw SettingsError(where + " has the wrong type (" + j.dump() + ")");
+        throw Mistake(file, key, "has the wrong type (" + j.dump() + ")");
     }
 }
 
-void ReadBehaviour(const Json& j, const std::string& where, AdBehaviour& out) {
-    if (!j.is_object()) throw SettingsError(where + " is an object of fill, latency and failure");
-    for (auto& [key, v] : j.items()) {
-        std::string at = where + "." + key;
-        if (key == "fill") Take(v, at, out.fill);
-        else if (key == "latency") Take(v, at, out.latency);
-        else if (key == "failure") Take(v, at, out.failure);
-        else throw SettingsError(where + ": unknown setting '" + key + "'");
+void ReadBehaviour(const Json& j, const std::string& file, const std::string& key, AdBehaviour& out) {
+    if (!j.is_object()) throw Mistake(file, key, "is an object of fill, latency and failure");
+    for (auto& [name, v] : j.items()) {
+        std::string at = key + "." + name;
+        if (name == "fill") Take(v, file, at, out.fill);
+        else if (name == "latency") Take(v, file, at, out.latency);
+        else if (name == "failure") Take(v, file, at, out.failure);
+        else throw Mistake(file, at, "is unknown");
     }
-    if (out.latency < 0) throw SettingsError(where + ".latency is negative");
+    if (out.latency < 0) throw Mistake(file, key + ".latency", "is negative");
 }
 }  // namespace
 
@@ -59,21 +64,22 @@ std::array<std::array<AdBehaviour, kAdFormats>, kAdNetworks> AdSettings::Default
 }
 
 void AdSettings::Read(const Json& json, const std::string& file) {
-    const std::string where = file + ": setting 'ads'";
-    if (!json.is_object()) throw SettingsError(where + " is an object");
+    if (!json.is_object()) throw Mistake(file, "ads", "is an object");
     for (auto& [key, v] : json.items()) {
+        std::string at = "ads." + key;
         if (key == "adMobTestDevice") {
-            Take(v, where + ".adMobTestDevice", adMobTestDevice);
+            Take(v, file, at, adMobTestDevice);
             continue;
         }
         auto network = ParseAdNetwork(key);
-        if (!network) throw SettingsError(where + ": unknown network '" + key + "'");
-        if (!v.is_object()) throw SettingsError(where + "." + key + " is an object of formats");
+        if (!network) throw Mistake(file, at, "is not a network (AdMob, ironSource, UnityAds)");
+        if (!v.is_object()) throw Mistake(file, at, "is an object of formats");
         for (auto& [formatName, behaviourJson] : v.items()) {
             auto format = ParseAdFormat(formatName);
+            std::string formatAt = at + "." + formatName;
             if (!format)
-                throw SettingsError(where + "." + key + ": unknown format '" + formatName + "'");
-            ReadBehaviour(behaviourJson, where + "." + key + "." + formatName, of(*network, *format));
+                throw Mistake(file, formatAt, "is not a format (interstitial, rewarded, banner)");
+            ReadBehaviour(behaviourJson, file, formatAt, of(*network, *format));
         }
     }
 }
