@@ -46,6 +46,13 @@ void SdkStandIns::SetLatency(AdNetwork n, AdFormat f, double seconds) {
     SetBehaviour(n, f, b);
 }
 
+std::vector<ShowingAd> SdkStandIns::ShowingAds() const {
+    std::vector<ShowingAd> showing;
+    for (AdNetwork n : {AdNetwork::AdMob, AdNetwork::IronSource, AdNetwork::UnityAds})
+        if (auto ad = network(n).showing()) showing.push_back(*ad);
+    return showing;
+}
+
 bool SdkStandIns::CloseAd(std::optional<AdNetwork> only) {
     bool any = false;
     for (AdNetwork n : {AdNetwork::AdMob, AdNetwork::IronSource, AdNetwork::UnityAds})

@@ -37,6 +37,10 @@ public:
     // The player presses a button of the dialog on the screen.
     void AnswerDialog(bool yes) { mAndroid.AnswerDialog(yes); }
 
+    // What is on the screen, for a host that draws it: full-screen ads (one per network at
+    // most), the banners, the toast at game time `now`, the dialog answered next.
+    std::vector<ShowingAd> ShowingAds() const;
+    std::vector<std::string> BannersShown() const { return mAdMob.bannersShown(); }
     std::optional<std::string> VisibleToast(double now) const { return mAndroid.VisibleToast(now); }
     std::optional<DialogRequest> VisibleDialog() const { return mAndroid.VisibleDialog(); }
 

@@ -49,6 +49,8 @@ public:
     }
 
     // Under the network's lock.
+    const std::string& adUnit() const { return mAdUnit; }
+    // Under the network's lock.
     void Close() {
         mState = LoadState::Idle;
         mNet.mShowingInterstitial = nullptr;
@@ -134,6 +136,8 @@ public:
     }
 
     // Under the network's lock.
+    const std::string& adUnit() const { return mAdUnit; }
+    // Under the network's lock.
     void Close() {
         mState = LoadState::Idle;
         mNet.mShowingRewarded = false;
@@ -186,6 +190,10 @@ public:
         });
     }
 
+    // Under the network's lock.
+    bool shown() const { return mState == LoadState::Loaded && !mDestroyed; }
+    const std::string& adUnit() const { return mAdUnit; }
+
     void Destroy() override {
         std::lock_guard lock(mNet.mLock);
         if (mDestroyed) return;
@@ -223,6 +231,22 @@ AdMobBanner& AdMobStandIn::CreateBanner(const std::string& adUnitId, AdSize, AdP
     std::lock_guard lock(mLock);
     mBanners.push_back(std::make_unique<Banner>(*this, adUnitId));
     return *mBanners.back();
+}
+
+std::optional<ShowingAd> AdMobStandIn::showing() const {
+    std::lock_guard lock(mLock);
+    if (mShowingInterstitial)
+        return ShowingAd{AdNetwork::AdMob, AdFormat::Interstitial, mShowingInterstitial->adUnit()};
+    if (mShowingRewarded) return ShowingAd{AdNetwork::AdMob, AdFormat::Rewarded, mRewarded->adUnit()};
+    return std::nullopt;
+}
+
+std::vector<std::string> AdMobStandIn::bannersShown() const {
+    std::lock_guard lock(mLock);
+    std::vector<std::string> units;
+    for (const auto& b : mBanners)
+        if (b->shown()) units.push_back(b->adUnit());
+    return units;
 }
 
 bool AdMobStandIn::CloseShowing() {

@@ -22,6 +22,9 @@ public:
     AdMobRewardedVideo& RewardedVideo() override;
     AdMobBanner& CreateBanner(const std::string& adUnitId, AdSize size, AdPosition position) override;
 
+    std::optional<ShowingAd> showing() const override;
+    // Ad units of the banners on the screen (loaded and not destroyed).
+    std::vector<std::string> bannersShown() const;
     bool CloseShowing() override;
     bool WatchShowing() override;
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,13 @@ struct SdkContext {
     Log& log;
 };
 
+// A full-screen ad on the screen: what a host draws over the game.
+struct ShowingAd {
+    AdNetwork network;
+    AdFormat format;
+    std::string adUnit;  // the ad unit id, or the placement
+};
+
 class AdNetworkStandIn {
 public:
     AdNetworkStandIn(AdNetwork network, SdkContext context, const AdSettings& settings);
@@ -37,6 +45,8 @@ public:
     // Loads of a format started so far (loads ignored because one is under way do not count).
     std::size_t loadsStarted(AdFormat format) const;
 
+    // This network's full-screen ad on the screen, if any.
+    virtual std::optional<ShowingAd> showing() const = 0;
     // The player closes this network's full-screen ad; false when none is showing.
     virtual bool CloseShowing() = 0;
     // The player watches it to the end (a rewarded video earns its reward, once per show);

@@ -124,12 +124,23 @@ bool IronSourceStandIn::WatchShowing() {
     return mShowing != Showing::None;
 }
 
+std::optional<ShowingAd> IronSourceStandIn::showing() const {
+    std::lock_guard lock(mLock);
+    switch (mShowing) {
+        case Showing::None: return std::nullopt;
+        case Showing::Interstitial:
+            return ShowingAd{AdNetwork::IronSource, AdFormat::Interstitial, kInterstitialPlacement};
+        case Showing::Rewarded:
+            return ShowingAd{AdNetwork::IronSource, AdFormat::Rewarded, kRewardedPlacement};
+    }
+    return std::nullopt;
+}
+
 bool IronSourceStandIn::CloseShowing() {
     std::lock_guard lock(mLock);
     if (mShowing == Showing::None) return false;
     if (mShowing == Showing::Rewarded) {
         Raise(0, [this] { Notify(subscriptions(), [](auto& e) { if (e.closed) e.closed(); }); });
-        mShowing = Showing::None;
         LoadRewardedVideo(behaviourLocked(AdFormat::Rewarded).latency);
     }
     mShowing = Showing::None;

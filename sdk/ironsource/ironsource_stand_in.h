@@ -25,6 +25,7 @@ public:
     void ShowRewardedVideo() override;
     void OnApplicationPause(bool paused) override;
 
+    std::optional<ShowingAd> showing() const override;
     bool CloseShowing() override;
     bool WatchShowing() override;
     bool paused() const;

@@ -74,6 +74,12 @@ bool UnityAdsStandIn::WatchShowing() {
     return mShowing != nullptr;
 }
 
+std::optional<ShowingAd> UnityAdsStandIn::showing() const {
+    std::lock_guard lock(mLock);
+    if (!mShowing) return std::nullopt;
+    return ShowingAd{AdNetwork::UnityAds, mShowing->format, mShowing->id};
+}
+
 bool UnityAdsStandIn::CloseShowing() {
     std::lock_guard lock(mLock);
     if (!mShowing) return false;

@@ -22,6 +22,7 @@ public:
     bool IsReady(const std::string& placementId) const override;
     void Show(const std::string& placementId, std::function<void(UnityShowResult)> onResult) override;
 
+    std::optional<ShowingAd> showing() const override;
     bool CloseShowing() override;
     bool WatchShowing() override;
 

@@ -99,6 +99,11 @@ TEST(Mediator, AnAdMobRewardWatchedToTheEndLogsToastsDeliversThenReloadsOnClose)
     ads.game().Get<RewardAdCall>("HealthButton").CallAd_reward();
     ads.Frames(2);
     std::size_t loads = ads.sdks().admob().loadsStarted(AdFormat::Rewarded);
+    std::vector<ShowingAd> onScreen = ads.sdks().ShowingAds();
+    ASSERT_EQ(onScreen.size(), 1u);
+    EXPECT_EQ(onScreen[0].network, AdNetwork::AdMob);
+    EXPECT_EQ(onScreen[0].format, AdFormat::Rewarded);
+    EXPECT_EQ(onScreen[0].adUnit, "admob-rewarded");
     ASSERT_TRUE(ads.sdks().WatchAd());
     ads.Frames(3);
     ASSERT_TRUE(ads.sdks().CloseAd());
@@ -119,6 +124,7 @@ TEST(Mediator, AnAdMobRewardWatchedToTheEndLogsToastsDeliversThenReloadsOnClose)
               (std::vector<std::string>{"Reward Ad Done Health_reward", "Health_reward"}));
     EXPECT_EQ(ads.sdks().admob().loadsStarted(AdFormat::Rewarded) - loads, 1u) << "reload on close";
     EXPECT_TRUE(ads.sdks().admob().RewardedVideo().IsLoaded());
+    EXPECT_TRUE(ads.sdks().ShowingAds().empty());
 }
 
 TEST(Mediator, AnIronSourceRewardRaisesItsEventsAndTheVideoComesBackAfterClosing) {
@@ -269,6 +275,9 @@ TEST(Mediator, TheBannerIsRequestedOncePerRunOnlyWhenWantedAndNotBought) {
                                       << (c.adsbuyed ? c.adsbuyed : "(none)") << ", closed "
                                       << c.closeFirst;
         EXPECT_EQ(ads.sdks().admob().loadsStarted(AdFormat::Banner), c.banners.empty() ? 0u : 1u);
+        bool onScreen = c.banners.size() == 1;
+        EXPECT_EQ(ads.sdks().BannersShown(),
+                  onScreen ? std::vector<std::string>{"admob-banner"} : std::vector<std::string>{});
     }
 }
 
