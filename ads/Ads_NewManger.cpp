@@ -15,16 +15,21 @@ namespace fg {
 
 const Operation<Ads_NewManger> Ads_NewManger::kAdsIntlize{"AdsIntlize", &Ads_NewManger::AdsIntlize};
 const Operation<Ads_NewManger> Ads_NewManger::kInitIron{"InitIron", &Ads_NewManger::InitIron};
-const Operation<Ads_NewManger> Ads_NewManger::kInitUnityAds{"InitUnityAds", &Ads_NewManger::InitUnityAds};
+const Operation<Ads_NewManger> Ads_NewManger::kInitUnityAds{"InitUnityAds",
+                                                            &Ads_NewManger::InitUnityAds};
 const Operation<Ads_NewManger> Ads_NewManger::kRequestInterstitial{
     "RequestInterstitial", &Ads_NewManger::RequestInterstitial};
-const Operation<Ads_NewManger> Ads_NewManger::kRequestRewardAd{"RequestRewardAd", &Ads_NewManger::RequestRewardAd};
+const Operation<Ads_NewManger> Ads_NewManger::kRequestRewardAd{"RequestRewardAd",
+                                                               &Ads_NewManger::RequestRewardAd};
 const Operation<Ads_NewManger> Ads_NewManger::kShowBanner{"ShowBanner", &Ads_NewManger::ShowBanner};
-const Operation<Ads_NewManger> Ads_NewManger::kRequestBanner{"RequestBanner", &Ads_NewManger::RequestBanner};
-const Operation<Ads_NewManger> Ads_NewManger::kCloseAdmob_banner{
-    "CloseAdmob_banner", &Ads_NewManger::CloseAdmob_banner};
-const Operation<Ads_NewManger> Ads_NewManger::kShowAdmob_ad{"ShowAdmob_ad", &Ads_NewManger::ShowAdmob_ad};
-const Operation<Ads_NewManger> Ads_NewManger::kShowads_unity{"showads_unity", &Ads_NewManger::showads_unity};
+const Operation<Ads_NewManger> Ads_NewManger::kRequestBanner{"RequestBanner",
+                                                             &Ads_NewManger::RequestBanner};
+const Operation<Ads_NewManger> Ads_NewManger::kCloseAdmob_banner{"CloseAdmob_banner",
+                                                                 &Ads_NewManger::CloseAdmob_banner};
+const Operation<Ads_NewManger> Ads_NewManger::kShowAdmob_ad{"ShowAdmob_ad",
+                                                            &Ads_NewManger::ShowAdmob_ad};
+const Operation<Ads_NewManger> Ads_NewManger::kShowads_unity{"showads_unity",
+                                                             &Ads_NewManger::showads_unity};
 const Operation<Ads_NewManger> Ads_NewManger::kLoadIronSourceInterstitial{
     "LoadIronSourceInterstitial", &Ads_NewManger::LoadIronSourceInterstitial};
 const Operation<Ads_NewManger> Ads_NewManger::kShowIronSourceInterstitial{
@@ -39,8 +44,12 @@ std::string DefaultNumber(double value) {
 }
 
 // The ad identifiers live on the configuration component; the empty text without one.
-const ZuData* Ids() { return ZuData::mee; }
-std::string IdOr(std::string ZuData::*field) { return Ids() ? Ids()->*field : std::string(); }
+const ZuData* Ids() {
+    return ZuData::mee;
+}
+std::string IdOr(std::string ZuData::*field) {
+    return Ids() ? Ids()->*field : std::string();
+}
 }  // namespace
 
 AdRequest Ads_NewManger::TestRequest() {
@@ -108,7 +117,9 @@ void Ads_NewManger::InitIron() {
         log.Info("----- Reward video rewarded event");
         FinalResult_reward();
     };
-    e.showFailed = [&log](const IronSourceError&) { log.Info("----- Reward video show failed event"); };
+    e.showFailed = [&log](const IronSourceError&) {
+        log.Info("----- Reward video show failed event");
+    };
     iron->SubscribeRewardedVideo(std::move(e), life());
     iron->Init(IdOr(&ZuData::IronId));
 }
@@ -145,8 +156,10 @@ void Ads_NewManger::ShowAdmob_ad() {
 
 void Ads_NewManger::showads_unity() {
     UnityAds* unity = world().sdks().unityAds;
-    if (unity && unity->IsReady()) unity->Show();
-    else ShowAdmob_ad();
+    if (unity && unity->IsReady())
+        unity->Show();
+    else
+        ShowAdmob_ad();
 }
 
 void Ads_NewManger::LoadIronSourceInterstitial() {
@@ -179,8 +192,10 @@ bool Ads_NewManger::IsIronSourceRewardVideoAvailable() {
 void Ads_NewManger::ShowIronSourceRewardVideo(RewardType_enum R_type) {
     RewardAdd = R_type;
     world().log().Info("---- ShowRewardVideo available=");
-    if (IsIronSourceRewardVideoAvailable()) world().sdks().ironSource->ShowRewardedVideo();
-    else Show_Admob_reward(R_type);
+    if (IsIronSourceRewardVideoAvailable())
+        world().sdks().ironSource->ShowRewardedVideo();
+    else
+        Show_Admob_reward(R_type);
 }
 
 void Ads_NewManger::Show_Admob_reward(RewardType_enum R_type) {
@@ -207,16 +222,22 @@ void Ads_NewManger::FinalResult_reward() {
 
 void Ads_NewManger::HandleShowResult(UnityShowResult result) {
     switch (result) {
-        case UnityShowResult::Finished: FinalResult_reward(); break;
-        case UnityShowResult::Skipped: break;
-        case UnityShowResult::Failed: world().log().Warning("The ad did not finish due to an error."); break;
+        case UnityShowResult::Finished:
+            FinalResult_reward();
+            break;
+        case UnityShowResult::Skipped:
+            break;
+        case UnityShowResult::Failed:
+            world().log().Warning("The ad did not finish due to an error.");
+            break;
     }
 }
 
 // --- AdMob rewarded-video handlers ---------------------------------------------------------------
 
 void Ads_NewManger::HandleRewardBasedVideoFailedToLoad(const std::string& message) {
-    world().log().Info("HandleRewardBasedVideoFailedToLoad event received with message: " + message);
+    world().log().Info("HandleRewardBasedVideoFailedToLoad event received with message: " +
+                       message);
 }
 
 void Ads_NewManger::HandleRewardBasedVideoOpened() {

@@ -93,7 +93,7 @@ private:
     void HandleRewardBasedVideoClosed();
     void HandleRewardBasedVideoLeftApplication();
 
-    AdMobInterstitial* interstitial = nullptr;      // owned by the SDK
+    AdMobInterstitial* interstitial = nullptr;  // owned by the SDK
     AdMobRewardedVideo* rewardBasedVideo = nullptr;
     AdMobBanner* bannerView = nullptr;
     std::string TestDevice;  // from the deployment, taken at the first request

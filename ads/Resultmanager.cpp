@@ -17,7 +17,9 @@ const TypeInfo& Resultmanager::Type() {
     return type;
 }
 
-void Resultmanager::Start() { mee = this; }
+void Resultmanager::Start() {
+    mee = this;
+}
 
 void Resultmanager::OnDestroy() {
     if (mee == this) mee = nullptr;

@@ -6,14 +6,18 @@ namespace fg {
 
 namespace {
 const Operation<RewardAdCall> kCallAdReward{"CallAd_reward", &RewardAdCall::CallAd_reward};
-const Operation<RewardAdCall> kCallAdRewardAdmob{"CallAd_reward_admob", &RewardAdCall::CallAd_reward_admob};
-const Operation<RewardAdCall> kCallAdRewardUnity{"CallAd_reward_unity", &RewardAdCall::CallAd_reward_unity};
+const Operation<RewardAdCall> kCallAdRewardAdmob{"CallAd_reward_admob",
+                                                 &RewardAdCall::CallAd_reward_admob};
+const Operation<RewardAdCall> kCallAdRewardUnity{"CallAd_reward_unity",
+                                                 &RewardAdCall::CallAd_reward_unity};
 }  // namespace
 
 std::string_view RewardAdCall::Name(RewardType_enum kind) {
     switch (kind) {
-        case Coins_reward: return "Coins_reward";
-        case Health_reward: return "Health_reward";
+        case Coins_reward:
+            return "Coins_reward";
+        case Health_reward:
+            return "Health_reward";
     }
     return "";
 }

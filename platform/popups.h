@@ -11,15 +11,26 @@
 namespace fg {
 
 // The result of a native popup. The game shows only two-button dialogs (YES or NO).
-enum class MessageState { OK = 0, YES = 1, NO = 2, RATED = 3, REMIND = 4, DECLINED = 5, CLOSED = 6 };
+enum class MessageState {
+    OK = 0,
+    YES = 1,
+    NO = 2,
+    RATED = 3,
+    REMIND = 4,
+    DECLINED = 5,
+    CLOSED = 6
+};
 const char* MessageStateName(MessageState state);
 
 struct DialogRequest {
     // A dialog of only a title and a message has the buttons "Yes" and "No".
     DialogRequest(std::string title_, std::string message_, std::string yes_ = "Yes",
                   std::string no_ = "No", std::string link_ = "")
-        : title(std::move(title_)), message(std::move(message_)), yes(std::move(yes_)),
-          no(std::move(no_)), link(std::move(link_)) {}
+        : title(std::move(title_)),
+          message(std::move(message_)),
+          yes(std::move(yes_)),
+          no(std::move(no_)),
+          link(std::move(link_)) {}
 
     std::string title;
     std::string message;

@@ -17,7 +17,9 @@ const TypeInfo& MyToast::Type() {
     return type;
 }
 
-void MyToast::Start() { mee = this; }
+void MyToast::Start() {
+    mee = this;
+}
 
 void MyToast::OnDestroy() {
     if (mee == this) mee = nullptr;
@@ -46,6 +48,8 @@ void MyToast::showToast(Android& android, AndroidActivity& currentActivity,
     android.makeText(context, toastString, duration)->show();
 }
 
-void MyToast::OpenScene(const std::string& _scn) { world().LoadScene(_scn); }
+void MyToast::OpenScene(const std::string& _scn) {
+    world().LoadScene(_scn);
+}
 
 }  // namespace fg

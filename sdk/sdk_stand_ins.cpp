@@ -3,8 +3,10 @@
 namespace fg {
 
 SdkStandIns::SdkStandIns(const Settings& settings, SdkContext context)
-    : mAdMob(context, settings.ads), mIronSource(context, settings.ads),
-      mUnityAds(context, settings.ads), mAndroid(context) {
+    : mAdMob(context, settings.ads),
+      mIronSource(context, settings.ads),
+      mUnityAds(context, settings.ads),
+      mAndroid(context) {
     mSdks.admob = &mAdMob;
     mSdks.ironSource = &mIronSource;
     mSdks.unityAds = &mUnityAds;
@@ -17,9 +19,12 @@ SdkStandIns::~SdkStandIns() = default;
 
 AdNetworkStandIn& SdkStandIns::network(AdNetwork n) {
     switch (n) {
-        case AdNetwork::AdMob: return mAdMob;
-        case AdNetwork::IronSource: return mIronSource;
-        case AdNetwork::UnityAds: return mUnityAds;
+        case AdNetwork::AdMob:
+            return mAdMob;
+        case AdNetwork::IronSource:
+            return mIronSource;
+        case AdNetwork::UnityAds:
+            return mUnityAds;
     }
     return mAdMob;
 }
@@ -28,7 +33,9 @@ const AdNetworkStandIn& SdkStandIns::network(AdNetwork n) const {
     return const_cast<SdkStandIns*>(this)->network(n);
 }
 
-AdBehaviour SdkStandIns::behaviour(AdNetwork n, AdFormat f) const { return network(n).behaviour(f); }
+AdBehaviour SdkStandIns::behaviour(AdNetwork n, AdFormat f) const {
+    return network(n).behaviour(f);
+}
 
 void SdkStandIns::SetBehaviour(AdNetwork n, AdFormat f, AdBehaviour b) {
     network(n).SetBehaviour(f, std::move(b));

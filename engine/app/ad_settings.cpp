@@ -9,8 +9,10 @@ namespace fg {
 namespace {
 using Json = nlohmann::ordered_json;
 
-constexpr std::array<std::string_view, kAdNetworks> kNetworkNames{"AdMob", "ironSource", "UnityAds"};
-constexpr std::array<std::string_view, kAdFormats> kFormatNames{"interstitial", "rewarded", "banner"};
+constexpr std::array<std::string_view, kAdNetworks> kNetworkNames{"AdMob", "ironSource",
+                                                                  "UnityAds"};
+constexpr std::array<std::string_view, kAdFormats> kFormatNames{"interstitial", "rewarded",
+                                                                "banner"};
 
 // "FILE: setting 'ads.AdMob.banner.fill' WHAT"
 SettingsError Mistake(const std::string& file, const std::string& key, const std::string& what) {
@@ -26,21 +28,30 @@ void Take(const Json& j, const std::string& file, const std::string& key, T& out
     }
 }
 
-void ReadBehaviour(const Json& j, const std::string& file, const std::string& key, AdBehaviour& out) {
+void ReadBehaviour(const Json& j, const std::string& file, const std::string& key,
+                   AdBehaviour& out) {
     if (!j.is_object()) throw Mistake(file, key, "is an object of fill, latency and failure");
     for (auto& [name, v] : j.items()) {
         std::string at = key + "." + name;
-        if (name == "fill") Take(v, file, at, out.fill);
-        else if (name == "latency") Take(v, file, at, out.latency);
-        else if (name == "failure") Take(v, file, at, out.failure);
-        else throw Mistake(file, at, "is unknown");
+        if (name == "fill")
+            Take(v, file, at, out.fill);
+        else if (name == "latency")
+            Take(v, file, at, out.latency);
+        else if (name == "failure")
+            Take(v, file, at, out.failure);
+        else
+            throw Mistake(file, at, "is unknown");
     }
     if (out.latency < 0) throw Mistake(file, key + ".latency", "is negative");
 }
 }  // namespace
 
-std::string_view AdNetworkName(AdNetwork network) { return kNetworkNames[std::size_t(network)]; }
-std::string_view AdFormatName(AdFormat format) { return kFormatNames[std::size_t(format)]; }
+std::string_view AdNetworkName(AdNetwork network) {
+    return kNetworkNames[std::size_t(network)];
+}
+std::string_view AdFormatName(AdFormat format) {
+    return kFormatNames[std::size_t(format)];
+}
 
 std::optional<AdNetwork> ParseAdNetwork(std::string_view name) {
     for (std::size_t i = 0; i < kAdNetworks; ++i)

@@ -4,11 +4,10 @@
 #pragma once
 
 #include <array>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json_fwd.hpp>
 
 namespace fg {
 
@@ -24,9 +23,9 @@ std::optional<AdNetwork> ParseAdNetwork(std::string_view name);
 std::optional<AdFormat> ParseAdFormat(std::string_view name);
 
 struct AdBehaviour {
-    bool fill = true;       // a load finds an ad
-    double latency = 1.0;   // s of game time from a load to its result
-    std::string failure;    // the network's message when a load finds none
+    bool fill = true;      // a load finds an ad
+    double latency = 1.0;  // s of game time from a load to its result
+    std::string failure;   // the network's message when a load finds none
 };
 
 struct AdSettings {

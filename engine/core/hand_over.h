@@ -59,7 +59,9 @@ private:
     struct Key {
         double due;
         Ticket ticket;
-        bool operator<(const Key& o) const { return due != o.due ? due < o.due : ticket < o.ticket; }
+        bool operator<(const Key& o) const {
+            return due != o.due ? due < o.due : ticket < o.ticket;
+        }
     };
     struct Place {
         std::function<void()> work;

@@ -11,7 +11,8 @@ enum class LoadState { Idle, Loading, Loaded, Showing };
 
 class AdMobStandIn::Interstitial final : public AdMobInterstitial {
 public:
-    Interstitial(AdMobStandIn& network, std::string adUnit) : mNet(network), mAdUnit(std::move(adUnit)) {}
+    Interstitial(AdMobStandIn& network, std::string adUnit)
+        : mNet(network), mAdUnit(std::move(adUnit)) {}
 
     void Subscribe(AdMobInterstitialEvents events, LifeWatch owner) override {
         std::lock_guard lock(mNet.mLock);
@@ -39,12 +40,15 @@ public:
 
     void Show() override {
         std::lock_guard lock(mNet.mLock);
-        if (mState != LoadState::Loaded || mNet.mShowingInterstitial || mNet.mShowingRewarded) return;
+        if (mState != LoadState::Loaded || mNet.mShowingInterstitial || mNet.mShowingRewarded)
+            return;
         mState = LoadState::Showing;
         mNet.mShowingInterstitial = this;
         mNet.Raise(0, [this] {
             mNet.RecordShown(AdFormat::Interstitial, mAdUnit);
-            Notify(subscriptions(), [](auto& e) { if (e.opening) e.opening(); });
+            Notify(subscriptions(), [](auto& e) {
+                if (e.opening) e.opening();
+            });
         });
     }
 
@@ -54,7 +58,11 @@ public:
     void Close() {
         mState = LoadState::Idle;
         mNet.mShowingInterstitial = nullptr;
-        mNet.Raise(0, [this] { Notify(subscriptions(), [](auto& e) { if (e.closed) e.closed(); }); });
+        mNet.Raise(0, [this] {
+            Notify(subscriptions(), [](auto& e) {
+                if (e.closed) e.closed();
+            });
+        });
     }
 
 private:
@@ -112,7 +120,8 @@ public:
 
     void Show() override {
         std::lock_guard lock(mNet.mLock);
-        if (mState != LoadState::Loaded || mNet.mShowingInterstitial || mNet.mShowingRewarded) return;
+        if (mState != LoadState::Loaded || mNet.mShowingInterstitial || mNet.mShowingRewarded)
+            return;
         mState = LoadState::Showing;
         mRewardEarned = false;
         mNet.mShowingRewarded = true;
@@ -120,8 +129,12 @@ public:
         mNet.Raise(0, [this, adUnit] {
             mNet.RecordShown(AdFormat::Rewarded, adUnit);
             auto subs = subscriptions();
-            Notify(subs, [](auto& e) { if (e.opening) e.opening(); });
-            Notify(subs, [](auto& e) { if (e.started) e.started(); });
+            Notify(subs, [](auto& e) {
+                if (e.opening) e.opening();
+            });
+            Notify(subs, [](auto& e) {
+                if (e.started) e.started();
+            });
         });
     }
 
@@ -131,7 +144,9 @@ public:
         mRewardEarned = true;
         mNet.Raise(0, [this] {
             AdMobReward reward{1, "Reward"};
-            Notify(subscriptions(), [&](auto& e) { if (e.rewarded) e.rewarded(reward); });
+            Notify(subscriptions(), [&](auto& e) {
+                if (e.rewarded) e.rewarded(reward);
+            });
         });
     }
 
@@ -141,7 +156,11 @@ public:
     void Close() {
         mState = LoadState::Idle;
         mNet.mShowingRewarded = false;
-        mNet.Raise(0, [this] { Notify(subscriptions(), [](auto& e) { if (e.closed) e.closed(); }); });
+        mNet.Raise(0, [this] {
+            Notify(subscriptions(), [](auto& e) {
+                if (e.closed) e.closed();
+            });
+        });
     }
 
 private:
@@ -211,9 +230,12 @@ private:
 // --- The network ---------------------------------------------------------------------------------
 
 AdMobStandIn::AdMobStandIn(SdkContext context, const AdSettings& settings)
-    : AdNetworkStandIn(AdNetwork::AdMob, context, settings), mRewarded(std::make_unique<Rewarded>(*this)) {}
+    : AdNetworkStandIn(AdNetwork::AdMob, context, settings),
+      mRewarded(std::make_unique<Rewarded>(*this)) {}
 
-AdMobStandIn::~AdMobStandIn() { StopThread(); }
+AdMobStandIn::~AdMobStandIn() {
+    StopThread();
+}
 
 void AdMobStandIn::Initialize(const std::string& appId) {
     if (appId.empty()) Warn("initialised with an empty app id");
@@ -225,7 +247,9 @@ AdMobInterstitial& AdMobStandIn::CreateInterstitial(const std::string& adUnitId)
     return *mInterstitials.back();
 }
 
-AdMobRewardedVideo& AdMobStandIn::RewardedVideo() { return *mRewarded; }
+AdMobRewardedVideo& AdMobStandIn::RewardedVideo() {
+    return *mRewarded;
+}
 
 AdMobBanner& AdMobStandIn::CreateBanner(const std::string& adUnitId, AdSize, AdPosition) {
     std::lock_guard lock(mLock);
@@ -237,7 +261,8 @@ std::optional<ShowingAd> AdMobStandIn::showing() const {
     std::lock_guard lock(mLock);
     if (mShowingInterstitial)
         return ShowingAd{AdNetwork::AdMob, AdFormat::Interstitial, mShowingInterstitial->adUnit()};
-    if (mShowingRewarded) return ShowingAd{AdNetwork::AdMob, AdFormat::Rewarded, mRewarded->adUnit()};
+    if (mShowingRewarded)
+        return ShowingAd{AdNetwork::AdMob, AdFormat::Rewarded, mRewarded->adUnit()};
     return std::nullopt;
 }
 
@@ -251,9 +276,12 @@ std::vector<std::string> AdMobStandIn::bannersShown() const {
 
 bool AdMobStandIn::CloseShowing() {
     std::lock_guard lock(mLock);
-    if (mShowingInterstitial) mShowingInterstitial->Close();
-    else if (mShowingRewarded) mRewarded->Close();
-    else return false;
+    if (mShowingInterstitial)
+        mShowingInterstitial->Close();
+    else if (mShowingRewarded)
+        mRewarded->Close();
+    else
+        return false;
     return true;
 }
 

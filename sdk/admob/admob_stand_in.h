@@ -20,7 +20,8 @@ public:
     void Initialize(const std::string& appId) override;
     AdMobInterstitial& CreateInterstitial(const std::string& adUnitId) override;
     AdMobRewardedVideo& RewardedVideo() override;
-    AdMobBanner& CreateBanner(const std::string& adUnitId, AdSize size, AdPosition position) override;
+    AdMobBanner& CreateBanner(const std::string& adUnitId, AdSize size,
+                              AdPosition position) override;
 
     std::optional<ShowingAd> showing() const override;
     // Ad units of the banners on the screen (loaded and not destroyed).

@@ -10,13 +10,20 @@ namespace fg {
 
 const char* MessageStateName(MessageState state) {
     switch (state) {
-        case MessageState::OK: return "OK";
-        case MessageState::YES: return "YES";
-        case MessageState::NO: return "NO";
-        case MessageState::RATED: return "RATED";
-        case MessageState::REMIND: return "REMIND";
-        case MessageState::DECLINED: return "DECLINED";
-        case MessageState::CLOSED: return "CLOSED";
+        case MessageState::OK:
+            return "OK";
+        case MessageState::YES:
+            return "YES";
+        case MessageState::NO:
+            return "NO";
+        case MessageState::RATED:
+            return "RATED";
+        case MessageState::REMIND:
+            return "REMIND";
+        case MessageState::DECLINED:
+            return "DECLINED";
+        case MessageState::CLOSED:
+            return "CLOSED";
     }
     return "CLOSED";
 }
@@ -57,7 +64,9 @@ private:
 AndroidStandIn::AndroidStandIn(SdkContext context)
     : mContext(context), mUiThread(std::make_unique<SdkThread>()) {}
 
-AndroidStandIn::~AndroidStandIn() { mUiThread.reset(); }
+AndroidStandIn::~AndroidStandIn() {
+    mUiThread.reset();
+}
 
 bool AndroidStandIn::OnUiThread(const char* what) {
     if (mUiThread->onThisThread()) return true;
@@ -71,7 +80,8 @@ void AndroidStandIn::runOnUiThread(std::function<void()> runnable) {
                            [ui, runnable = std::move(runnable)] { ui->RunAndWait(runnable); });
 }
 
-std::unique_ptr<AndroidToast> AndroidStandIn::makeText(AndroidContext&, const std::string& text, int) {
+std::unique_ptr<AndroidToast> AndroidStandIn::makeText(AndroidContext&, const std::string& text,
+                                                       int) {
     OnUiThread("Toast.makeText");
     return std::make_unique<Toast>(*this, text);
 }
@@ -108,8 +118,9 @@ void AndroidStandIn::ShowDialog(const std::shared_ptr<Dialog>& dialog) {
         std::lock_guard lock(mLock);
         mDialogs.push_back(dialog);
     }
-    mContext.outputs.Record(mContext.handOver.time(), "dialog",
-                            {{"title", r.title}, {"message", r.message}, {"yes", r.yes}, {"no", r.no}});
+    mContext.outputs.Record(
+        mContext.handOver.time(), "dialog",
+        {{"title", r.title}, {"message", r.message}, {"yes", r.yes}, {"no", r.no}});
 }
 
 std::optional<DialogRequest> AndroidStandIn::VisibleDialog() const {

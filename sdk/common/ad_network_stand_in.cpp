@@ -6,7 +6,8 @@
 
 namespace fg {
 
-AdNetworkStandIn::AdNetworkStandIn(AdNetwork network, SdkContext context, const AdSettings& settings)
+AdNetworkStandIn::AdNetworkStandIn(AdNetwork network, SdkContext context,
+                                   const AdSettings& settings)
     : mNetwork(network), mContext(context), mThread(std::make_unique<SdkThread>()) {
     for (std::size_t f = 0; f < kAdFormats; ++f) mBehaviour[f] = settings.of(network, AdFormat(f));
 }
@@ -48,6 +49,8 @@ void AdNetworkStandIn::Warn(const std::string& text) {
     mContext.log.Warning(std::string(AdNetworkName(mNetwork)) + ": " + text);
 }
 
-double AdNetworkStandIn::now() const { return mContext.handOver.time(); }
+double AdNetworkStandIn::now() const {
+    return mContext.handOver.time();
+}
 
 }  // namespace fg

@@ -64,7 +64,9 @@ protected:
     // Under mLock: a load of `format` starts.
     void CountLoad(AdFormat format) { ++mLoads[std::size_t(format)]; }
     // The behaviour of a format, for a caller that holds mLock.
-    const AdBehaviour& behaviourLocked(AdFormat format) const { return mBehaviour[std::size_t(format)]; }
+    const AdBehaviour& behaviourLocked(AdFormat format) const {
+        return mBehaviour[std::size_t(format)];
+    }
     double now() const;
     // The derived class's destructor calls it first, so that no job of the thread outlives the
     // state it reaches.

@@ -14,14 +14,18 @@ constexpr int kNoAdsToShow = 509;      // the network's error code for an empty 
 IronSourceStandIn::IronSourceStandIn(SdkContext context, const AdSettings& settings)
     : AdNetworkStandIn(AdNetwork::IronSource, context, settings) {}
 
-IronSourceStandIn::~IronSourceStandIn() { StopThread(); }
+IronSourceStandIn::~IronSourceStandIn() {
+    StopThread();
+}
 
-std::vector<AdSubscription<IronSourceRewardedVideoEvents>> IronSourceStandIn::subscriptions() const {
+std::vector<AdSubscription<IronSourceRewardedVideoEvents>> IronSourceStandIn::subscriptions()
+    const {
     std::lock_guard lock(mLock);
     return mSubscriptions;
 }
 
-void IronSourceStandIn::SubscribeRewardedVideo(IronSourceRewardedVideoEvents events, LifeWatch owner) {
+void IronSourceStandIn::SubscribeRewardedVideo(IronSourceRewardedVideoEvents events,
+                                               LifeWatch owner) {
     std::lock_guard lock(mLock);
     mSubscriptions.push_back({std::move(events), std::move(owner)});
 }
@@ -55,7 +59,9 @@ void IronSourceStandIn::RewardedVideoLoaded(const AdBehaviour& b) {
         }
         mRewardedAvailable = true;
     }
-    Notify(subscriptions(), [](auto& e) { if (e.availabilityChanged) e.availabilityChanged(true); });
+    Notify(subscriptions(), [](auto& e) {
+        if (e.availabilityChanged) e.availabilityChanged(true);
+    });
 }
 
 bool IronSourceStandIn::IsInterstitialReady() const {
@@ -94,7 +100,9 @@ void IronSourceStandIn::ShowRewardedVideo() {
     if (!mRewardedAvailable || mShowing != Showing::None) {
         IronSourceError error{kNoAdsToShow, behaviourLocked(AdFormat::Rewarded).failure};
         Raise(0, [this, error] {
-            Notify(subscriptions(), [&](auto& e) { if (e.showFailed) e.showFailed(error); });
+            Notify(subscriptions(), [&](auto& e) {
+                if (e.showFailed) e.showFailed(error);
+            });
         });
         return;
     }
@@ -104,9 +112,15 @@ void IronSourceStandIn::ShowRewardedVideo() {
     Raise(0, [this] {
         RecordShown(AdFormat::Rewarded, kRewardedPlacement);
         auto subs = subscriptions();
-        Notify(subs, [](auto& e) { if (e.opened) e.opened(); });
-        Notify(subs, [](auto& e) { if (e.availabilityChanged) e.availabilityChanged(false); });
-        Notify(subs, [](auto& e) { if (e.started) e.started(); });
+        Notify(subs, [](auto& e) {
+            if (e.opened) e.opened();
+        });
+        Notify(subs, [](auto& e) {
+            if (e.availabilityChanged) e.availabilityChanged(false);
+        });
+        Notify(subs, [](auto& e) {
+            if (e.started) e.started();
+        });
     });
 }
 
@@ -117,8 +131,12 @@ bool IronSourceStandIn::WatchShowing() {
         Raise(0, [this] {
             IronSourcePlacement placement{kRewardedPlacement, "Virtual Item", 1};
             auto subs = subscriptions();
-            Notify(subs, [](auto& e) { if (e.ended) e.ended(); });
-            Notify(subs, [&](auto& e) { if (e.rewarded) e.rewarded(placement); });
+            Notify(subs, [](auto& e) {
+                if (e.ended) e.ended();
+            });
+            Notify(subs, [&](auto& e) {
+                if (e.rewarded) e.rewarded(placement);
+            });
         });
     }
     return mShowing != Showing::None;
@@ -127,7 +145,8 @@ bool IronSourceStandIn::WatchShowing() {
 std::optional<ShowingAd> IronSourceStandIn::showing() const {
     std::lock_guard lock(mLock);
     switch (mShowing) {
-        case Showing::None: return std::nullopt;
+        case Showing::None:
+            return std::nullopt;
         case Showing::Interstitial:
             return ShowingAd{AdNetwork::IronSource, AdFormat::Interstitial, kInterstitialPlacement};
         case Showing::Rewarded:
@@ -140,7 +159,11 @@ bool IronSourceStandIn::CloseShowing() {
     std::lock_guard lock(mLock);
     if (mShowing == Showing::None) return false;
     if (mShowing == Showing::Rewarded) {
-        Raise(0, [this] { Notify(subscriptions(), [](auto& e) { if (e.closed) e.closed(); }); });
+        Raise(0, [this] {
+            Notify(subscriptions(), [](auto& e) {
+                if (e.closed) e.closed();
+            });
+        });
         LoadRewardedVideo(behaviourLocked(AdFormat::Rewarded).latency);
     }
     mShowing = Showing::None;

@@ -11,7 +11,9 @@ constexpr double kRetrySeconds = 1.0;  // at least, between two loads that found
 UnityAdsStandIn::UnityAdsStandIn(SdkContext context, const AdSettings& settings)
     : AdNetworkStandIn(AdNetwork::UnityAds, context, settings) {}
 
-UnityAdsStandIn::~UnityAdsStandIn() { StopThread(); }
+UnityAdsStandIn::~UnityAdsStandIn() {
+    StopThread();
+}
 
 void UnityAdsStandIn::Initialize(const std::string& gameId, bool /*testMode*/) {
     std::lock_guard lock(mLock);

@@ -20,7 +20,8 @@ public:
 
     void Initialize(const std::string& gameId, bool testMode) override;
     bool IsReady(const std::string& placementId) const override;
-    void Show(const std::string& placementId, std::function<void(UnityShowResult)> onResult) override;
+    void Show(const std::string& placementId,
+              std::function<void(UnityShowResult)> onResult) override;
 
     std::optional<ShowingAd> showing() const override;
     bool CloseShowing() override;
@@ -37,9 +38,8 @@ private:
     void Load(Placement& p, double delaySeconds);
     void Loaded(Placement& p, bool fill);
 
-    std::array<Placement, 2> mPlacements{
-        Placement{kDefaultPlacement, AdFormat::Interstitial},
-        Placement{kRewardedPlacement, AdFormat::Rewarded}};
+    std::array<Placement, 2> mPlacements{Placement{kDefaultPlacement, AdFormat::Interstitial},
+                                         Placement{kRewardedPlacement, AdFormat::Rewarded}};
     bool mInitialised = false;
     Placement* mShowing = nullptr;
     bool mWatched = false;

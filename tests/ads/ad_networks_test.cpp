@@ -19,7 +19,8 @@ double TimeOfLine(HeadlessGame& game, const std::string& text) {
 }
 
 TEST(AdNetworks, ALoadResultArrivesInTheFirstFrameAtOrAfterItsLatency) {
-    const std::string failed = "HandleRewardBasedVideoFailedToLoad event received with message: No fill.";
+    const std::string failed =
+        "HandleRewardBasedVideoFailedToLoad event received with message: No fill.";
     // Asked for between frames at game time 0.04; frames come every 0.02 s.
     const std::vector<std::pair<double, double>> latencyAndFrame{
         {0, 0.06}, {0.01, 0.06}, {0.05, 0.10}, {1.0, 1.04}, {1.5, 1.54}};
@@ -41,7 +42,8 @@ TEST(AdNetworks, AnEmptyIdFailsWithAMessageThatSaysSo) {
     const std::vector<Case> cases{
         {&ZuData::RewardBasedVideo_Id,
          {"AdMob: rewarded video load failed: the ad unit id is empty",
-          "HandleRewardBasedVideoFailedToLoad event received with message: the ad unit id is empty"}},
+          "HandleRewardBasedVideoFailedToLoad event received with message: the ad unit id is "
+          "empty"}},
         {&ZuData::AdmobId, {"AdMob: interstitial load failed: the ad unit id is empty"}},
         {&ZuData::IronId, {"ironSource: init failed: the app key is empty"}},
         {&ZuData::UnityId, {"UnityAds: initialisation failed: the game id is empty"}},
@@ -132,8 +134,10 @@ TEST(AdNetworks, ThousandsOfAdsOnAllNetworksPayEachWatchedRewardOnce) {
     ShowEverywhere(ads, cycles);
     std::size_t paidRewardedShows = 0, unityRewardedShows = 0;
     for (const Output& o : ads.OutputsOf("rewarded")) {
-        if (AdsGame::Member(o, "network") == "UnityAds") ++unityRewardedShows;
-        else ++paidRewardedShows;
+        if (AdsGame::Member(o, "network") == "UnityAds")
+            ++unityRewardedShows;
+        else
+            ++paidRewardedShows;
     }
     std::size_t rewardToasts = 0, kindToasts = 0;
     for (const std::string& t : ads.ToastTexts()) {

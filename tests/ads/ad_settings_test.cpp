@@ -26,7 +26,8 @@ TEST(AdSettings, NamedFormatsTakeTheirValuesAndTheRestKeepTheirDefaults) {
 TEST(AdSettings, AMistakeIsReportedWithTheFileAndTheKey) {
     const std::vector<std::pair<std::string, std::string>> cases{
         {R"({"ads": {"Admob": {}}})", "s.json: setting 'ads.Admob' is not a network"},
-        {R"({"ads": {"AdMob": {"video": {}}}})", "s.json: setting 'ads.AdMob.video' is not a format"},
+        {R"({"ads": {"AdMob": {"video": {}}}})",
+         "s.json: setting 'ads.AdMob.video' is not a format"},
         {R"({"ads": {"AdMob": {"banner": {"fill": "yes"}}}})",
          "s.json: setting 'ads.AdMob.banner.fill' has the wrong type (\"yes\")"},
         {R"({"ads": {"UnityAds": {"rewarded": {"latency": -1}}}})",

@@ -19,15 +19,18 @@ struct Chain {
     const char* kind;              // "interstitial" or "rewarded"
     // Whether the entry starts an ironSource interstitial load, or an AdMob rewarded reload,
     // given which networks have an ad (indexed by AdNetwork).
-    std::function<bool(const bool* has)> ironLoad, admobReload;
+    std::function<bool(const bool*has)> ironLoad, admobReload;
 };
 
 std::string AdUnit(AdNetwork n, const std::string& kind) {
     bool rewarded = kind == "rewarded";
     switch (n) {
-        case AdNetwork::AdMob: return rewarded ? "admob-rewarded" : "admob-interstitial";
-        case AdNetwork::IronSource: return rewarded ? "DefaultRewardedVideo" : "DefaultInterstitial";
-        case AdNetwork::UnityAds: return rewarded ? "rewardedVideo" : "video";
+        case AdNetwork::AdMob:
+            return rewarded ? "admob-rewarded" : "admob-interstitial";
+        case AdNetwork::IronSource:
+            return rewarded ? "DefaultRewardedVideo" : "DefaultInterstitial";
+        case AdNetwork::UnityAds:
+            return rewarded ? "rewardedVideo" : "video";
     }
     return "";
 }
@@ -36,30 +39,51 @@ const auto kNever = [](const bool*) { return false; };
 constexpr int kAdMob = 0, kIron = 1;
 
 const std::vector<Chain> kChains{
-    {"ShowIronSourceInterstitial", [](ZuData& z) { z.ShowIronSourceInterstitial(); },
-     {AdNetwork::IronSource, AdNetwork::UnityAds, AdNetwork::AdMob}, "interstitial",
-     [](const bool* has) { return !has[kIron]; }, kNever},
-    {"showads_unity", [](ZuData& z) { z.showads_unity(); }, {AdNetwork::UnityAds, AdNetwork::AdMob},
-     "interstitial", kNever, kNever},
-    {"ShowAdmob_ad", [](ZuData& z) { z.ShowAdmob_ad(); }, {AdNetwork::AdMob}, "interstitial", kNever,
+    {"ShowIronSourceInterstitial",
+     [](ZuData& z) { z.ShowIronSourceInterstitial(); },
+     {AdNetwork::IronSource, AdNetwork::UnityAds, AdNetwork::AdMob},
+     "interstitial",
+     [](const bool* has) { return !has[kIron]; },
      kNever},
-    {"ShowIronSourceRewardVideo", [](ZuData& z) { z.ShowIronSourceRewardVideo(Kind::Health_reward); },
-     {AdNetwork::IronSource, AdNetwork::AdMob, AdNetwork::UnityAds}, "rewarded", kNever,
+    {"showads_unity",
+     [](ZuData& z) { z.showads_unity(); },
+     {AdNetwork::UnityAds, AdNetwork::AdMob},
+     "interstitial",
+     kNever,
+     kNever},
+    {"ShowAdmob_ad",
+     [](ZuData& z) { z.ShowAdmob_ad(); },
+     {AdNetwork::AdMob},
+     "interstitial",
+     kNever,
+     kNever},
+    {"ShowIronSourceRewardVideo",
+     [](ZuData& z) { z.ShowIronSourceRewardVideo(Kind::Health_reward); },
+     {AdNetwork::IronSource, AdNetwork::AdMob, AdNetwork::UnityAds},
+     "rewarded",
+     kNever,
      [](const bool* has) { return !has[kIron] && !has[kAdMob]; }},
-    {"Show_Admob_reward", [](ZuData& z) { z.Show_Admob_reward(Kind::Health_reward); },
-     {AdNetwork::AdMob, AdNetwork::UnityAds}, "rewarded", kNever,
+    {"Show_Admob_reward",
+     [](ZuData& z) { z.Show_Admob_reward(Kind::Health_reward); },
+     {AdNetwork::AdMob, AdNetwork::UnityAds},
+     "rewarded",
+     kNever,
      [](const bool* has) { return !has[kAdMob]; }},
-    {"Show_unity_reward", [](ZuData& z) { z.Show_unity_reward(Kind::Health_reward); },
-     {AdNetwork::UnityAds}, "rewarded", kNever, kNever},
+    {"Show_unity_reward",
+     [](ZuData& z) { z.Show_unity_reward(Kind::Health_reward); },
+     {AdNetwork::UnityAds},
+     "rewarded",
+     kNever,
+     kNever},
 };
 
 TEST(Mediator, EachFallBackChainShowsTheFirstNetworkThatHasAnAd) {
     for (const Chain& chain : kChains) {
         for (int mask = 0; mask < 8; ++mask) {
             bool has[3] = {bool(mask & 1), bool(mask & 2), bool(mask & 4)};
-            std::string label = std::string(chain.entry) + " with AdMob " + (has[0] ? "yes" : "no") +
-                                ", ironSource " + (has[1] ? "yes" : "no") + ", Unity Ads " +
-                                (has[2] ? "yes" : "no");
+            std::string label = std::string(chain.entry) + " with AdMob " +
+                                (has[0] ? "yes" : "no") + ", ironSource " +
+                                (has[1] ? "yes" : "no") + ", Unity Ads " + (has[2] ? "yes" : "no");
             AdsGame ads;
             for (AdNetwork n : AdsGame::kNetworks) ads.SetFill(n, has[int(n)]);
             ads.StartAds();
@@ -81,9 +105,11 @@ TEST(Mediator, EachFallBackChainShowsTheFirstNetworkThatHasAnAd) {
                 }
             EXPECT_EQ(ads.ShownAds(), expected) << label;
             EXPECT_EQ(ads.sdks().ironSource().loadsStarted(AdFormat::Interstitial) - ironLoads,
-                      chain.ironLoad(has) ? 1u : 0u) << label << ": ironSource interstitial loads";
+                      chain.ironLoad(has) ? 1u : 0u)
+                << label << ": ironSource interstitial loads";
             EXPECT_EQ(ads.sdks().admob().loadsStarted(AdFormat::Rewarded) - admobLoads,
-                      chain.admobReload(has) ? 1u : 0u) << label << ": AdMob rewarded reloads";
+                      chain.admobReload(has) ? 1u : 0u)
+                << label << ": AdMob rewarded reloads";
             if (std::string(chain.kind) == "rewarded") {
                 EXPECT_EQ(ads.zu().rewardAdd(), Kind::Health_reward) << label;
             }
@@ -110,16 +136,16 @@ TEST(Mediator, AnAdMobRewardWatchedToTheEndLogsToastsDeliversThenReloadsOnClose)
     ads.Frames(2);
 
     std::vector<std::string> log = ads.game().LogTexts();
-    std::vector<std::string> fromShow(std::find(log.begin(), log.end(), "---- ShowRewardVideo available="),
-                                      log.end());
+    std::vector<std::string> fromShow(
+        std::find(log.begin(), log.end(), "---- ShowRewardVideo available="), log.end());
     // Unity Ads is ready but its show results are not connected: only AdMob's reward counts.
-    EXPECT_EQ(fromShow, (std::vector<std::string>{
-                            "---- ShowRewardVideo available=",
-                            "HandleRewardBasedVideoOpened event received",
-                            "HandleRewardBasedVideoStarted event received",
-                            "HandleRewardBasedVideoRewarded event received for 1 Reward",
-                            "Running on UI thread", "Running on UI thread",
-                            "HandleRewardBasedVideoClosed event received"}));
+    EXPECT_EQ(
+        fromShow,
+        (std::vector<std::string>{
+            "---- ShowRewardVideo available=", "HandleRewardBasedVideoOpened event received",
+            "HandleRewardBasedVideoStarted event received",
+            "HandleRewardBasedVideoRewarded event received for 1 Reward", "Running on UI thread",
+            "Running on UI thread", "HandleRewardBasedVideoClosed event received"}));
     EXPECT_EQ(ads.ToastTexts(),
               (std::vector<std::string>{"Reward Ad Done Health_reward", "Health_reward"}));
     EXPECT_EQ(ads.sdks().admob().loadsStarted(AdFormat::Rewarded) - loads, 1u) << "reload on close";
@@ -149,7 +175,8 @@ TEST(Mediator, AnIronSourceRewardRaisesItsEventsAndTheVideoComesBackAfterClosing
                           "----- Reward video Started event", "----- Reward video Ended event",
                           "----- Reward video rewarded event", "----- Reward video Closed event",
                           "----- Reward video Availablity event available=True"}));
-    EXPECT_EQ(ads.ToastTexts(), (std::vector<std::string>{"Reward Ad Done Coins_reward", "Coins_reward"}));
+    EXPECT_EQ(ads.ToastTexts(),
+              (std::vector<std::string>{"Reward Ad Done Coins_reward", "Coins_reward"}));
 }
 
 TEST(Mediator, TheRewardIsOfTheKindStoredWhenTheRewardEventArrives) {
@@ -271,9 +298,9 @@ TEST(Mediator, TheBannerIsRequestedOncePerRunOnlyWhenWantedAndNotBought) {
         std::vector<std::string> banners;
         for (const Output& o : ads.OutputsOf("banner"))
             banners.push_back(AdsGame::Member(o, "action") + " " + AdsGame::Member(o, "adUnit"));
-        EXPECT_EQ(banners, c.banners) << "NeedBannerAd " << c.needBanner << ", adsbuyed "
-                                      << (c.adsbuyed ? c.adsbuyed : "(none)") << ", closed "
-                                      << c.closeFirst;
+        EXPECT_EQ(banners, c.banners)
+            << "NeedBannerAd " << c.needBanner << ", adsbuyed "
+            << (c.adsbuyed ? c.adsbuyed : "(none)") << ", closed " << c.closeFirst;
         EXPECT_EQ(ads.sdks().admob().loadsStarted(AdFormat::Banner), c.banners.empty() ? 0u : 1u);
         bool onScreen = c.banners.size() == 1;
         EXPECT_EQ(ads.sdks().BannersShown(),

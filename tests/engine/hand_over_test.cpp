@@ -1,13 +1,13 @@
 // The hand-over queue runs other threads' work on the main thread in an order fixed by due time
 // and reservation, however the producing threads are timed.
+#include "engine/core/hand_over.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "engine/core/hand_over.h"
 
 namespace fg::test {
 namespace {
@@ -19,7 +19,8 @@ TEST(HandOver, DueWorkRunsByDueTimeThenReservationAndWaitsForLateProducers) {
         double due;
         std::string name;
     };
-    const std::vector<Planned> plan{{0.5, "late"}, {0.2, "b1"}, {0.2, "b2"}, {0.1, "a"}, {0.3, "c"}};
+    const std::vector<Planned> plan{
+        {0.5, "late"}, {0.2, "b1"}, {0.2, "b2"}, {0.1, "a"}, {0.3, "c"}};
     std::vector<HandOverQueue::Ticket> tickets;
     for (const Planned& p : plan) tickets.push_back(queue.Reserve(p.due));
 

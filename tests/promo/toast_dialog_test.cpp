@@ -39,9 +39,9 @@ TEST(Toast, ToastsFromManyThreadsKeepTheirTextsAndOrderAndShowOneAfterAnother) {
     EXPECT_EQ(ads.LogCount("Running on UI thread"), std::size_t(kThreads * kEach));
     // Two seconds each, one after the other.
     auto& android = ads.sdks().android();
-    double first = AdsGame::Number(toasts.front(), "shownAt");
-    EXPECT_EQ(android.VisibleToast(first + 1.0), "0:0");
-    EXPECT_NE(android.VisibleToast(first + 2.5), "0:0");
+    double first = AdsGame::Number(toasts[0], "shownAt");
+    EXPECT_EQ(android.VisibleToast(first + 1.0), AdsGame::Member(toasts[0], "text"));
+    EXPECT_EQ(android.VisibleToast(first + 2.5), AdsGame::Member(toasts[1], "text"));
 }
 
 TEST(Toast, OutsideAndroidNothingIsShown) {
@@ -95,8 +95,9 @@ TEST(Dialog, ADialogOfTitleAndMessageHasYesAndNoAndReportsItsButtonOnTheMainThre
         EXPECT_EQ(AdsGame::Member(shown[0], "yes"), "Yes");
         EXPECT_EQ(AdsGame::Member(shown[0], "no"), "No");
         EXPECT_EQ(AdsGame::Member(shown[1], "pressed"), yes ? "Yes" : "No");
-        EXPECT_EQ(ads.LogCount(std::string("dialog ") + (yes ? "yes" : "no") + ": no dialog is showing"),
-                  1u);
+        EXPECT_EQ(
+            ads.LogCount(std::string("dialog ") + (yes ? "yes" : "no") + ": no dialog is showing"),
+            1u);
     }
 }
 
