@@ -43,12 +43,9 @@ std::string DefaultNumber(double value) {
     return std::string(text, end);
 }
 
-// The ad identifiers live on the configuration component; the empty text without one.
-const ZuData* Ids() {
-    return ZuData::mee;
-}
-std::string IdOr(std::string ZuData::*field) {
-    return Ids() ? Ids()->*field : std::string();
+// An ad identifier of the configuration component; the empty text without one.
+std::string ConfiguredId(std::string ZuData::*field) {
+    return ZuData::mee ? ZuData::mee->*field : std::string();
 }
 }  // namespace
 
@@ -60,7 +57,7 @@ AdRequest Ads_NewManger::TestRequest() {
 // --- Start-up ------------------------------------------------------------------------------------
 
 void Ads_NewManger::AdsIntlize() {
-    if (AdMob* admob = world().sdks().admob) admob->Initialize(IdOr(&ZuData::AppId));
+    if (AdMob* admob = world().sdks().admob) admob->Initialize(ConfiguredId(&ZuData::AppId));
     RequestInterstitial();
     RequestRewardAd();
 }
@@ -68,7 +65,7 @@ void Ads_NewManger::AdsIntlize() {
 void Ads_NewManger::RequestInterstitial() {
     AdMob* admob = world().sdks().admob;
     if (!admob) return;
-    interstitial = &admob->CreateInterstitial(IdOr(&ZuData::AdmobId));
+    interstitial = &admob->CreateInterstitial(ConfiguredId(&ZuData::AdmobId));
     // Whether an interstitial is ready is asked at show time: its events change nothing.
     AdMobInterstitialEvents none;
     none.loaded = [] {};
@@ -97,7 +94,7 @@ void Ads_NewManger::RequestRewardAd() {
 }
 
 void Ads_NewManger::RequestRewardBasedVideo() {
-    if (rewardBasedVideo) rewardBasedVideo->LoadAd(AdRequest{}, IdOr(&ZuData::RewardBasedVideo_Id));
+    if (rewardBasedVideo) rewardBasedVideo->LoadAd(AdRequest{}, ConfiguredId(&ZuData::RewardBasedVideo_Id));
 }
 
 void Ads_NewManger::InitIron() {
@@ -121,11 +118,11 @@ void Ads_NewManger::InitIron() {
         log.Info("----- Reward video show failed event");
     };
     iron->SubscribeRewardedVideo(std::move(e), life());
-    iron->Init(IdOr(&ZuData::IronId));
+    iron->Init(ConfiguredId(&ZuData::IronId));
 }
 
 void Ads_NewManger::InitUnityAds() {
-    if (UnityAds* unity = world().sdks().unityAds) unity->Initialize(IdOr(&ZuData::UnityId), false);
+    if (UnityAds* unity = world().sdks().unityAds) unity->Initialize(ConfiguredId(&ZuData::UnityId), false);
 }
 
 // --- Banner --------------------------------------------------------------------------------------
@@ -139,7 +136,7 @@ void Ads_NewManger::ShowBanner() {
 void Ads_NewManger::RequestBanner() {
     AdMob* admob = world().sdks().admob;
     if (!admob) return;
-    bannerView = &admob->CreateBanner(IdOr(&ZuData::Admob_bannerId), AdSize::LargeBanner(),
+    bannerView = &admob->CreateBanner(ConfiguredId(&ZuData::Admob_bannerId), AdSize::LargeBanner(),
                                       AdPosition::Bottom);
     bannerView->LoadAd(TestRequest());
 }
