@@ -1,5 +1,7 @@
 #include "app/game_types.h"
 
+#include "ads/Resultmanager.h"
+#include "ads/RewardAdCall.h"
 #include "config/ZuData.h"
 #include "match/CameraFollow.h"
 #include "match/DontDestroyObj.h"
@@ -9,6 +11,7 @@
 #include "match/Player.h"
 #include "match/PlayerController.h"
 #include "match/PlayerFollow.h"
+#include "promo/MyToast.h"
 
 namespace fg {
 
@@ -19,7 +22,8 @@ const TypeRegistry& AllTypes() {
         for (const TypeInfo* type : {&Player::Type(), &InGameUi::Type(), &Enemy::Type(),
                                      &GoalKeeper::Type(), &PlayerFollow::Type(), &CameraFollow::Type(),
                                      &PlayerController::Type(),
-                                     &DontDestroyObj::Type(), &ZuData::Type()})
+                                     &DontDestroyObj::Type(), &ZuData::Type(),
+                                     &MyToast::Type(), &Resultmanager::Type(), &RewardAdCall::Type()})
             t.Add(*type);
         return t;
     }();

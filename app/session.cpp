@@ -25,10 +25,11 @@ Session::Session(SessionOptions options)
         };
     }
     mApp = std::make_unique<AppFacts>(mOptions.settings, mOptions.seed, mOutputs, now, gameTime);
+    mSdks = std::make_unique<SdkStandIns>(mOptions.settings, SdkContext{mHandOver, mOutputs, mLog});
     mEngine = std::make_unique<Engine>(
         mOptions.types ? *mOptions.types : AllTypes(), mScenes,
         EngineServices{*mPrefs, mLog, *mApp, mTracer, mOptions.settings.mouseSensitivity,
-                       mOptions.settings.maxFrameTime});
+                       mOptions.settings.maxFrameTime, &mHandOver, &mSdks->sdks()});
 }
 
 Session::~Session() = default;

@@ -14,9 +14,11 @@
 #include "engine/app/outputs.h"
 #include "engine/app/settings.h"
 #include "engine/core/engine.h"
+#include "engine/core/hand_over.h"
 #include "engine/core/scene_library.h"
 #include "engine/core/trace.h"
 #include "engine/prefs/sqlite_prefs.h"
+#include "sdk/sdk_stand_ins.h"
 
 namespace fg {
 
@@ -49,6 +51,9 @@ public:
     SqlitePrefs& prefs() { return *mPrefs; }
     Tracer& tracer() { return mTracer; }
     AppFacts& app() { return *mApp; }
+    HandOverQueue& handOver() { return mHandOver; }
+    // The device's SDKs: ad fill and latency, closing and watching ads, answering dialogs.
+    SdkStandIns& sdks() { return *mSdks; }
     const Settings& settings() const { return mOptions.settings; }
     const SceneLibrary& scenes() const { return mScenes; }
 
@@ -60,6 +65,8 @@ private:
     SceneLibrary mScenes;
     std::unique_ptr<SqlitePrefs> mPrefs;
     std::unique_ptr<AppFacts> mApp;
+    HandOverQueue mHandOver;  // outlives the SDKs, whose threads fulfil its places
+    std::unique_ptr<SdkStandIns> mSdks;
     std::unique_ptr<Engine> mEngine;
 };
 

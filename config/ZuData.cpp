@@ -71,6 +71,18 @@ const TypeInfo& ZuData::Type() {
             .Field("UnityId", &ZuData::UnityId, "Unity Ads game id")
             .Field("Addtoadddelay", &ZuData::Addtoadddelay, "remaining interstitial cool-down", "s",
                    Between(0, 1e6))
+            .Operation(kAdsIntlize)
+            .Operation(kInitIron)
+            .Operation(kInitUnityAds)
+            .Operation(kRequestInterstitial)
+            .Operation(kRequestRewardAd)
+            .Operation(kShowBanner)
+            .Operation(kRequestBanner)
+            .Operation(kCloseAdmob_banner)
+            .Operation(kShowAdmob_ad)
+            .Operation(kShowads_unity)
+            .Operation(kLoadIronSourceInterstitial)
+            .Operation(kShowIronSourceInterstitial)
             .ResetStatics(&ZuData::ResetRecord)
             .Build();
     (void)kDefaultsInPlace;

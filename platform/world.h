@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/scene.h"
+#include "platform/sdks.h"
 
 namespace fg {
 
@@ -59,6 +60,8 @@ public:
     Prefs& prefs() const { return *mPrefs; }
     Log& log() const { return *mLog; }
     App& app() const { return *mApp; }
+    // The third-party SDKs of the device (ad networks, Android bridge, popups); each may be null.
+    const Sdks& sdks() const { return *mSdks; }
 
     const SceneInfo& activeScene() const { return mActiveScene; }
     int sceneCount() const;
@@ -112,6 +115,7 @@ private:
     Prefs* mPrefs = nullptr;
     Log* mLog = nullptr;
     App* mApp = nullptr;
+    const Sdks* mSdks = &Sdks::None();
 };
 
 }  // namespace fg

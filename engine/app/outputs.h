@@ -1,6 +1,12 @@
 // Everything the game hands to the world, in order: links, toasts, dialogs, ads, mails,
 // reminders, pushes and web requests. The headless report lists them; tests assert on them.
-// Safe from any thread.
+// Safe from any thread. The members of each kind:
+//   link                       value
+//   interstitial, rewarded     network, adUnit                  (an ad opens)
+//   banner                     network, adUnit, action          ("shown" or "destroyed")
+//   toast                      text, shownAt, duration          (s of game time)
+//   dialog                     title, message, yes, no          (a dialog shows)
+//   dialog                     title, pressed                   (the button's text)
 #pragma once
 
 #include <mutex>

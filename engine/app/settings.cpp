@@ -82,6 +82,7 @@ Settings Settings::Parse(std::string_view text, std::string_view shown) {
         else if (key == "startTime") Take(v, file, key, s.startTime, 0, 253402300799.0);
         else if (key == "menuAd2Url") Take(v, file, key, s.menuAd2Url);
         else if (key == "installedApps") Take(v, file, key, s.installedApps);
+        else if (key == "ads") s.ads.Read(v, file);
         else if (key.starts_with("_")) continue;  // comments
         else throw SettingsError(file + ": unknown setting '" + key + "'");
     }

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/app/ad_settings.h"
+
 namespace fg {
 
 class SettingsError : public std::runtime_error {
@@ -29,6 +31,7 @@ struct Settings {
                                           // seconds from 1970 to the end of year 9999
     std::string menuAd2Url = "com.flickgoal.second";  // the second promoted package id
     std::vector<std::string> installedApps;  // package ids that count as installed
+    AdSettings ads;  // how the device's ad networks fill, and how fast
 
     // Reads a settings file; keys it does not name keep their defaults, keys starting with "_"
     // are comments. Throws SettingsError naming the file and the key for an unknown key, a key

@@ -22,6 +22,7 @@ Engine::Engine(const TypeRegistry& types, const SceneLibrary& scenes, EngineServ
     mWorld.mPrefs = &services.prefs;
     mWorld.mLog = &services.log;
     mWorld.mApp = &services.app;
+    if (services.sdks) mWorld.mSdks = services.sdks;
 }
 
 Engine::~Engine() {
@@ -38,6 +39,7 @@ void Engine::DestroyHook(void* engine, GameObject& object) {
 void Engine::SetNow(double now) {
     mCalls.SetNow(now);
     if (mLogSink) mLogSink->SetTime(now);
+    if (mServices.handOver) mServices.handOver->SetTime(now);
 }
 
 // The previous launch's objects end before the reset: their destructors and OnDestroy may still

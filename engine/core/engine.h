@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/core/hand_over.h"
 #include "engine/core/object_store.h"
 #include "engine/core/routines.h"
 #include "engine/core/scene_library.h"
@@ -33,6 +34,8 @@ struct EngineServices {
     // The most game time one frame advances, in seconds (positive): a frame longer than this,
     // by its real length or the time scale, runs this much, so its physics steps stay bounded.
     double maxFrameTime = 1.0 / 3;
+    HandOverQueue* handOver = nullptr;  // drained at step 5 of every frame
+    const Sdks* sdks = nullptr;         // the device's SDKs; null: none
 };
 
 class Engine {

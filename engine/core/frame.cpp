@@ -9,8 +9,10 @@
 //      contacts that began in it (delivered here, after the step, never from inside it).
 //   4. Update of every live component; then the navigation crowd moves every agent's object
 //      along the mesh (once per frame, by the frame's game time).
-//   5. Due timed calls in due order (delayed destructions among them); step sequences waiting
-//      for the next frame, for seconds or for a request resume.
+//   5. Due timed calls in due order (delayed destructions among them); then the hand-over queue
+//      runs the work other threads handed to the main thread (SDK events, dialog results; see
+//      engine/core/hand_over.h); then step sequences waiting for the next frame, for seconds or
+//      for a request resume.
 //   6. The host draws.
 //   7. End of frame: end-of-frame waits resume, destroyed objects go, and a requested scene
 //      load takes effect.
@@ -39,6 +41,7 @@ void Engine::Frame(double unscaledDelta, const InputFrame& input) {
     mObjects.RunUpdates();                      // 4
     mNav->Update(clock.deltaTime);
     mCalls.RunDue(clock.time);                  // 5
+    if (mServices.handOver) mServices.handOver->Drain(clock.time);
     mRoutines.ResumeFrameWaits();
     if (mDraw) mDraw();                         // 6
     EndOfFrame();                               // 7

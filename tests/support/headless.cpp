@@ -26,7 +26,7 @@ std::filesystem::path TempDir::Write(const std::string& relative, const std::str
     return file;
 }
 
-HeadlessGame::HeadlessGame(GameSetup setup) {
+HeadlessGame::HeadlessGame(GameSetup setup, Settings settings) {
     std::string build = "{\"scenes\": [";
     for (std::size_t i = 0; i < setup.scenes.size(); ++i) {
         build += (i ? ", \"" : "\"") + setup.scenes[i].first + "\"";
@@ -37,6 +37,7 @@ HeadlessGame::HeadlessGame(GameSetup setup) {
     SessionOptions options;
     options.scenesDir = mDir.path();
     options.types = setup.types;
+    options.settings = std::move(settings);
     mSession = std::make_unique<Session>(options);
     std::string bad;
     if (!setup.trace.empty()) {

@@ -39,7 +39,8 @@ struct GameSetup {
 
 class HeadlessGame {
 public:
-    explicit HeadlessGame(GameSetup setup);
+    // `settings`: the deployment settings of the session.
+    explicit HeadlessGame(GameSetup setup, Settings settings = {});
     // One scene, launched at once.
     explicit HeadlessGame(const std::string& sceneJson, const TypeRegistry* types = nullptr);
 

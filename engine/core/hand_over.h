@@ -1,0 +1,83 @@
+// The main thread's hand-over queue: work that other threads (ad network callbacks, the Android
+// UI thread, network clients) produce for the main thread, run at one fixed point of the frame
+// (step 5, after the due timed calls and before step sequences resume; see frame.cpp).
+//
+// Contract, which keeps `flickgoal sim` repeatable byte for byte although threads take part:
+//   - Reserve(due) takes a place for work due at game time `due` and numbers it. Places are
+//     reserved by the main thread, or by another thread while the main thread waits in Drain
+//     for it (a handler that runs on an SDK's thread reserves during the drain that runs it).
+//     Either way the numbering is the same on every run. Threads that run freely may reserve
+//     too; their places are then ordered as the threads happen to come.
+//   - The work of a place may arrive later, from any thread (Fulfil): an SDK thread produces
+//     its event whenever it gets to it, earlier or later than the frame that is due to see it.
+//   - Drain(now) runs, in order of (due time, number), every place due at or before `now` that
+//     was reserved before this drain began, each in the first drain at or after its due time.
+//     When the work of such a place has not arrived yet, the drain waits for it. Places
+//     reserved while draining (by the work itself) wait for the next frame, so one frame
+//     never chases a chain of work without end.
+//   - Work runs on the main thread. Work that must run on another thread (an SDK's callback)
+//     hands itself to that thread and waits for it, so it too runs at this point of the frame.
+// Every reserved place must be fulfilled or cancelled, or the drain that reaches it waits until
+// Close. Drain is main thread only; everything else may be called from any thread.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <unordered_map>
+
+namespace fg {
+
+class HandOverQueue {
+public:
+    using Ticket = std::uint64_t;
+
+    // A place for work due at game time `due` (seconds).
+    Ticket Reserve(double due);
+    // The work of a reserved place. Fulfilling a place twice, or one already run, is ignored.
+    void Fulfil(Ticket ticket, std::function<void()> work);
+    // The place will have no work: the drain skips it.
+    void Cancel(Ticket ticket) { Fulfil(ticket, {}); }
+    // Reserve and fulfil at once.
+    void Post(double due, std::function<void()> work) { Fulfil(Reserve(due), std::move(work)); }
+
+    // Main thread: runs the due work as the contract above says.
+    void Drain(double now);
+    // No drain waits any more; places without work are dropped. For the end of a session.
+    void Close();
+
+    // The game time of the frame (or physics step) now running, kept current by the engine, so
+    // that other threads can date what they reserve ("now + latency").
+    void SetTime(double now);
+    double time() const;
+    // Places reserved and not yet run.
+    std::size_t pending() const;
+
+private:
+    struct Key {
+        double due;
+        Ticket ticket;
+        bool operator<(const Key& o) const {
+            return due != o.due ? due < o.due : ticket < o.ticket;
+        }
+    };
+    struct Place {
+        std::function<void()> work;
+        bool filled = false;
+    };
+    using Places = std::map<Key, Place>;
+
+    Places::iterator NextDue(double now, Ticket reservedBefore);
+
+    mutable std::mutex mLock;
+    std::condition_variable mFilled;
+    Places mPlaces;
+    std::unordered_map<Ticket, double> mDueOf;  // the key of every place not yet run
+    Ticket mNext = 0;
+    double mTime = 0;
+    bool mClosed = false;
+};
+
+}  // namespace fg

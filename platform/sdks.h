@@ -1,0 +1,29 @@
+// The third-party SDKs of the device the game runs on: the ad networks, the Android bridge and
+// the native-popup plug-in. A host that has none leaves them null; game code does nothing then.
+#pragma once
+
+#include <string>
+
+namespace fg {
+
+class AdMob;
+class IronSource;
+class UnityAds;
+class Android;
+class NativePopups;
+
+struct Sdks {
+    AdMob* admob = nullptr;
+    IronSource* ironSource = nullptr;
+    UnityAds* unityAds = nullptr;
+    Android* android = nullptr;
+    NativePopups* popups = nullptr;
+    std::string adMobTestDevice;  // the deployment's AdMob test device id (32 hex digits)
+
+    static const Sdks& None() {
+        static const Sdks none;
+        return none;
+    }
+};
+
+}  // namespace fg

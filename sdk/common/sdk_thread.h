@@ -1,0 +1,38 @@
+// A thread of an SDK stand-in (an ad network's callback thread, Android's UI thread): runs the
+// jobs handed to it one at a time, in the order they were handed over.
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace fg {
+
+class SdkThread {
+public:
+    SdkThread();
+    // Stops the thread: the job running finishes, jobs not yet started are dropped.
+    ~SdkThread();
+    SdkThread(const SdkThread&) = delete;
+    SdkThread& operator=(const SdkThread&) = delete;
+
+    // Any thread: runs `job` on this thread after the jobs handed over before it.
+    void Post(std::function<void()> job);
+    // Any thread: runs `job` on this thread and returns once it has run (or was dropped because
+    // the thread stops). Called on this thread itself, runs it at once.
+    void RunAndWait(std::function<void()> job);
+    bool onThisThread() const { return std::this_thread::get_id() == mThread.get_id(); }
+
+private:
+    void Loop();
+
+    std::mutex mLock;
+    std::condition_variable mWake;
+    std::deque<std::function<void()>> mJobs;
+    bool mStop = false;
+    std::thread mThread;  // last: starts once everything above exists
+};
+
+}  // namespace fg
