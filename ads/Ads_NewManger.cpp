@@ -94,7 +94,8 @@ void Ads_NewManger::RequestRewardAd() {
 }
 
 void Ads_NewManger::RequestRewardBasedVideo() {
-    if (rewardBasedVideo) rewardBasedVideo->LoadAd(AdRequest{}, ConfiguredId(&ZuData::RewardBasedVideo_Id));
+    if (rewardBasedVideo)
+        rewardBasedVideo->LoadAd(AdRequest{}, ConfiguredId(&ZuData::RewardBasedVideo_Id));
 }
 
 void Ads_NewManger::InitIron() {
@@ -122,7 +123,8 @@ void Ads_NewManger::InitIron() {
 }
 
 void Ads_NewManger::InitUnityAds() {
-    if (UnityAds* unity = world().sdks().unityAds) unity->Initialize(ConfiguredId(&ZuData::UnityId), false);
+    if (UnityAds* unity = world().sdks().unityAds)
+        unity->Initialize(ConfiguredId(&ZuData::UnityId), false);
 }
 
 // --- Banner --------------------------------------------------------------------------------------

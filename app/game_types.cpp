@@ -19,11 +19,11 @@ const TypeRegistry& AllTypes() {
     static const TypeRegistry types = [] {
         TypeRegistry t;
         RegisterEngineTypes(t);
-        for (const TypeInfo* type : {&Player::Type(), &InGameUi::Type(), &Enemy::Type(),
-                                     &GoalKeeper::Type(), &PlayerFollow::Type(), &CameraFollow::Type(),
-                                     &PlayerController::Type(),
-                                     &DontDestroyObj::Type(), &ZuData::Type(),
-                                     &MyToast::Type(), &Resultmanager::Type(), &RewardAdCall::Type()})
+        for (const TypeInfo* type :
+             {&Player::Type(), &InGameUi::Type(), &Enemy::Type(), &GoalKeeper::Type(),
+              &PlayerFollow::Type(), &CameraFollow::Type(), &PlayerController::Type(),
+              &DontDestroyObj::Type(), &ZuData::Type(), &MyToast::Type(), &Resultmanager::Type(),
+              &RewardAdCall::Type()})
             t.Add(*type);
         return t;
     }();
