@@ -16,10 +16,10 @@ const TypeRegistry& AllTypes() {
     static const TypeRegistry types = [] {
         TypeRegistry t;
         RegisterEngineTypes(t);
-        for (const TypeInfo* type : {&Player::Type(), &InGameUi::Type(), &Enemy::Type(),
-                                     &GoalKeeper::Type(), &PlayerFollow::Type(), &CameraFollow::Type(),
-                                     &PlayerController::Type(),
-                                     &DontDestroyObj::Type(), &ZuData::Type()})
+        for (const TypeInfo* type :
+             {&Player::Type(), &InGameUi::Type(), &Enemy::Type(), &GoalKeeper::Type(),
+              &PlayerFollow::Type(), &CameraFollow::Type(), &PlayerController::Type(),
+              &DontDestroyObj::Type(), &ZuData::Type()})
             t.Add(*type);
         return t;
     }();

@@ -33,20 +33,24 @@ CLI::Validator WholeNumber(T min) {
 
 const CLI::Validator kFileName(
     [](std::string& text) {
-        return text.empty() ? std::string("an empty name is not a file (give a file, or :memory:)") : "";
+        return text.empty() ? std::string("an empty name is not a file (give a file, or :memory:)")
+                            : "";
     },
     "");
 
 void AddSimOptions(CLI::App& cmd, fg::SimOptions& o) {
     cmd.add_option("--script", o.script, "input script: one 'TIME VERB ARGS' per line (see README)")
         ->check(CLI::ExistingFile);
-    cmd.add_option("--seconds", o.seconds,
-                   "game time to run, in seconds (0 to 1000000); the run also ends once real time has "
-                   "passed the end of the script's last event by as much, which only a time scale below 1 "
-                   "reaches first")
+    cmd.add_option(
+           "--seconds", o.seconds,
+           "game time to run, in seconds (0 to 1000000); the run also ends once real time has "
+           "passed the end of the script's last event by as much, which only a time scale below 1 "
+           "reaches first")
         ->capture_default_str();
-    cmd.add_option("--scene", o.scene, "start at this build index, skipping the launch")->check(WholeNumber(0));
-    cmd.add_option("--settings", o.settings, "deployment settings file (default: settings/default.json)")
+    cmd.add_option("--scene", o.scene, "start at this build index, skipping the launch")
+        ->check(WholeNumber(0));
+    cmd.add_option("--settings", o.settings,
+                   "deployment settings file (default: settings/default.json)")
         ->check(CLI::ExistingFile);
     cmd.add_option("--prefs", o.prefs, "preferences database file, or :memory:")
         ->capture_default_str()
@@ -58,31 +62,41 @@ void AddSimOptions(CLI::App& cmd, fg::SimOptions& o) {
         ->capture_default_str()
         ->check(WholeNumber(1));
     cmd.add_option("--report", o.report, "write the JSON report to this file");
-    cmd.add_option("--scenes", o.scenes, "folder with build.json and the scene files (default: scenes/)")
+    cmd.add_option("--scenes", o.scenes,
+                   "folder with build.json and the scene files (default: scenes/)")
         ->check(CLI::ExistingDirectory);
-    cmd.add_option("--trace", o.trace, "extra 'trace' lines: a list of forces, calls, scenes, nav, anim");
+    cmd.add_option("--trace", o.trace,
+                   "extra 'trace' lines: a list of forces, calls, scenes, nav, anim");
 }
 
 void AddPlayOptions(CLI::App& cmd, fg::PlayOptions& o) {
     cmd.add_option("--size", o.size, "window size WIDTHxHEIGHT in pixels")->capture_default_str();
-    cmd.add_option("--frames", o.frames, "run this many frames of 1/60 s, then quit (repeatable runs)")
+    cmd.add_option("--frames", o.frames,
+                   "run this many frames of 1/60 s, then quit (repeatable runs)")
         ->check(WholeNumber(1));
-    cmd.add_option("--screenshot", o.screenshot, "write the last frame as a PNG file (with --frames)");
-    cmd.add_option("--script", o.script, "scripted input instead of the mouse and keys (frames of 1/60 s)")
+    cmd.add_option("--screenshot", o.screenshot,
+                   "write the last frame as a PNG file (with --frames)");
+    cmd.add_option("--script", o.script,
+                   "scripted input instead of the mouse and keys (frames of 1/60 s)")
         ->check(CLI::ExistingFile);
-    cmd.add_option("--scene", o.scene, "start at this build index, skipping the launch")->check(WholeNumber(0));
-    cmd.add_option("--settings", o.settings, "deployment settings file (default: settings/default.json)")
+    cmd.add_option("--scene", o.scene, "start at this build index, skipping the launch")
+        ->check(WholeNumber(0));
+    cmd.add_option("--settings", o.settings,
+                   "deployment settings file (default: settings/default.json)")
         ->check(CLI::ExistingFile);
-    cmd.add_option("--prefs", o.prefs, "preferences database file, or :memory: (default: in the user's data "
-                                       "folder; in memory for scripted runs)")
+    cmd.add_option("--prefs", o.prefs,
+                   "preferences database file, or :memory: (default: in the user's data "
+                   "folder; in memory for scripted runs)")
         ->check(kFileName);
     cmd.add_option("--seed", o.seed, "seed of the random generator")
         ->capture_default_str()
         ->check(WholeNumber<std::uint64_t>(0));
-    cmd.add_option("--scenes", o.scenes, "folder with build.json and the scene files (default: scenes/)")
+    cmd.add_option("--scenes", o.scenes,
+                   "folder with build.json and the scene files (default: scenes/)")
         ->check(CLI::ExistingDirectory);
-    cmd.add_flag("--stats", o.stats, "print frames per second and the frame time's median and 99th percentile "
-                                     "at the end (turns vsync off)");
+    cmd.add_flag("--stats", o.stats,
+                 "print frames per second and the frame time's median and 99th percentile "
+                 "at the end (turns vsync off)");
 }
 
 }  // namespace
@@ -93,10 +107,12 @@ int main(int argc, char** argv) {
 
     fg::SimOptions sim;
     CLI::App* simCmd = app.add_subcommand(
-        "sim", "Run the game headless: fixed frame time, scripted input, log on standard output, "
-               "JSON report. Exit code 2 for a bad option, script, settings file or scene.");
+        "sim",
+        "Run the game headless: fixed frame time, scripted input, log on standard output, "
+        "JSON report. Exit code 2 for a bad option, script, settings file or scene.");
     AddSimOptions(*simCmd, sim);
-    simCmd->footer(R"(Script lines are "TIME VERB ARGS" ('#' starts a comment). TIME is seconds of real time since
+    simCmd->footer(
+        R"(Script lines are "TIME VERB ARGS" ('#' starts a comment). TIME is seconds of real time since
 launch (0 to 1000000); positions are pixels of the 1080 x 1920 screen, y upwards (-10000 to
 10000). A number out of its range or not finite is an error at its line:
   press X Y | move X Y | release X Y     a finger: touch 0 and pointer button 0 together
@@ -114,8 +130,9 @@ for texts, animator for animated characters), config, prefs, outputs, log.)");
 
     fg::PlayOptions play;
     CLI::App* playCmd = app.add_subcommand(
-        "play", "Play in a window (the default when a display is available): the mouse is a finger, "
-                "Space, arrows and WASD are keys, F1 shows frame times and the log.");
+        "play",
+        "Play in a window (the default when a display is available): the mouse is a finger, "
+        "Space, arrows and WASD are keys, F1 shows frame times and the log.");
     AddPlayOptions(*playCmd, play);
 
     fg::SimOptions demo;
@@ -133,22 +150,27 @@ for texts, animator for animated characters), config, prefs, outputs, log.)");
     autoplay.progress = isatty(STDERR_FILENO) ? fg::AutoplayOptions::Progress::Counter
                                               : fg::AutoplayOptions::Progress::Dots;
     CLI::App* autoplayCmd = app.add_subcommand(
-        "autoplay", "Play levels headless (the default without a display), searching each for a flick "
-                    "that scores: one line per level (won or not, attempts, the swipe). Exit code 0 "
-                    "when every level was won, 1 otherwise, 2 for a bad option.");
-    autoplayCmd->add_option("--levels", autoplay.levels, "build indices A-B or A (default: 1 to the last)");
+        "autoplay",
+        "Play levels headless (the default without a display), searching each for a flick "
+        "that scores: one line per level (won or not, attempts, the swipe). Exit code 0 "
+        "when every level was won, 1 otherwise, 2 for a bad option.");
+    autoplayCmd->add_option("--levels", autoplay.levels,
+                            "build indices A-B or A (default: 1 to the last)");
     autoplayCmd->add_option("--attempts", autoplay.attempts, "attempts per level at most")
         ->capture_default_str()
         ->check(WholeNumber(1));
     autoplayCmd->add_option("--seed", autoplay.seed, "seed of the search and of the game")
         ->capture_default_str()
         ->check(WholeNumber<std::uint64_t>(0));
-    autoplayCmd->add_option("--scenes", autoplay.scenes, "folder with build.json and the scene files "
-                                                         "(default: scenes/)")
+    autoplayCmd
+        ->add_option("--scenes", autoplay.scenes,
+                     "folder with build.json and the scene files "
+                     "(default: scenes/)")
         ->check(CLI::ExistingDirectory);
 
     CLI::App* docsCmd = app.add_subcommand(
-        "docs", "Print the component reference of docs/scenes.md, generated from the component tables.");
+        "docs",
+        "Print the component reference of docs/scenes.md, generated from the component tables.");
 
     try {
         app.parse(argc, argv);
@@ -170,6 +192,7 @@ for texts, animator for animated characters), config, prefs, outputs, log.)");
     if (*autoplayCmd) return fg::RunAutoplay(autoplay, std::cout, std::cerr);
     std::optional<std::string> noDisplay = fg::DisplayProblem();
     if (!noDisplay) return fg::RunPlay(play, std::cout, std::cerr);
-    std::cout << "flickgoal: " << *noDisplay << ", so autoplay plays every level; flickgoal --help for more\n";
+    std::cout << "flickgoal: " << *noDisplay
+              << ", so autoplay plays every level; flickgoal --help for more\n";
     return fg::RunAutoplay(autoplay, std::cout, std::cerr);
 }

@@ -34,11 +34,14 @@ std::string LogText(const LogLine& l) {
     return Stamp(l.time) + ' ' + std::string(LogLevelName(l.level)) + ' ' + l.text;
 }
 
-bool Scripted(const PlayOptions& o) { return o.frames || !o.script.empty(); }
+bool Scripted(const PlayOptions& o) {
+    return o.frames || !o.script.empty();
+}
 
 SessionOptions Prepare(const PlayOptions& o, Script& script) {
     if (o.frames && *o.frames < 1) throw BadOption("--frames must be at least 1");
-    if (!o.screenshot.empty() && !o.frames) throw BadOption("--screenshot needs --frames (the last frame is written)");
+    if (!o.screenshot.empty() && !o.frames)
+        throw BadOption("--screenshot needs --frames (the last frame is written)");
     SessionOptions s;
     s.scenesDir = o.scenes.empty() ? DefaultScenesDir() : o.scenes;
     s.settings = Settings::Load(o.settings.empty() ? DefaultSettingsFile() : o.settings);
@@ -46,7 +49,8 @@ SessionOptions Prepare(const PlayOptions& o, Script& script) {
     s.prefsPath = !o.prefs.empty() ? o.prefs : Scripted(o) ? ":memory:" : UserPrefsPath();
     s.headlessClock = Scripted(o);
     s.logKeep = kKeptLogLines;
-    script = o.script.empty() ? Script::Parse("", "", kScriptFps) : Script::Load(o.script, kScriptFps);
+    script =
+        o.script.empty() ? Script::Parse("", "", kScriptFps) : Script::Load(o.script, kScriptFps);
     return s;
 }
 
@@ -62,21 +66,27 @@ private:
 
 }  // namespace
 
-std::optional<std::string> DisplayProblem() { return WindowHost::DisplayProblem(); }
+std::optional<std::string> DisplayProblem() {
+    return WindowHost::DisplayProblem();
+}
 
 std::optional<std::pair<int, int>> ParseWindowSize(const std::string& text) {
     int w = 0, h = 0;
     char x = 0, extra = 0;
-    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || x != 'x') return std::nullopt;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || x != 'x')
+        return std::nullopt;
     if (w < 64 || h < 64 || w > 8192 || h > 8192) return std::nullopt;
     return std::pair{w, h};
 }
 
 std::string UserPrefsPath() {
     std::filesystem::path dir;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) dir = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home) dir = std::filesystem::path(home) / ".local" / "share";
-    else return ":memory:";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        dir = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        dir = std::filesystem::path(home) / ".local" / "share";
+    else
+        return ":memory:";
     std::error_code ec;
     std::filesystem::create_directories(dir / "flickgoal", ec);
     if (ec) return ":memory:";
@@ -96,8 +106,9 @@ int RunPlay(const PlayOptions& o, std::ostream& out, std::ostream& err) {
         options.logEcho = [&out](const LogLine& l) { out << LogText(l) << '\n'; };
         session = std::make_unique<Session>(std::move(options));
         if (o.scene && (*o.scene < 0 || *o.scene >= session->scenes().count()))
-            throw BadOption("--scene: no scene with build index " + std::to_string(*o.scene) + " (the build order has " +
-                            std::to_string(session->scenes().count()) + ")");
+            throw BadOption("--scene: no scene with build index " + std::to_string(*o.scene) +
+                            " (the build order has " + std::to_string(session->scenes().count()) +
+                            ")");
     } catch (const std::exception& e) {  // options, scenes, settings, script, preferences
         err << "flickgoal play: " << e.what() << "\n";
         return 2;
@@ -119,7 +130,8 @@ int RunPlay(const PlayOptions& o, std::ostream& out, std::ostream& err) {
     }
 
     bool scripted = Scripted(o);
-    if (!scripted) s.app().SetOpener([](const std::string& link) { OpenOnDesktop(DesktopLink(link)); });
+    if (!scripted)
+        s.app().SetOpener([](const std::string& link) { OpenOnDesktop(DesktopLink(link)); });
 
     bool overlay = false, capture = false;
     double firstFrame = -1, frameSeconds = 0, smoothed = 1.0 / 60;
@@ -162,8 +174,10 @@ int RunPlay(const PlayOptions& o, std::ostream& out, std::ostream& err) {
             if (frame > 0) stats.Add(frameSeconds);  // the frame before this one
             smoothed += (frameSeconds - smoothed) * 0.05;
             capture = o.frames && frame == *o.frames - 1 && !o.screenshot.empty();
-            if (scripted) driver.Frame();
-            else s.engine().Frame(std::min(frameSeconds, kMaxFrameSeconds), mapper.TakeFrame());
+            if (scripted)
+                driver.Frame();
+            else
+                s.engine().Frame(std::min(frameSeconds, kMaxFrameSeconds), mapper.TakeFrame());
             ++frame;
         }
         if (frame > 0) stats.Add(WindowHost::Now() - last);  // the last frame
@@ -171,24 +185,27 @@ int RunPlay(const PlayOptions& o, std::ostream& out, std::ostream& err) {
         err << "flickgoal play: " << e.what() << "\n";
         return 2;
     } catch (const std::exception& e) {
-        err << "flickgoal play: failed at game time " << Stamp(s.world().clock().time) << ": " << e.what() << "\n";
+        err << "flickgoal play: failed at game time " << Stamp(s.world().clock().time) << ": "
+            << e.what() << "\n";
         return 1;
     }
     s.engine().SetDrawHook({});
 
     if (!o.screenshot.empty()) {
         if (!shot || !WritePng(o.screenshot, *shot)) {
-            err << "flickgoal play: cannot write the screenshot to " << o.screenshot.string() << "\n";
+            err << "flickgoal play: cannot write the screenshot to " << o.screenshot.string()
+                << "\n";
             return 1;
         }
     }
     if (o.stats) {
         FrameSummary f = stats.Summary();
         char line[256];
-        std::snprintf(line, sizeof line,
-                      "stats: %d frames, %.1f fps, frame time median %.2f ms, 99th percentile %.2f ms, "
-                      "worst %.2f ms; first frame on screen %.3f s after start\n",
-                      f.frames, f.fps, f.medianMs, f.p99Ms, f.worstMs, firstFrame);
+        std::snprintf(
+            line, sizeof line,
+            "stats: %d frames, %.1f fps, frame time median %.2f ms, 99th percentile %.2f ms, "
+            "worst %.2f ms; first frame on screen %.3f s after start\n",
+            f.frames, f.fps, f.medianMs, f.p99Ms, f.worstMs, firstFrame);
         out << line << "stats: " << host->glDescription() << '\n';
     }
     out.flush();

@@ -13,16 +13,16 @@
 namespace fg {
 
 struct PlayOptions {
-    std::string size = "540x960";   // window size, WxH
-    std::optional<int> frames;      // run this many frames, then quit
+    std::string size = "540x960";      // window size, WxH
+    std::optional<int> frames;         // run this many frames, then quit
     std::filesystem::path screenshot;  // write the last frame here (needs frames)
-    std::filesystem::path script;   // scripted input instead of the window's
-    std::optional<int> scene;       // start at this build index, skipping the launch
-    std::filesystem::path settings; // empty: the shipped default
-    std::string prefs;              // empty: ":memory:" when scripted, else the user's data folder
+    std::filesystem::path script;      // scripted input instead of the window's
+    std::optional<int> scene;          // start at this build index, skipping the launch
+    std::filesystem::path settings;    // empty: the shipped default
+    std::string prefs;  // empty: ":memory:" when scripted, else the user's data folder
     std::uint64_t seed = 1;
-    std::filesystem::path scenes;   // empty: the shipped scenes
-    bool stats = false;             // print frame rate and frame times at the end
+    std::filesystem::path scenes;  // empty: the shipped scenes
+    bool stats = false;            // print frame rate and frame times at the end
     bool vsync = true;
 };
 

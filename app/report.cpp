@@ -18,12 +18,16 @@ double Round(double v) {
     double r = std::round(v * 1e5) / 1e5;
     return r == 0 ? 0 : r;  // no "-0"
 }
-Json Vec(Vector3 v) { return Json::array({Round(v.x), Round(v.y), Round(v.z)}); }
+Json Vec(Vector3 v) {
+    return Json::array({Round(v.x), Round(v.y), Round(v.z)});
+}
 
 Json ObjectsJson(World& world) {
     Json list = Json::array();
     for (GameObject* o : world.objects()) {
-        Json j{{"name", o->name()}, {"tag", o->tag()}, {"active", o->activeInHierarchy()},
+        Json j{{"name", o->name()},
+               {"tag", o->tag()},
+               {"active", o->activeInHierarchy()},
                {"position", Vec(o->transform().position())}};
         if (auto* body = o->GetComponent<Rigidbody>()) {
             j["velocity"] = Vec(body->velocity());
@@ -42,15 +46,25 @@ Json ObjectsJson(World& world) {
 
 Json ConfigJson() {
     using Z = ZuData;
-    return Json{{"NeedMenuAd", Z::NeedMenuAd}, {"NeedBannerAd", Z::NeedBannerAd},
-                {"needExternalAd", Z::needExternalAd}, {"MenuAdUrl", Z::MenuAdUrl},
-                {"MenuAd2Url", Z::MenuAd2Url}, {"MenuAdImage", Z::MenuAdImage},
-                {"GameToDownload", Z::GameToDownload}, {"AddDelay", Round(Z::AddDelay)},
-                {"AddDelay_lf", Round(Z::AddDelay_lf)}, {"AddDelay_ls", Round(Z::AddDelay_ls)},
-                {"MAddDelay", Round(Z::MAddDelay)}, {"forceOpen", Z::forceOpen},
-                {"externalwelcome", Z::externalwelcome}, {"NeedRate", Z::NeedRate},
-                {"showads", Z::showads}, {"isinSale", Z::isinSale}, {"infomsg", Z::infomsg},
-                {"addtitle", Z::addtitle}, {"RateAtNum", Z::RateAtNum},
+    return Json{{"NeedMenuAd", Z::NeedMenuAd},
+                {"NeedBannerAd", Z::NeedBannerAd},
+                {"needExternalAd", Z::needExternalAd},
+                {"MenuAdUrl", Z::MenuAdUrl},
+                {"MenuAd2Url", Z::MenuAd2Url},
+                {"MenuAdImage", Z::MenuAdImage},
+                {"GameToDownload", Z::GameToDownload},
+                {"AddDelay", Round(Z::AddDelay)},
+                {"AddDelay_lf", Round(Z::AddDelay_lf)},
+                {"AddDelay_ls", Round(Z::AddDelay_ls)},
+                {"MAddDelay", Round(Z::MAddDelay)},
+                {"forceOpen", Z::forceOpen},
+                {"externalwelcome", Z::externalwelcome},
+                {"NeedRate", Z::NeedRate},
+                {"showads", Z::showads},
+                {"isinSale", Z::isinSale},
+                {"infomsg", Z::infomsg},
+                {"addtitle", Z::addtitle},
+                {"RateAtNum", Z::RateAtNum},
                 {"RequestRaised", Z::RequestRaised}};
 }
 
@@ -75,20 +89,22 @@ Json OutputsJson(const fg::Outputs& outputs) {
 Json LogJson(const LogSink& log) {
     Json list = Json::array();
     for (const LogLine& l : log.lines())
-        list.push_back({{"time", Round(l.time)}, {"level", LogLevelName(l.level)}, {"text", l.text}});
+        list.push_back(
+            {{"time", Round(l.time)}, {"level", LogLevelName(l.level)}, {"text", l.text}});
     return list;
 }
 }  // namespace
 
 Json Report(Session& session) {
     World& world = session.world();
-    return Json{{"scene", {{"index", world.activeScene().buildIndex}, {"name", world.activeScene().name}}},
-                {"time", Round(world.clock().time)},
-                {"objects", ObjectsJson(world)},
-                {"config", ConfigJson()},
-                {"prefs", PrefsJson(session.prefs())},
-                {"outputs", OutputsJson(session.outputs())},
-                {"log", LogJson(session.log())}};
+    return Json{
+        {"scene", {{"index", world.activeScene().buildIndex}, {"name", world.activeScene().name}}},
+        {"time", Round(world.clock().time)},
+        {"objects", ObjectsJson(world)},
+        {"config", ConfigJson()},
+        {"prefs", PrefsJson(session.prefs())},
+        {"outputs", OutputsJson(session.outputs())},
+        {"log", LogJson(session.log())}};
 }
 
 }  // namespace fg

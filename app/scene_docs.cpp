@@ -16,10 +16,14 @@ std::string Num(float v) {
 std::string DefaultText(const FieldInfo& f, const Component& c) {
     FieldValue v = f.get(c);
     switch (f.kind) {
-        case FieldKind::Bool: return std::get<bool>(v) ? "true" : "false";
-        case FieldKind::Int: return std::to_string(std::get<int>(v));
-        case FieldKind::Float: return Num(std::get<float>(v));
-        case FieldKind::String: return "\"" + std::get<std::string>(v) + "\"";
+        case FieldKind::Bool:
+            return std::get<bool>(v) ? "true" : "false";
+        case FieldKind::Int:
+            return std::to_string(std::get<int>(v));
+        case FieldKind::Float:
+            return Num(std::get<float>(v));
+        case FieldKind::String:
+            return "\"" + std::get<std::string>(v) + "\"";
         case FieldKind::Vector2: {
             auto p = std::get<Vector2>(v);
             return "[" + Num(p.x) + ", " + Num(p.y) + "]";
@@ -30,7 +34,8 @@ std::string DefaultText(const FieldInfo& f, const Component& c) {
         }
         case FieldKind::Rect: {
             auto r = std::get<Rect>(v);
-            return "[" + Num(r.x) + ", " + Num(r.y) + ", " + Num(r.width) + ", " + Num(r.height) + "]";
+            return "[" + Num(r.x) + ", " + Num(r.y) + ", " + Num(r.width) + ", " + Num(r.height) +
+                   "]";
         }
         case FieldKind::Color: {
             auto k = std::get<Color>(v);
@@ -38,10 +43,13 @@ std::string DefaultText(const FieldInfo& f, const Component& c) {
         }
         case FieldKind::Enum: {
             int i = std::get<int>(v);
-            return i >= 0 && i < int(f.enumNames.size()) ? "\"" + f.enumNames[i] + "\"" : std::to_string(i);
+            return i >= 0 && i < int(f.enumNames.size()) ? "\"" + f.enumNames[i] + "\""
+                                                         : std::to_string(i);
         }
-        case FieldKind::ComponentList: return "[]";
-        default: return "none";
+        case FieldKind::ComponentList:
+            return "[]";
+        default:
+            return "none";
     }
 }
 
@@ -49,7 +57,8 @@ std::string KindText(const FieldInfo& f) {
     std::string kind(FieldKindName(f.kind));
     if (f.kind == FieldKind::Enum) {
         kind = "one of";
-        for (std::size_t i = 0; i < f.enumNames.size(); ++i) kind += (i ? ", " : " ") + f.enumNames[i];
+        for (std::size_t i = 0; i < f.enumNames.size(); ++i)
+            kind += (i ? ", " : " ") + f.enumNames[i];
     }
     if (!f.refType.empty()) kind += " " + f.refType;
     return kind;
@@ -74,7 +83,8 @@ std::string ComponentReference(const TypeRegistry& types) {
         }
         if (!t->operations.empty()) {
             out << "Operations (timed calls, button actions):";
-            for (const OperationBase* op : t->operations) out << " `" << t->name << "." << op->name() << "`";
+            for (const OperationBase* op : t->operations)
+                out << " `" << t->name << "." << op->name() << "`";
             out << "\n\n";
         }
     }

@@ -15,8 +15,10 @@ using Limits = ScriptLimits;
 // Limits read as written: 1000000, not 1e+06.
 std::string Decimal(double v) {
     std::ostringstream s;
-    if (v == std::floor(v) && std::abs(v) < 1e15) s << std::int64_t(v);
-    else s << v;
+    if (v == std::floor(v) && std::abs(v) < 1e15)
+        s << std::int64_t(v);
+    else
+        s << v;
     return s.str();
 }
 
@@ -38,7 +40,8 @@ struct LineReader {
         auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
         if (ec == std::errc::invalid_argument || end != w.data() + w.size())
             throw Error("'" + w + "' is not a number");
-        if (ec == std::errc::result_out_of_range) throw Error("'" + w + "' is too large or too small a number");
+        if (ec == std::errc::result_out_of_range)
+            throw Error("'" + w + "' is too large or too small a number");
         if (!std::isfinite(v)) throw Error("'" + w + "' is not a finite number");
         if (v < lo || v > hi)
             throw Error(std::string(what) + " " + w + " is out of range (" + Decimal(lo) + " to " +
@@ -47,7 +50,8 @@ struct LineReader {
     }
     Vector2 Point(std::size_t i) const {
         auto coordinate = [&](std::size_t k) {
-            return float(Number(k, -Limits::kMaxCoordinate, Limits::kMaxCoordinate, "a coordinate"));
+            return float(
+                Number(k, -Limits::kMaxCoordinate, Limits::kMaxCoordinate, "a coordinate"));
         };
         return {coordinate(i), coordinate(i + 1)};
     }
@@ -87,13 +91,20 @@ ScriptEvent ParseLine(const LineReader& r, int fps) {
         e.verb = v;
         e.position = r.Point(2);
     };
-    if (verb == "press") point(ScriptVerb::FingerDown);
-    else if (verb == "move") point(ScriptVerb::FingerMove);
-    else if (verb == "release") point(ScriptVerb::FingerUp);
-    else if (verb == "mouse-press") point(ScriptVerb::MouseDown);
-    else if (verb == "mouse-move") point(ScriptVerb::MouseMove);
-    else if (verb == "mouse-release") point(ScriptVerb::MouseUp);
-    else if (verb == "swipe") ReadSwipe(r, e, fps);
+    if (verb == "press")
+        point(ScriptVerb::FingerDown);
+    else if (verb == "move")
+        point(ScriptVerb::FingerMove);
+    else if (verb == "release")
+        point(ScriptVerb::FingerUp);
+    else if (verb == "mouse-press")
+        point(ScriptVerb::MouseDown);
+    else if (verb == "mouse-move")
+        point(ScriptVerb::MouseMove);
+    else if (verb == "mouse-release")
+        point(ScriptVerb::MouseUp);
+    else if (verb == "swipe")
+        ReadSwipe(r, e, fps);
     else if (verb == "key") {
         r.Expect(1, "key NAME");
         e.verb = ScriptVerb::Key;

@@ -37,33 +37,44 @@ struct ScriptLimits {
     static constexpr double kMaxTime = 1e6;          // seconds since launch
     static constexpr double kMaxCoordinate = 10000;  // pixels either way from the origin
     static constexpr double kMaxSwipeSeconds = 60;
-    static constexpr double kMaxAxisValue = 1e6;     // either way
+    static constexpr double kMaxAxisValue = 1e6;  // either way
     static constexpr double kMaxTimeScale = 100;
     static constexpr int kMaxFps = 1000;
 };
 
 enum class ScriptVerb {
-    FingerDown, FingerMove, FingerUp, Swipe, MouseDown, MouseMove, MouseUp,
-    Key, Click, Axis, TimeScale, Pause, Resume,
+    FingerDown,
+    FingerMove,
+    FingerUp,
+    Swipe,
+    MouseDown,
+    MouseMove,
+    MouseUp,
+    Key,
+    Click,
+    Axis,
+    TimeScale,
+    Pause,
+    Resume,
 };
 
 struct ScriptEvent {
     double time = 0;
     std::int64_t frame = 1;  // the frame it is due in: the first whose end time >= time
     ScriptVerb verb = ScriptVerb::FingerDown;
-    Vector2 position;        // Swipe: the start point
-    Vector2 to;              // Swipe: the end point
-    std::int64_t frames = 0; // Swipe: frames from the press to the release (at least 2)
-    std::string name;        // Click: an object name, or parent names and the name, '/'-separated
+    Vector2 position;         // Swipe: the start point
+    Vector2 to;               // Swipe: the end point
+    std::int64_t frames = 0;  // Swipe: frames from the press to the release (at least 2)
+    std::string name;         // Click: an object name, or parent names and the name, '/'-separated
     Key key = Key::Space;
     Axis axis = Axis::Horizontal;
-    float value = 0;         // Axis value, TimeScale
-    int line = 0;            // source line, for messages
+    float value = 0;  // Axis value, TimeScale
+    int line = 0;     // source line, for messages
 };
 
 struct Script {
-    std::string file;  // as named, for messages
-    int fps = 60;      // the frame rate the due frames are counted in
+    std::string file;                 // as named, for messages
+    int fps = 60;                     // the frame rate the due frames are counted in
     std::vector<ScriptEvent> events;  // in time order
 
     // Parses script text to be played at `fps` frames per second (1 to kMaxFps). Never reads

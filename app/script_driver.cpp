@@ -12,10 +12,17 @@ namespace {
 
 bool IsFinger(ScriptVerb v) {
     switch (v) {
-        case ScriptVerb::FingerDown: case ScriptVerb::FingerMove: case ScriptVerb::FingerUp:
-        case ScriptVerb::Swipe: case ScriptVerb::MouseDown: case ScriptVerb::MouseMove:
-        case ScriptVerb::MouseUp: case ScriptVerb::Click: return true;
-        default: return false;
+        case ScriptVerb::FingerDown:
+        case ScriptVerb::FingerMove:
+        case ScriptVerb::FingerUp:
+        case ScriptVerb::Swipe:
+        case ScriptVerb::MouseDown:
+        case ScriptVerb::MouseMove:
+        case ScriptVerb::MouseUp:
+        case ScriptVerb::Click:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -49,7 +56,9 @@ std::string PathList(const std::vector<const GameObject*>& objects) {
     return list;
 }
 
-bool Clickable(const Button& button) { return button.isActiveAndEnabled() && button.raycastTarget; }
+bool Clickable(const Button& button) {
+    return button.isActiveAndEnabled() && button.raycastTarget;
+}
 
 }  // namespace
 
@@ -75,7 +84,8 @@ void ScriptDriver::Frame(double endTime) {
 
 double ScriptDriver::RealSeconds(double endTime) const {
     const World& world = mSession.world();
-    double whole = 1.0 / mScript.fps, scale = world.timeScale(), left = endTime - world.clock().time;
+    double whole = 1.0 / mScript.fps, scale = world.timeScale(),
+           left = endTime - world.clock().time;
     return scale > 0 && left < whole * scale - kTimeSlack ? left / scale : whole;
 }
 
@@ -100,24 +110,39 @@ bool ScriptDriver::ContinueFinger(InputFrame& frame) {
 
 void ScriptDriver::Apply(const ScriptEvent& e, InputFrame& frame) {
     switch (e.verb) {
-        case ScriptVerb::FingerDown: case ScriptVerb::FingerMove: case ScriptVerb::FingerUp:
+        case ScriptVerb::FingerDown:
+        case ScriptVerb::FingerMove:
+        case ScriptVerb::FingerUp:
             return Finger(e.verb, e.position, true, frame);
         case ScriptVerb::Swipe:
             Finger(ScriptVerb::FingerDown, e.position, true, frame);
             mSwipe = Swipe{e.position, e.to, mFrame, mFrame + e.frames};
             return;
-        case ScriptVerb::MouseDown: return Finger(ScriptVerb::FingerDown, e.position, false, frame);
-        case ScriptVerb::MouseMove: return Finger(ScriptVerb::FingerMove, e.position, false, frame);
-        case ScriptVerb::MouseUp: return Finger(ScriptVerb::FingerUp, e.position, false, frame);
+        case ScriptVerb::MouseDown:
+            return Finger(ScriptVerb::FingerDown, e.position, false, frame);
+        case ScriptVerb::MouseMove:
+            return Finger(ScriptVerb::FingerMove, e.position, false, frame);
+        case ScriptVerb::MouseUp:
+            return Finger(ScriptVerb::FingerUp, e.position, false, frame);
         case ScriptVerb::Click:
             Finger(ScriptVerb::FingerDown, ButtonCentre(e), true, frame);
             mReleasePending = true;
             return;
-        case ScriptVerb::Key: frame.keysPressed.push_back(e.key); return;
-        case ScriptVerb::Axis: mAxes[std::size_t(e.axis)] = e.value; return;
-        case ScriptVerb::TimeScale: mSession.world().SetTimeScale(e.value); return;
-        case ScriptVerb::Pause: mSession.engine().Pause(true); return;
-        case ScriptVerb::Resume: mSession.engine().Pause(false); return;
+        case ScriptVerb::Key:
+            frame.keysPressed.push_back(e.key);
+            return;
+        case ScriptVerb::Axis:
+            mAxes[std::size_t(e.axis)] = e.value;
+            return;
+        case ScriptVerb::TimeScale:
+            mSession.world().SetTimeScale(e.value);
+            return;
+        case ScriptVerb::Pause:
+            mSession.engine().Pause(true);
+            return;
+        case ScriptVerb::Resume:
+            mSession.engine().Pause(false);
+            return;
     }
 }
 
@@ -150,8 +175,8 @@ void ScriptDriver::Finger(ScriptVerb verb, Vector2 p, bool touch, InputFrame& fr
 Vector2 ScriptDriver::ButtonCentre(const ScriptEvent& e) const {
     World& world = mSession.world();
     auto error = [&](const std::string& what) {
-        return ScriptError(mScript.file + ":" + std::to_string(e.line) + ": " + what + " in scene " +
-                           world.activeScene().name);
+        return ScriptError(mScript.file + ":" + std::to_string(e.line) + ": " + what +
+                           " in scene " + world.activeScene().name);
     };
     std::vector<std::string_view> names = SplitPath(e.name);
     std::vector<const GameObject*> named, buttons, shown;
@@ -166,10 +191,11 @@ Vector2 ScriptDriver::ButtonCentre(const ScriptEvent& e) const {
     const std::string quoted = "'" + e.name + "'";
     if (named.empty()) throw error("no object named " + quoted);
     if (buttons.empty()) throw error(quoted + " is not a button (" + PathList(named) + ")");
-    if (shown.empty()) throw error("no shown button " + quoted + " (hidden: " + PathList(buttons) + ")");
+    if (shown.empty())
+        throw error("no shown button " + quoted + " (hidden: " + PathList(buttons) + ")");
     if (shown.size() > 1)
-        throw error(quoted + " names " + std::to_string(shown.size()) + " shown buttons (" + PathList(shown) +
-                    "): name one by its path");
+        throw error(quoted + " names " + std::to_string(shown.size()) + " shown buttons (" +
+                    PathList(shown) + "): name one by its path");
     return shown.front()->GetComponent<Button>()->rect.Center();
 }
 

@@ -10,10 +10,11 @@ namespace fg {
 Session::Session(SessionOptions options)
     : mOptions(std::move(options)),
       mLog(mOptions.logKeep),
-      mScenes(SceneLibrary::Load(mOptions.scenesDir, mOptions.types ? *mOptions.types : AllTypes())) {
+      mScenes(
+          SceneLibrary::Load(mOptions.scenesDir, mOptions.types ? *mOptions.types : AllTypes())) {
     mLog.SetEcho(std::move(mOptions.logEcho));  // before the preferences may warn
-    mPrefs = std::make_unique<SqlitePrefs>(mOptions.prefsPath,
-                                           [this](std::string_view warning) { mLog.Warning(warning); });
+    mPrefs = std::make_unique<SqlitePrefs>(
+        mOptions.prefsPath, [this](std::string_view warning) { mLog.Warning(warning); });
     auto gameTime = [this] { return mEngine ? double(mEngine->world().time()) : 0.0; };
     std::function<std::int64_t()> now;
     if (mOptions.headlessClock) {
@@ -21,7 +22,8 @@ Session::Session(SessionOptions options)
     } else {
         now = [] {
             using namespace std::chrono;
-            return std::int64_t(duration_cast<seconds>(system_clock::now().time_since_epoch()).count());
+            return std::int64_t(
+                duration_cast<seconds>(system_clock::now().time_since_epoch()).count());
         };
     }
     mApp = std::make_unique<AppFacts>(mOptions.settings, mOptions.seed, mOutputs, now, gameTime);
@@ -43,7 +45,9 @@ void Session::RunSeconds(double seconds, int fps) {
     for (int i = 0; i < frames; ++i) mEngine->Frame(1.0 / fps, none);
 }
 
-std::filesystem::path DefaultScenesDir() { return std::filesystem::path(FG_SOURCE_DIR) / "scenes"; }
+std::filesystem::path DefaultScenesDir() {
+    return std::filesystem::path(FG_SOURCE_DIR) / "scenes";
+}
 std::filesystem::path DefaultSettingsFile() {
     return std::filesystem::path(FG_SOURCE_DIR) / "settings" / "default.json";
 }

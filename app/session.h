@@ -24,9 +24,9 @@ struct SessionOptions {
     std::filesystem::path scenesDir;  // holds build.json
     Settings settings;
     std::uint64_t seed = 1;
-    std::string prefsPath = ":memory:";  // an SQLite file, or ":memory:"
-    bool headlessClock = true;           // wall clock = settings.startTime + game time
-    const TypeRegistry* types = nullptr; // null: every engine and game type
+    std::string prefsPath = ":memory:";       // an SQLite file, or ":memory:"
+    bool headlessClock = true;                // wall clock = settings.startTime + game time
+    const TypeRegistry* types = nullptr;      // null: every engine and game type
     std::size_t logKeep = LogSink::kKeepAll;  // log lines kept (a report needs them all)
     LogSink::Echo logEcho;  // each log line from the first, the preferences' warnings included
 };

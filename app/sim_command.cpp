@@ -48,7 +48,8 @@ std::string Result(World& world) {
     std::string scene = world.activeScene().name + ": ";
     if (ui->levelCompletepanel && ui->levelCompletepanel->activeInHierarchy())
         return scene + "level complete, " + (ui->scoreText ? ui->scoreText->text : "");
-    if (ui->levelfailpanel && ui->levelfailpanel->activeInHierarchy()) return scene + "level failed";
+    if (ui->levelfailpanel && ui->levelfailpanel->activeInHierarchy())
+        return scene + "level failed";
     return scene + "no result yet";
 }
 
@@ -56,8 +57,8 @@ SessionOptions Prepare(const SimOptions& o, Script& script) {
     if (o.fps < 1 || o.fps > ScriptLimits::kMaxFps)
         throw ScriptError("--fps must be between 1 and " + std::to_string(ScriptLimits::kMaxFps));
     if (!(o.seconds >= 0 && o.seconds <= kMaxSeconds))  // NaN fails both
-        throw ScriptError("--seconds must be a number from 0 to " + std::to_string(int(kMaxSeconds)) +
-                          ", not " + std::to_string(o.seconds));
+        throw ScriptError("--seconds must be a number from 0 to " +
+                          std::to_string(int(kMaxSeconds)) + ", not " + std::to_string(o.seconds));
     if (!o.report.empty()) CheckWritable(o.report);
     SessionOptions s;
     s.scenesDir = o.scenes.empty() ? DefaultScenesDir() : o.scenes;
@@ -81,10 +82,12 @@ int RunSim(const SimOptions& o, std::ostream& out, std::ostream& err) {
         session = std::make_unique<Session>(std::move(options));
         std::string bad;
         if (!session->tracer().EnableList(o.trace, bad))
-            throw ScriptError("--trace: unknown kind '" + bad + "' (forces, calls, scenes, nav, anim)");
+            throw ScriptError("--trace: unknown kind '" + bad +
+                              "' (forces, calls, scenes, nav, anim)");
         if (o.scene && (*o.scene < 0 || *o.scene >= session->scenes().count()))
             throw ScriptError("--scene: no scene with build index " + std::to_string(*o.scene) +
-                              " (the build order has " + std::to_string(session->scenes().count()) + ")");
+                              " (the build order has " + std::to_string(session->scenes().count()) +
+                              ")");
     } catch (const std::exception& e) {  // scenes, settings, script, preferences, options
         err << "flickgoal sim: " << e.what() << "\n";
         return 2;
@@ -103,7 +106,8 @@ int RunSim(const SimOptions& o, std::ostream& out, std::ostream& err) {
         err << "flickgoal sim: " << e.what() << "\n";
         return 2;
     } catch (const std::exception& e) {
-        err << "flickgoal sim: failed at game time " << Stamp(s.world().clock().time) << ": " << e.what() << "\n";
+        err << "flickgoal sim: failed at game time " << Stamp(s.world().clock().time) << ": "
+            << e.what() << "\n";
         return 1;
     }
     if (o.summary) out << "result: " << Result(s.world()) << '\n';

@@ -7,20 +7,24 @@ namespace fg::bench {
 
 namespace {
 
-constexpr float kGravity = 9.81f;             // m/s^2
-constexpr float kFriction = 0.7745967f;       // per side; Bullet multiplies the two
-constexpr float kSleepLinear = 0.1f;          // m/s
-constexpr float kSleepAngular = 0.1f;         // rad/s
-constexpr float kMinMass = 1e-7f;             // kg
+constexpr float kGravity = 9.81f;        // m/s^2
+constexpr float kFriction = 0.7745967f;  // per side; Bullet multiplies the two
+constexpr float kSleepLinear = 0.1f;     // m/s
+constexpr float kSleepAngular = 0.1f;    // rad/s
+constexpr float kMinMass = 1e-7f;        // kg
 constexpr float kCcdThresholdFactor = 0.5f;
-constexpr float kBoxMargin = 0.04f;           // m, at most: a quarter of the smallest half extent
-constexpr float kMinExtent = 1e-4f;           // m
+constexpr float kBoxMargin = 0.04f;  // m, at most: a quarter of the smallest half extent
+constexpr float kMinExtent = 1e-4f;  // m
 enum FilterBit : int { kDynamicBit = 1, kKinematicBit = 2, kStaticBit = 4, kTriggerBit = 8 };
 
 // --- Shapes, by the engine's rules (engine/physics/shapes.cpp) ----------------------------------
 
-Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
-float MaxOf(Vector3 v) { return std::max({v.x, v.y, v.z}); }
+Vector3 Abs(Vector3 v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
+float MaxOf(Vector3 v) {
+    return std::max({v.x, v.y, v.z});
+}
 
 // The product of the local scales up the hierarchy, without signs.
 Vector3 WorldScale(const GameObject& object) {
@@ -178,8 +182,7 @@ void BareBullet::StartMoving(Body& body, const Rigidbody& rb, bool ball) {
 
 // One collider without an offset (or a plane) is the shape itself; several, or an offset, make a
 // compound whose child i is parts[i].
-void BareBullet::BuildShape(Body& body, const std::vector<const Collider*>& parts,
-                           Vector3 scale) {
+void BareBullet::BuildShape(Body& body, const std::vector<const Collider*>& parts, Vector3 scale) {
     if (parts.empty()) {  // a Rigidbody without colliders: a speck that touches nothing
         body.shape = std::make_unique<btSphereShape>(0.01f);
         body.innerRadius = 0.01f;

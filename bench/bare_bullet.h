@@ -9,11 +9,11 @@
 // game cannot go without those events).
 #pragma once
 
+#include <btBulletDynamicsCommon.h>
+
 #include <memory>
 #include <utility>
 #include <vector>
-
-#include <btBulletDynamicsCommon.h>
 
 #include "platform/physics.h"
 #include "platform/scene.h"
@@ -22,8 +22,12 @@ namespace fg::bench {
 
 constexpr float kBareStep = 0.02f;  // s
 
-inline btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
-inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btVector3 ToBt(Vector3 v) {
+    return {v.x, v.y, v.z};
+}
+inline Vector3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
 // The object's world pose as Bullet holds it.
 btTransform PoseOf(const GameObject& object);
 

@@ -30,11 +30,14 @@
 
 namespace {
 
-constexpr double kFrame = 0.02;         // s: one physics step per frame
-constexpr int kWarmupFrames = 50;       // the level starts and the ball settles
-constexpr long kKickFrames = 100;       // the ball is kicked again every 2 s
-constexpr fg::Vector3 kKicks[] = {      // m/s: lobs and a low roll, all within the borders
-    {1.5f, 4, 6}, {-2, 3, 5}, {0.5f, 0, 7}, {-1, 6, 2}};
+constexpr double kFrame = 0.02;     // s: one physics step per frame
+constexpr int kWarmupFrames = 50;   // the level starts and the ball settles
+constexpr long kKickFrames = 100;   // the ball is kicked again every 2 s
+constexpr fg::Vector3 kKicks[] = {  // m/s: lobs and a low roll, all within the borders
+    {1.5f, 4, 6},
+    {-2, 3, 5},
+    {0.5f, 0, 7},
+    {-1, 6, 2}};
 constexpr fg::Vector3 kSpot{0, 0.25f, 0};  // m: where each kick starts
 
 fg::Vector3 KickAt(long frame) {

@@ -26,6 +26,9 @@
 // that it reaches neither the goal nor a border. The run is skipped with an error if it does.
 // Both worlds keep the same rule; their balls go their own ways, for their defenders do.
 #include <benchmark/benchmark.h>
+#include <recastnavigation/DetourCrowd.h>
+#include <recastnavigation/DetourNavMesh.h>
+#include <recastnavigation/DetourNavMeshQuery.h>
 
 #include <algorithm>
 #include <cmath>
@@ -33,9 +36,6 @@
 #include <utility>
 #include <vector>
 
-#include <recastnavigation/DetourCrowd.h>
-#include <recastnavigation/DetourNavMesh.h>
-#include <recastnavigation/DetourNavMeshQuery.h>
 #include "app/session.h"
 #include "bench/alternating_chunks.h"
 #include "bench/bare_bullet.h"
@@ -51,19 +51,22 @@
 namespace {
 
 constexpr int kLevel = 8;
-constexpr double kFrame = 0.02;         // s: one physics step per frame
-constexpr float kStep = 0.02f;          // s
-constexpr int kWarmupFrames = 50;       // the level starts and the ball settles
-constexpr long kKickFrames = 50;        // the ball is rolled again every second
-constexpr float kReach = 4;             // m: a ball tackled farther from its spot goes back
-constexpr long kRecordFrames = 1000;    // the animation's poses replayed by the bare world
+constexpr double kFrame = 0.02;               // s: one physics step per frame
+constexpr float kStep = 0.02f;                // s
+constexpr int kWarmupFrames = 50;             // the level starts and the ball settles
+constexpr long kKickFrames = 50;              // the ball is rolled again every second
+constexpr float kReach = 4;                   // m: a ball tackled farther from its spot goes back
+constexpr long kRecordFrames = 1000;          // the animation's poses replayed by the bare world
 constexpr fg::Vector3 kSpot{0, 0.25f, 4.5f};  // m, between the wall and the defenders
-constexpr fg::Vector3 kKicks[] = {      // m/s: slow rolls that stay among the defenders
-    {1, 0, 1}, {-1, 0, 0.5f}, {0.5f, 0, -1}, {-1, 0, -0.5f}};
+constexpr fg::Vector3 kKicks[] = {            // m/s: slow rolls that stay among the defenders
+    {1, 0, 1},
+    {-1, 0, 0.5f},
+    {0.5f, 0, -1},
+    {-1, 0, -0.5f}};
 
 // The crowd as engine/nav sets up its own (nav_system.cpp): keep in step.
 constexpr int kMaxAgents = 128;
-constexpr float kMaxAgentRadius = 2;            // m
+constexpr float kMaxAgentRadius = 2;  // m
 constexpr int kQueryNodes = 2048;
 constexpr float kNearbyExtents[3] = {2, 4, 2};  // m
 
@@ -117,7 +120,6 @@ private:
     bool mPlayed = false;
     long mFrame = 0;
 };
-
 
 // --- The same agents in a bare DetourCrowd -------------------------------------------------------
 

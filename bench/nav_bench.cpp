@@ -53,7 +53,9 @@ BENCHMARK(BM_NavNearestPoint)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 constexpr int kAgents = 6;
 constexpr float kNearLine = -6, kFarLine = 16;  // m, z of the two lines
 
-fg::Vector3 Spot(int i, float z) { return {-7.5f + 3 * float(i), 0, z}; }
+fg::Vector3 Spot(int i, float z) {
+    return {-7.5f + 3 * float(i), 0, z};
+}
 
 void BM_NavCrowdUpdate6Agents(benchmark::State& state) {
     fg::Session session(fg::ShippedSessionOptions());

@@ -42,9 +42,10 @@ void BM_TimedCalls(benchmark::State& state) {
     state.SetComplexityN(n);
     state.SetItemsProcessed(state.iterations() * (n + kPending));
 }
-BENCHMARK(BM_TimedCalls)->RangeMultiplier(2)->Range(125000, 1000000)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_TimedCalls)
+    ->RangeMultiplier(2)
+    ->Range(125000, 1000000)
+    ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oNLogN);
 
 }  // namespace
-
-

@@ -43,7 +43,8 @@ int main(int argc, char** argv) {
         for (const fs::path& file : InputsUnder(argv[i])) {
             std::cerr << "input: " << file.string() << std::endl;
             std::string bytes = Bytes(file);
-            LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+            LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                   bytes.size());
             ++replayed;
         }
     }

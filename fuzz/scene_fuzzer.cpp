@@ -15,8 +15,10 @@ namespace {
 // The shipped prefabs as the library reads them from a folder: "prefabs/NAME.json".
 std::map<std::string, std::string> ShippedPrefabs() {
     std::map<std::string, std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(fg::fuzz::ShippedScenes() / "prefabs"))
-        files["prefabs/" + entry.path().filename().string()] = fg::ReadTextFile(entry.path(), entry.path().filename().string(), 1 << 22);
+    for (const auto& entry :
+         std::filesystem::directory_iterator(fg::fuzz::ShippedScenes() / "prefabs"))
+        files["prefabs/" + entry.path().filename().string()] =
+            fg::ReadTextFile(entry.path(), entry.path().filename().string(), 1 << 22);
     files["build.json"] = R"({"scenes": ["fuzz.json"]})";
     return files;
 }

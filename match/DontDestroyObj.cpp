@@ -4,7 +4,8 @@ namespace fg {
 
 const TypeInfo& DontDestroyObj::Type() {
     static const TypeInfo type =
-        TypeBuilder<DontDestroyObj>("DontDestroyObj", "Keeps its object across scene loads.").Build();
+        TypeBuilder<DontDestroyObj>("DontDestroyObj", "Keeps its object across scene loads.")
+            .Build();
     return type;
 }
 

@@ -18,10 +18,10 @@ class Enemy : public Component {
 public:
     static const TypeInfo& Type();
 
-    Handle<fg::Player> Player;  // the ball to chase, found at start
-    Handle<NavMeshAgent> enemy;  // the agent on this object, found at start
+    Handle<fg::Player> Player;                        // the ball to chase, found at start
+    Handle<NavMeshAgent> enemy;                       // the agent on this object, found at start
     std::vector<Handle<Rigidbody>> enemyrigidbodies;  // the ragdoll's body parts
-    bool startmove = false;  // released by the Play button
+    bool startmove = false;                           // released by the Play button
 
     void Start() override;
     void Update() override;

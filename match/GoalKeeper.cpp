@@ -7,8 +7,8 @@
 namespace fg {
 
 namespace {
-constexpr float kReach = 10;       // m, strict
-constexpr float kDiveSpeed = 18;   // m/s, moved directly, not through the agent
+constexpr float kReach = 10;         // m, strict
+constexpr float kDiveSpeed = 18;     // m/s, moved directly, not through the agent
 constexpr float kDiveLength = 0.5f;  // s
 }  // namespace
 
@@ -36,11 +36,14 @@ void GoalKeeper::Update() {
     Vector3 ball = Player->transform().position();
     if (Vector3::Distance(transform().position(), ball) >= kReach) return;
     if (mAnimator) mAnimator->SetBool("goalkeeper", true);
-    transform().SetPosition(Vector3::MoveTowards(transform().position(), ball, kDiveSpeed * world().deltaTime()));
+    transform().SetPosition(
+        Vector3::MoveTowards(transform().position(), ball, kDiveSpeed * world().deltaTime()));
     Invoke(kStopFollow, kDiveLength);
 }
 
-void GoalKeeper::stopfollow() { i = 1; }
+void GoalKeeper::stopfollow() {
+    i = 1;
+}
 
 void GoalKeeper::RagdollOn() {
     Collapse(gameObject(), enemy, mAnimator, enemyrigidbodies);

@@ -18,8 +18,8 @@ class GoalKeeper : public Component {
 public:
     static const TypeInfo& Type();
 
-    Handle<fg::Player> Player;   // the ball to dive at, found at start
-    Handle<NavMeshAgent> enemy;  // the agent on this object; only ever stopped
+    Handle<fg::Player> Player;                        // the ball to dive at, found at start
+    Handle<NavMeshAgent> enemy;                       // the agent on this object; only ever stopped
     std::vector<Handle<Rigidbody>> enemyrigidbodies;  // the ragdoll's body parts
 
     void Start() override;

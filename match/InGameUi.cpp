@@ -22,7 +22,9 @@ const Operation<InGameUi> kLevelFail{"levelfail", &InGameUi::levelfail};
 
 constexpr int kFirstLevel = 1;  // build index 0 is the loading scene
 
-bool Shown(const Handle<GameObject>& o) { return o && o->activeInHierarchy(); }
+bool Shown(const Handle<GameObject>& o) {
+    return o && o->activeInHierarchy();
+}
 void Show(const Handle<GameObject>& o, bool shown) {
     if (o) o->SetActive(shown);
 }
@@ -87,9 +89,13 @@ void InGameUi::onretrybuttonpress() {
     world().LoadScene(world().activeScene().buildIndex);
 }
 
-void InGameUi::moregames() { world().app().OpenURL("market://details?id=" + ZuData::MenuAdUrl); }
+void InGameUi::moregames() {
+    world().app().OpenURL("market://details?id=" + ZuData::MenuAdUrl);
+}
 
-bool InGameUi::ResultShown() const { return Shown(levelCompletepanel) || Shown(levelfailpanel); }
+bool InGameUi::ResultShown() const {
+    return Shown(levelCompletepanel) || Shown(levelfailpanel);
+}
 
 void InGameUi::levelcomplete() {
     if (ResultShown()) return;

@@ -17,7 +17,9 @@ const Operation<Player> kSwipe2{"Swipe2", &Player::Swipe2};
 constexpr float kSwipeThreshold = 50;  // px; a travel of exactly this much does not count
 constexpr float kStopKickDelay = 4;    // s
 
-Vector3 OnScreen(Vector2 p) { return {p.x, p.y, 0}; }
+Vector3 OnScreen(Vector2 p) {
+    return {p.x, p.y, 0};
+}
 bool Kicks(Player::Direction d) {
     return d == Player::Direction::right || d == Player::Direction::left ||
            d == Player::Direction::forward;
@@ -95,12 +97,15 @@ void Player::Steer() {
 // Every push step schedules its own stop, so a later contact is cut short by an older call.
 void Player::LegPush() {
     float dt = world().deltaTime();
-    if (Rb) Rb->AddForce(Vector3{0, 30, 0} * dt + Kickdirection.Normalized() * 10000 * dt,
-                         ForceMode::Impulse);
+    if (Rb)
+        Rb->AddForce(Vector3{0, 30, 0} * dt + Kickdirection.Normalized() * 10000 * dt,
+                     ForceMode::Impulse);
     Invoke(kStopKickForce, kStopKickDelay);
 }
 
-void Player::stopkickforce() { kick = false; }
+void Player::stopkickforce() {
+    kick = false;
+}
 
 // Touch phases:  Began -> fp = lp = position;  Moved -> lp = position;
 //                Ended -> classify fp - lp (the Ended position itself is not used).
@@ -108,8 +113,12 @@ void Player::TouchSwipe() {
     Log& log = world().log();
     for (const Touch& t : world().input().touches()) {
         switch (t.phase) {
-            case TouchPhase::Began: fp = lp = t.position; break;
-            case TouchPhase::Moved: lp = t.position; break;
+            case TouchPhase::Began:
+                fp = lp = t.position;
+                break;
+            case TouchPhase::Moved:
+                lp = t.position;
+                break;
             case TouchPhase::Ended: {
                 float dx = fp.x - lp.x, dy = fp.y - lp.y;
                 if (dx > kSwipeThreshold) {
@@ -128,7 +137,8 @@ void Player::TouchSwipe() {
                 break;
             }
             case TouchPhase::Stationary:
-            case TouchPhase::Canceled: break;
+            case TouchPhase::Canceled:
+                break;
         }
     }
 }
@@ -180,8 +190,10 @@ void Player::Goal() {
     for (auto& e : enemuy)
         if (e) e->RagdollOn();
     if (auto* keeper = world().FindObjectOfType<GoalKeeper>()) keeper->RagdollOn();
-    if (auto* ui = world().FindObjectOfType<InGameUi>()) ui->levelcomplete();
-    else world().log().Warning("the scene has no InGameUi to complete the level");
+    if (auto* ui = world().FindObjectOfType<InGameUi>())
+        ui->levelcomplete();
+    else
+        world().log().Warning("the scene has no InGameUi to complete the level");
 }
 
 void Player::Border(GameObject& trigger) {
@@ -189,8 +201,10 @@ void Player::Border(GameObject& trigger) {
     log.Info("borders");
     log.Info(trigger.name());
     if (auto* camera = world().FindObjectOfType<PlayerFollow>()) camera->stopcamera = true;
-    if (auto* ui = world().FindObjectOfType<InGameUi>()) ui->levelfail();
-    else log.Warning("the scene has no InGameUi to fail the level");
+    if (auto* ui = world().FindObjectOfType<InGameUi>())
+        ui->levelfail();
+    else
+        log.Warning("the scene has no InGameUi to fail the level");
 }
 
 }  // namespace fg

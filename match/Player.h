@@ -19,24 +19,30 @@ class Player : public Component {
 public:
     static const TypeInfo& Type();
 
-    enum class Direction : std::int32_t { right = 0, left = 1, forward = 2, backward = 3, none = 4 };
+    enum class Direction : std::int32_t {
+        right = 0,
+        left = 1,
+        forward = 2,
+        backward = 3,
+        none = 4
+    };
 
-    Handle<Rigidbody> Rb;             // the ball's body, on this object; found at start
-    float PlayerSpeed = 15;           // steering gain
-    Vector3 startpos1;                // pointer at the last press, px (z = 0)
-    Vector3 endpos1;                  // pointer at the last release, px
-    Vector3 direction;                // startpos1 - endpos1 at the last release
-    float touchtimestart = 0;         // game time of the last press, s
-    float touchtimefinish = 0;        // game time of the last release, s
-    float timeintervel = 0;           // press duration of the last release, s
-    float throughforceinxandy = 1;    // gain of the sideways and upward kick
-    float throughforceinz = 100;      // numerator of the forward kick
+    Handle<Rigidbody> Rb;                // the ball's body, on this object; found at start
+    float PlayerSpeed = 15;              // steering gain
+    Vector3 startpos1;                   // pointer at the last press, px (z = 0)
+    Vector3 endpos1;                     // pointer at the last release, px
+    Vector3 direction;                   // startpos1 - endpos1 at the last release
+    float touchtimestart = 0;            // game time of the last press, s
+    float touchtimefinish = 0;           // game time of the last release, s
+    float timeintervel = 0;              // press duration of the last release, s
+    float throughforceinxandy = 1;       // gain of the sideways and upward kick
+    float throughforceinz = 100;         // numerator of the forward kick
     Direction input = Direction::right;  // the last classified touch swipe; gates the kick
-    bool kick = false;                // a leg-contact push is running
-    float wait = 10;                  // countdown of a held press before steering starts
+    bool kick = false;                   // a leg-contact push is running
+    float wait = 10;                     // countdown of a held press before steering starts
     Vector2 firstPressPos, secondPressPos, currentSwipe;  // Swipe2's press, release, direction
-    Vector2 fp, lp;                   // first and last moved position of the current touch, px
-    Vector3 Kickdirection;            // ball minus touching leg at the last leg contact
+    Vector2 fp, lp;                     // first and last moved position of the current touch, px
+    Vector3 Kickdirection;              // ball minus touching leg at the last leg contact
     std::vector<Handle<Enemy>> enemuy;  // the defenders found when the goal is scored
 
     void Start() override;

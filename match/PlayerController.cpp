@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "platform/camera.h"
-#include "platform/input.h"
 #include "platform/character.h"
+#include "platform/input.h"
 #include "platform/world.h"
 
 namespace fg {

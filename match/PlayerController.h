@@ -30,8 +30,8 @@ private:
 
     Handle<Animator> _animator;
     Handle<CharacterController> _characterController;
-    float Gravity = 20;  // m/s^2
-    Vector3 _moveDir;    // the character's velocity, m/s
+    float Gravity = 20;      // m/s^2
+    Vector3 _moveDir;        // the character's velocity, m/s
     Handle<Camera> mCamera;  // the main camera the input is relative to
 };
 

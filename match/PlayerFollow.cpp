@@ -15,7 +15,8 @@ const TypeInfo& PlayerFollow::Type() {
 
 void PlayerFollow::Start() {
     stopcamera = false;
-    if (PlayerTransform) _cameraOffset = transform().position() - PlayerTransform->transform().position();
+    if (PlayerTransform)
+        _cameraOffset = transform().position() - PlayerTransform->transform().position();
 }
 
 // The glide is a spherical interpolation of the two positions taken as vectors from the world

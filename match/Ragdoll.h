@@ -16,7 +16,8 @@ constexpr float kRagdollRemoveDelay = 3;  // s after the collapse
 
 // Parts not in `bodies` freeze in their last pose; a missing agent or animator is skipped.
 inline void Collapse(GameObject& character, const Handle<NavMeshAgent>& agent,
-                     const Handle<Animator>& animator, const std::vector<Handle<Rigidbody>>& bodies) {
+                     const Handle<Animator>& animator,
+                     const std::vector<Handle<Rigidbody>>& bodies) {
     if (agent) agent->SetStopped(true);
     if (animator) animator->SetEnabled(false);
     for (auto& body : bodies)

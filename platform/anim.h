@@ -28,8 +28,8 @@ public:
     std::string runParameter = "Run";
     std::string tackleParameter = "soccer";
     std::string diveParameter = "goalkeeper";
-    float cycleRate = 1.6f;   // run cycles per second
-    float diveSide = 1;       // +1 dives to the character's right, -1 to its left
+    float cycleRate = 1.6f;  // run cycles per second
+    float diveSide = 1;      // +1 dives to the character's right, -1 to its left
 
     // Sets a parameter, creating it when new. Cheap enough for every frame: a few names at most.
     void SetBool(std::string_view name, bool value);
@@ -44,7 +44,18 @@ public:
     void OnDisable() override;
 
 private:
-    enum Bone { Pelvis, Torso, Head, LeftArm, RightArm, LeftThigh, LeftShin, RightThigh, RightShin, kBones };
+    enum Bone {
+        Pelvis,
+        Torso,
+        Head,
+        LeftArm,
+        RightArm,
+        LeftThigh,
+        LeftShin,
+        RightThigh,
+        RightShin,
+        kBones
+    };
     struct BoneRef {
         Handle<GameObject> object;
         Quaternion rest;
@@ -54,10 +65,10 @@ private:
 
     std::vector<std::pair<std::string, bool>> mParameters;
     BoneRef mBones[kBones];
-    float mPhase = 0;        // run cycle, 0..1
-    float mActionTime = 0;   // seconds since the tackle or dive began
+    float mPhase = 0;       // run cycle, 0..1
+    float mActionTime = 0;  // seconds since the tackle or dive began
     bool mFoundBones = false;
-    bool mAtRest = false;    // the last frame posed the idle rig; until a parameter changes it stays
+    bool mAtRest = false;  // the last frame posed the idle rig; until a parameter changes it stays
 };
 
 }  // namespace fg

@@ -35,10 +35,10 @@ class NavMeshSurface : public Component {
 public:
     static const TypeInfo& Type();
 
-    Vector2 size{40, 40};     // m, x and z extent of the walkable area, centred on the object
-    float agentRadius = 0.4f; // m, how far walkable ground keeps from obstacles and edges
-    float agentHeight = 1.8f; // m, free height needed above the ground to walk under something
-    float cellSize = 0.2f;    // m, grid resolution of the build: smaller is finer and slower
+    Vector2 size{40, 40};      // m, x and z extent of the walkable area, centred on the object
+    float agentRadius = 0.4f;  // m, how far walkable ground keeps from obstacles and edges
+    float agentHeight = 1.8f;  // m, free height needed above the ground to walk under something
+    float cellSize = 0.2f;     // m, grid resolution of the build: smaller is finer and slower
 };
 
 // Walks its object over the scene's navigation mesh towards a destination, with DetourCrowd's
@@ -85,8 +85,8 @@ private:
     bool mDestinationSet = false;  // mDestination holds a destination
     bool mWalking = false;         // set by SetDestination, cleared on arrival
     bool mStopped = false;
-    bool mWarned = false;          // the "no mesh" warning was logged for this agent
-    int mCrowdIndex = -1;          // slot in the engine's crowd, -1 when not in it
+    bool mWarned = false;               // the "no mesh" warning was logged for this agent
+    int mCrowdIndex = -1;               // slot in the engine's crowd, -1 when not in it
     std::uint64_t mWrittenVersion = 0;  // transform version after the engine's last move
 };
 

@@ -26,12 +26,12 @@ class Rigidbody : public Component {
 public:
     static const TypeInfo& Type();
 
-    float mass = 1;            // kg
-    float drag = 0;            // linear damping per second: v *= 1 / (1 + drag * dt)
-    float angularDrag = 0.05f; // angular damping per second, same law
-    bool isKinematic = false;  // moved by its transform only; pushes others, feels nothing
-    bool useGravity = true;    // 9.81 m/s^2 downwards
-    bool continuous = false;   // continuous collision detection, for small fast bodies
+    float mass = 1;             // kg
+    float drag = 0;             // linear damping per second: v *= 1 / (1 + drag * dt)
+    float angularDrag = 0.05f;  // angular damping per second, same law
+    bool isKinematic = false;   // moved by its transform only; pushes others, feels nothing
+    bool useGravity = true;     // 9.81 m/s^2 downwards
+    bool continuous = false;    // continuous collision detection, for small fast bodies
 
     void AddForce(Vector3 force, ForceMode mode = ForceMode::Force);
     Vector3 velocity() const;

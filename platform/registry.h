@@ -65,7 +65,14 @@ struct BoundAction {
 };
 
 enum class FieldKind {
-    Bool, Int, Float, String, Vector2, Vector3, Rect, Color,
+    Bool,
+    Int,
+    Float,
+    String,
+    Vector2,
+    Vector3,
+    Rect,
+    Color,
     Enum,           // an integer stored as one of a list of names
     Object,         // Handle<GameObject>, written as the object's name
     ComponentRef,   // Handle<T>, written as the name of an object carrying a T
@@ -91,9 +98,15 @@ struct Limits {
     // "0 to 100", "above 0 and at most 1e+06", "at least 0"; empty without limits.
     std::string Text() const;
 };
-constexpr Limits Between(double min, double max) { return {min, max, true}; }
-constexpr Limits AtLeast(double min, double max = Limits::kNone) { return {min, max, true}; }
-constexpr Limits Above(double min, double max = Limits::kNone) { return {min, max, false}; }
+constexpr Limits Between(double min, double max) {
+    return {min, max, true};
+}
+constexpr Limits AtLeast(double min, double max = Limits::kNone) {
+    return {min, max, true};
+}
+constexpr Limits Above(double min, double max = Limits::kNone) {
+    return {min, max, false};
+}
 
 struct FieldInfo {
     std::string name;
@@ -136,9 +149,9 @@ namespace detail {
 
 template <class V>
 struct FieldTraits;
-#define FG_PLAIN_FIELD(Type, Kind) \
-    template <>                    \
-    struct FieldTraits<Type> {     \
+#define FG_PLAIN_FIELD(Type, Kind)                         \
+    template <>                                            \
+    struct FieldTraits<Type> {                             \
         static constexpr FieldKind kind = FieldKind::Kind; \
     };
 FG_PLAIN_FIELD(bool, Bool)
@@ -198,9 +211,9 @@ public:
         FieldInfo f = Describe(std::move(name), std::move(doc), std::move(unit));
         using Traits = detail::FieldTraits<V>;
         f.kind = Traits::kind;
-        constexpr bool kNumbers = Traits::kind == FieldKind::Int || Traits::kind == FieldKind::Float ||
-                                  Traits::kind == FieldKind::Vector2 ||
-                                  Traits::kind == FieldKind::Vector3;
+        constexpr bool kNumbers =
+            Traits::kind == FieldKind::Int || Traits::kind == FieldKind::Float ||
+            Traits::kind == FieldKind::Vector2 || Traits::kind == FieldKind::Vector3;
         if (!kNumbers && !limits.none())
             throw std::logic_error(mType.name + ": field '" + f.name + "' takes no limits");
         f.limits = limits;
@@ -235,7 +248,9 @@ public:
             };
             f.get = [member](const Component& c) -> FieldValue { return (Self(c).*member).Get(); };
         } else {
-            f.set = [member](Component& c, const FieldValue& v) { Self(c).*member = std::get<V>(v); };
+            f.set = [member](Component& c, const FieldValue& v) {
+                Self(c).*member = std::get<V>(v);
+            };
             f.get = [member](const Component& c) -> FieldValue { return Self(c).*member; };
         }
         mType.fields.push_back(std::move(f));

@@ -107,7 +107,8 @@ struct Collision {
 //   OnApplicationPause when the app goes to the background (true) or returns (false).
 //   OnDestroy          once, when the object is destroyed; handles to it are already null.
 // Moments other than OnDestroy are skipped while the object is inactive or the component
-// disabled; OnDestroy reaches only components that woke. A type pays for Update or FixedUpdate only if it overrides them.
+// disabled; OnDestroy reaches only components that woke. A type pays for Update or FixedUpdate only
+// if it overrides them.
 class Component {
 public:
     virtual ~Component() = default;

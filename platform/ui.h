@@ -13,8 +13,8 @@ namespace fg {
 
 class Widget : public Component {
 public:
-    Rect rect;                 // screen pixels, lower-left corner and size, y upwards
-    bool raycastTarget = true; // catches the pointer (IsPointerOverUi, button clicks)
+    Rect rect;                  // screen pixels, lower-left corner and size, y upwards
+    bool raycastTarget = true;  // catches the pointer (IsPointerOverUi, button clicks)
 
     void OnEnable() override;
     void OnDisable() override;

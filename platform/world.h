@@ -26,11 +26,11 @@ struct SceneInfo {
 
 // Game time. Everything the game times uses it; it stands still while timeScale is 0.
 struct GameClock {
-    double time = 0;            // seconds since launch, scaled
-    double fixedTime = 0;       // game time of the last physics step
-    float deltaTime = 0;        // scaled length of this frame
+    double time = 0;       // seconds since launch, scaled
+    double fixedTime = 0;  // game time of the last physics step
+    float deltaTime = 0;   // scaled length of this frame
     float timeScale = 1;
-    bool inFixedStep = false;   // inside the fixed updates of a physics step
+    bool inFixedStep = false;  // inside the fixed updates of a physics step
     static constexpr float kFixedDeltaTime = 0.02f;
 };
 

@@ -1,8 +1,7 @@
-#include "platform/anim.h"
-
 #include <cmath>
 
 #include "engine/core/engine.h"
+#include "platform/anim.h"
 #include "platform/world.h"
 
 namespace fg {
@@ -21,7 +20,8 @@ GameObject* FindDescendant(GameObject& root, std::string_view name) {
 
 void Trace(const Component& c, const std::string& what) {
     const Tracer& tracer = Engine::Of(c.world()).tracer();
-    if (tracer.On(TraceKind::Anim)) tracer.Line(TraceKind::Anim, "anim " + c.gameObject().name() + " " + what);
+    if (tracer.On(TraceKind::Anim))
+        tracer.Line(TraceKind::Anim, "anim " + c.gameObject().name() + " " + what);
 }
 }  // namespace
 
@@ -66,9 +66,13 @@ void Animator::OnEnable() {
     mAtRest = false;  // the bones may have been moved while it was off
     Trace(*this, "enabled");
 }
-void Animator::OnDisable() { Trace(*this, "disabled"); }
+void Animator::OnDisable() {
+    Trace(*this, "disabled");
+}
 
-void Animator::Start() { FindBones(); }
+void Animator::Start() {
+    FindBones();
+}
 
 void Animator::FindBones() {
     for (int b = 0; b < kBones; ++b) {
@@ -92,7 +96,8 @@ void Animator::Update() {
     if (!mFoundBones) FindBones();
     float dt = world().deltaTime();
     mActionTime += dt;
-    bool dive = GetBool(diveParameter), tackle = GetBool(tackleParameter), run = GetBool(runParameter);
+    bool dive = GetBool(diveParameter), tackle = GetBool(tackleParameter),
+         run = GetBool(runParameter);
     bool idle = !dive && !tackle && !run;
     if (idle && mAtRest) return;  // the rig stands as it stood: nothing to pose
     mAtRest = idle;

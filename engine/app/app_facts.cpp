@@ -4,7 +4,10 @@ namespace fg {
 
 AppFacts::AppFacts(const Settings& settings, std::uint64_t seed, Outputs& outputs,
                    std::function<std::int64_t()> now, std::function<double()> gameTime)
-    : mSettings(settings), mRandom(seed), mOutputs(outputs), mNow(std::move(now)),
+    : mSettings(settings),
+      mRandom(seed),
+      mOutputs(outputs),
+      mNow(std::move(now)),
       mGameTime(std::move(gameTime)) {}
 
 int AppFacts::RandomRange(int minInclusive, int maxExclusive) {

@@ -21,7 +21,8 @@ struct Output {
 
 class Outputs {
 public:
-    void Record(double time, std::string kind, std::vector<std::pair<std::string, OutputValue>> members);
+    void Record(double time, std::string kind,
+                std::vector<std::pair<std::string, OutputValue>> members);
     std::vector<Output> all() const;
 
 private:

@@ -42,7 +42,8 @@ template <class T>
 void Take(const Json& j, const std::string& file, const std::string& key, T& out, double min,
           double max) {
     static_assert(std::is_arithmetic_v<T>);
-    if (std::is_integral_v<T> ? !j.is_number_integer() : !j.is_number()) throw WrongType(file, key, j);
+    if (std::is_integral_v<T> ? !j.is_number_integer() : !j.is_number())
+        throw WrongType(file, key, j);
     double v = j.get<double>();
     if (!(v >= min && v <= max))
         throw SettingsError(file + ": setting '" + key + "' must be from " + Num(min) + " to " +
@@ -71,19 +72,32 @@ Settings Settings::Parse(std::string_view text, std::string_view shown) {
     if (!doc.is_object()) throw SettingsError(file + ": settings are a JSON object");
     Settings s;
     for (auto& [key, v] : doc.items()) {
-        if (key == "productName") Take(v, file, key, s.productName);
-        else if (key == "packageId") Take(v, file, key, s.packageId);
-        else if (key == "platform") Take(v, file, key, s.platform);
-        else if (key == "deviceId") Take(v, file, key, s.deviceId);
-        else if (key == "screenWidth") Take(v, file, key, s.screenWidth, 1, 16384);
-        else if (key == "screenHeight") Take(v, file, key, s.screenHeight, 1, 16384);
-        else if (key == "mouseSensitivity") Take(v, file, key, s.mouseSensitivity, 0, 100);
-        else if (key == "maxFrameTime") Take(v, file, key, s.maxFrameTime, 0.001, 10);
-        else if (key == "startTime") Take(v, file, key, s.startTime, 0, 253402300799.0);
-        else if (key == "menuAd2Url") Take(v, file, key, s.menuAd2Url);
-        else if (key == "installedApps") Take(v, file, key, s.installedApps);
-        else if (key.starts_with("_")) continue;  // comments
-        else throw SettingsError(file + ": unknown setting '" + key + "'");
+        if (key == "productName")
+            Take(v, file, key, s.productName);
+        else if (key == "packageId")
+            Take(v, file, key, s.packageId);
+        else if (key == "platform")
+            Take(v, file, key, s.platform);
+        else if (key == "deviceId")
+            Take(v, file, key, s.deviceId);
+        else if (key == "screenWidth")
+            Take(v, file, key, s.screenWidth, 1, 16384);
+        else if (key == "screenHeight")
+            Take(v, file, key, s.screenHeight, 1, 16384);
+        else if (key == "mouseSensitivity")
+            Take(v, file, key, s.mouseSensitivity, 0, 100);
+        else if (key == "maxFrameTime")
+            Take(v, file, key, s.maxFrameTime, 0.001, 10);
+        else if (key == "startTime")
+            Take(v, file, key, s.startTime, 0, 253402300799.0);
+        else if (key == "menuAd2Url")
+            Take(v, file, key, s.menuAd2Url);
+        else if (key == "installedApps")
+            Take(v, file, key, s.installedApps);
+        else if (key.starts_with("_"))
+            continue;  // comments
+        else
+            throw SettingsError(file + ": unknown setting '" + key + "'");
     }
     return s;
 }

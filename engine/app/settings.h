@@ -21,14 +21,14 @@ struct Settings {
     std::string packageId = "com.flickgoal.game";
     std::string platform = "Android";
     std::string deviceId = "headless-device";
-    int screenWidth = 1080;   // px, the portrait phone screen the game sees, 1..16384
+    int screenWidth = 1080;  // px, the portrait phone screen the game sees, 1..16384
     int screenHeight = 1920;
-    float mouseSensitivity = 0.1f;      // "Mouse X"/"Mouse Y" per pixel of pointer travel, 0..100
-    double maxFrameTime = 1.0 / 3;      // s of game time one frame advances at most, 0.001..10
+    float mouseSensitivity = 0.1f;        // "Mouse X"/"Mouse Y" per pixel of pointer travel, 0..100
+    double maxFrameTime = 1.0 / 3;        // s of game time one frame advances at most, 0.001..10
     std::int64_t startTime = 1767225600;  // headless wall clock at launch (2026-01-01 UTC),
                                           // seconds from 1970 to the end of year 9999
     std::string menuAd2Url = "com.flickgoal.second";  // the second promoted package id
-    std::vector<std::string> installedApps;  // package ids that count as installed
+    std::vector<std::string> installedApps;           // package ids that count as installed
 
     // Reads a settings file; keys it does not name keep their defaults, keys starting with "_"
     // are comments. Throws SettingsError naming the file and the key for an unknown key, a key

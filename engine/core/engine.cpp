@@ -9,8 +9,11 @@
 namespace fg {
 
 Engine::Engine(const TypeRegistry& types, const SceneLibrary& scenes, EngineServices services)
-    : mTypes(types), mScenes(scenes), mServices(services),
-      mCalls(services.tracer, &Engine::DestroyHook, this), mRoutines(services.log),
+    : mTypes(types),
+      mScenes(scenes),
+      mServices(services),
+      mCalls(services.tracer, &Engine::DestroyHook, this),
+      mRoutines(services.log),
       mInput(services.mouseSensitivity),
       mPhysics(std::make_unique<PhysicsScene>(services.tracer, services.log)),
       mNav(std::make_unique<NavSystem>(services.tracer, services.log)) {
@@ -74,8 +77,8 @@ void Engine::LoadNow(int buildIndex) {
     mObjects.DestroyAllButSurvivors();
     mNav->BeginSceneChange();
     mWorld.mActiveScene = {buildIndex, mScenes.name(buildIndex)};
-    mServices.tracer.Line(TraceKind::Scenes,
-                          "scene load " + std::to_string(buildIndex) + " " + mScenes.name(buildIndex));
+    mServices.tracer.Line(TraceKind::Scenes, "scene load " + std::to_string(buildIndex) + " " +
+                                                 mScenes.name(buildIndex));
     mScenes.Instantiate(buildIndex, mObjects);
     // After every object of the scene is created and woken, so that its colliders are known.
     mNav->BuildForScene(mObjects.objects());
@@ -91,10 +94,18 @@ void World::SetTimeScale(float scale) {
     mClock.timeScale = scale > 0 ? scale : 0;
 }
 
-int World::sceneCount() const { return mEngine->scenes().count(); }
-void World::LoadScene(int buildIndex) { mEngine->RequestLoad(buildIndex); }
-void World::LoadScene(std::string_view name) { mEngine->RequestLoad(name); }
-const std::vector<GameObject*>& World::objects() const { return mEngine->objects().objects(); }
+int World::sceneCount() const {
+    return mEngine->scenes().count();
+}
+void World::LoadScene(int buildIndex) {
+    mEngine->RequestLoad(buildIndex);
+}
+void World::LoadScene(std::string_view name) {
+    mEngine->RequestLoad(name);
+}
+const std::vector<GameObject*>& World::objects() const {
+    return mEngine->objects().objects();
+}
 
 GameObject* World::Find(std::string_view name) const {
     for (GameObject* o : objects())
@@ -109,10 +120,14 @@ GameObject& World::CreateObject(std::string name, GameObject* parent) {
 }
 
 void World::Destroy(GameObject& object, float delaySeconds) {
-    if (delaySeconds > 0) mEngine->calls().ScheduleDestroy(object, delaySeconds);
-    else mEngine->objects().MarkForDestroy(object);
+    if (delaySeconds > 0)
+        mEngine->calls().ScheduleDestroy(object, delaySeconds);
+    else
+        mEngine->objects().MarkForDestroy(object);
 }
 
-void World::DontDestroyOnLoad(GameObject& object) { mEngine->objects().MarkSurvivor(object); }
+void World::DontDestroyOnLoad(GameObject& object) {
+    mEngine->objects().MarkSurvivor(object);
+}
 
 }  // namespace fg

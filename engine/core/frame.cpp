@@ -34,14 +34,14 @@ void Engine::Frame(double unscaledDelta, const InputFrame& input) {
 
     mInput.Poll(input, mUi, float(clock.time));  // 1
     mUi.DispatchClicks(input.pointerEvents);
-    mObjects.RunStarts();                       // 2
-    RunPhysicsSteps();                          // 3
-    mObjects.RunUpdates();                      // 4
+    mObjects.RunStarts();   // 2
+    RunPhysicsSteps();      // 3
+    mObjects.RunUpdates();  // 4
     mNav->Update(clock.deltaTime);
-    mCalls.RunDue(clock.time);                  // 5
+    mCalls.RunDue(clock.time);  // 5
     mRoutines.ResumeFrameWaits();
-    if (mDraw) mDraw();                         // 6
-    EndOfFrame();                               // 7
+    if (mDraw) mDraw();  // 6
+    EndOfFrame();        // 7
 }
 
 void Engine::RunPhysicsSteps() {
@@ -81,11 +81,19 @@ void Engine::DeliverContacts() {
         GameObject& b = e.b->gameObject();
         LifeWatch aLife = a.life(), bLife = b.life();
         if (e.trigger) {
-            ForEachLive(a, aLife, [&](Component& c) { if (!e.bLife.expired()) c.OnTriggerEnter(*e.b); });
-            ForEachLive(b, bLife, [&](Component& c) { if (!e.aLife.expired()) c.OnTriggerEnter(*e.a); });
+            ForEachLive(a, aLife, [&](Component& c) {
+                if (!e.bLife.expired()) c.OnTriggerEnter(*e.b);
+            });
+            ForEachLive(b, bLife, [&](Component& c) {
+                if (!e.aLife.expired()) c.OnTriggerEnter(*e.a);
+            });
         } else {
-            ForEachLive(a, aLife, [&](Component& c) { c.OnCollisionEnter(Collision{b, *e.b, e.point}); });
-            ForEachLive(b, bLife, [&](Component& c) { c.OnCollisionEnter(Collision{a, *e.a, e.point}); });
+            ForEachLive(a, aLife, [&](Component& c) {
+                c.OnCollisionEnter(Collision{b, *e.b, e.point});
+            });
+            ForEachLive(b, bLife, [&](Component& c) {
+                c.OnCollisionEnter(Collision{a, *e.a, e.point});
+            });
         }
     }
 }

@@ -1,7 +1,7 @@
+#include "platform/math.h"
+
 #include <algorithm>
 #include <cmath>
-
-#include "platform/math.h"
 
 namespace fg {
 

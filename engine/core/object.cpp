@@ -41,11 +41,15 @@ void Transform::SetLocalScale(Vector3 s) {
 // Most objects are not turned against their parents (a rig at rest, a pitch's goal posts):
 // their products with the identity are skipped, which gives equal values.
 namespace {
-bool IsIdentity(Quaternion q) { return q.x == 0 && q.y == 0 && q.z == 0 && q.w == 1; }
+bool IsIdentity(Quaternion q) {
+    return q.x == 0 && q.y == 0 && q.z == 0 && q.w == 1;
+}
 Quaternion Compose(Quaternion a, Quaternion b) {
     return IsIdentity(b) ? a : IsIdentity(a) ? b : a * b;
 }
-Vector3 Turn(Quaternion q, Vector3 v) { return IsIdentity(q) ? v : q * v; }
+Vector3 Turn(Quaternion q, Vector3 v) {
+    return IsIdentity(q) ? v : q * v;
+}
 }  // namespace
 
 // Kept from the last time it was asked for until version() steps on, which every write to this
@@ -66,8 +70,12 @@ const Transform::Pose& Transform::WorldPose() const {
     return mWorldPose;
 }
 
-Vector3 Transform::position() const { return WorldPose().position; }
-Quaternion Transform::rotation() const { return WorldPose().rotation; }
+Vector3 Transform::position() const {
+    return WorldPose().position;
+}
+Quaternion Transform::rotation() const {
+    return WorldPose().rotation;
+}
 
 void Transform::SetPosition(Vector3 world) {
     const GameObject* parent = mOwner.parent();
@@ -115,14 +123,20 @@ Component& GameObject::AddComponent(const TypeInfo& type) {
 
 // --- Component --------------------------------------------------------------------------------
 
-Transform& Component::transform() const { return mObject->transform(); }
-World& Component::world() const { return mObject->world(); }
+Transform& Component::transform() const {
+    return mObject->transform();
+}
+World& Component::world() const {
+    return mObject->world();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled != mEnabled) Engine::Of(world()).objects().SetEnabled(*this, enabled);
 }
 
-bool Component::isActiveAndEnabled() const { return mEnabled && mObject->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return mEnabled && mObject->activeInHierarchy();
+}
 
 void Component::Invoke(const OperationBase& op, float delaySeconds) {
     assert(type().FindOperation(op.name()) == &op && "Invoke of another type's operation");

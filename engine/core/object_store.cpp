@@ -6,7 +6,9 @@
 
 namespace fg {
 
-ObjectStore::~ObjectStore() { DestroyAll(); }
+ObjectStore::~ObjectStore() {
+    DestroyAll();
+}
 
 GameObject& ObjectStore::Create(std::string name, GameObject* parent) {
     mOwned.push_back(std::make_unique<GameObject>(mWorld, std::move(name)));
@@ -206,4 +208,3 @@ void ObjectStore::DestroyAll() {
 }
 
 }  // namespace fg
-

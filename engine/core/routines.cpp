@@ -38,18 +38,27 @@ bool Routines::Advance(Running& r) {
 bool Routines::Ready(const Running& r, bool endOfFrame) const {
     auto& p = r.routine.Promise();
     switch (p.wait) {
-        case RoutineWait::EndOfFrame: return endOfFrame;
-        case RoutineWait::NextFrame: return !endOfFrame && r.frame < mFrame;
-        case RoutineWait::Seconds: return !endOfFrame && r.until <= mNow + kTimeSlack;
-        case RoutineWait::Request: return !endOfFrame && p.request->IsDone();
-        case RoutineWait::None: return false;
+        case RoutineWait::EndOfFrame:
+            return endOfFrame;
+        case RoutineWait::NextFrame:
+            return !endOfFrame && r.frame < mFrame;
+        case RoutineWait::Seconds:
+            return !endOfFrame && r.until <= mNow + kTimeSlack;
+        case RoutineWait::Request:
+            return !endOfFrame && p.request->IsDone();
+        case RoutineWait::None:
+            return false;
     }
     return false;
 }
 
-void Routines::ResumeFrameWaits() { ResumeWhere(false); }
+void Routines::ResumeFrameWaits() {
+    ResumeWhere(false);
+}
 
-void Routines::ResumeEndOfFrameWaits() { ResumeWhere(true); }
+void Routines::ResumeEndOfFrameWaits() {
+    ResumeWhere(true);
+}
 
 void Routines::ResumeWhere(bool endOfFrame) {
     // Sequences start into mIncoming only during a walk, so nothing waits when this is empty.

@@ -37,8 +37,8 @@ private:
     struct Running {
         LifeWatch owner;
         Routine routine;
-        double until = 0;          // Seconds: due game time
-        std::uint64_t frame = 0;   // NextFrame: frame in which it suspended
+        double until = 0;         // Seconds: due game time
+        std::uint64_t frame = 0;  // NextFrame: frame in which it suspended
     };
     bool Ready(const Running& r, bool endOfFrame) const;
     void ResumeWhere(bool endOfFrame);

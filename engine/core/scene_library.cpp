@@ -56,9 +56,9 @@ struct PlannedObject {
     Vector3 position, scale{1, 1, 1};
     Quaternion rotation;
     int parent = -1;
-    int end = 0;    // one past the index of its last descendant (objects are in pre-order)
-    int depth = 0;  // 0 at the top of the scene
-    int scope = 0;  // index into CompiledScene::scopes
+    int end = 0;       // one past the index of its last descendant (objects are in pre-order)
+    int depth = 0;     // 0 at the top of the scene
+    int scope = 0;     // index into CompiledScene::scopes
     std::string path;  // for messages: "Defender1/Pelvis"
     std::vector<PlannedComponent> components;
 };
@@ -108,8 +108,8 @@ bool Numbers(const Json& j, std::size_t min, std::size_t max) {
 // Every number of `v` (a number, or an array of them) as an int or float holds it, and within
 // `limits`; throws naming `at` otherwise.
 void CheckNumbers(const Json& v, bool whole, const Limits& limits, const std::string& at) {
-    const double range = whole ? double(std::numeric_limits<int>::max())
-                               : double(std::numeric_limits<float>::max());
+    const double range =
+        whole ? double(std::numeric_limits<int>::max()) : double(std::numeric_limits<float>::max());
     for (const Json& n : v.is_array() ? v : Json::array({v})) {
         double d = n.get<double>();
         if (!(std::abs(d) <= range))
@@ -121,7 +121,9 @@ void CheckNumbers(const Json& v, bool whole, const Limits& limits, const std::st
     }
 }
 
-float F(const Json& j, std::size_t i) { return j[i].get<float>(); }
+float F(const Json& j, std::size_t i) {
+    return j[i].get<float>();
+}
 
 // A relative path below the folder, ending in ".json", without "." or ".." segments.
 bool IsScenePath(const std::string& path) {
@@ -135,7 +137,7 @@ bool IsScenePath(const std::string& path) {
 }
 
 // The limits of the object keys position, rotation and scale.
-constexpr Limits kPositionLimits = Between(-1e5, 1e5);  // m
+constexpr Limits kPositionLimits = Between(-1e5, 1e5);      // m
 constexpr Limits kRotationLimits = Between(-36000, 36000);  // deg
 constexpr Limits kScaleLimits = Above(0, 1e4);
 
@@ -157,7 +159,8 @@ private:
     void ExpandPrefab(Json object, int parent, int scope, const std::string& where);
     void ApplyOverrides(Json& root, const Json& overrides, const std::string& where);
     PlannedComponent CompileComponent(const Json& c, int object, const std::string& where);
-    PlannedValue CompileValue(const FieldInfo& f, const Json& v, int object, const std::string& where);
+    PlannedValue CompileValue(const FieldInfo& f, const Json& v, int object,
+                              const std::string& where);
     int Resolve(const std::string& ref, int object, const std::string& where) const;
     int FindIn(const std::string& name, const Scope& s, int under, const std::string& where) const;
     struct PrefabDoc {
@@ -221,10 +224,10 @@ std::unique_ptr<CompiledScene> Compiler::Compile(const std::string& name, const 
     mScene->scopes.push_back({0, 0, -1});
     for (const Json& o : doc["objects"]) Expand(o, -1, 0, file);
     mScene->scopes[0].end = int(mScene->objects.size());
-    for (int i = 0; i < int(mScene->objects.size()); ++i) mByName[mScene->objects[i].name].push_back(i);
+    for (int i = 0; i < int(mScene->objects.size()); ++i)
+        mByName[mScene->objects[i].name].push_back(i);
     for (Pending& p : mPending) {
-        if (!p.components.is_array())
-            throw SceneError(p.where + ": \"components\" must be a list");
+        if (!p.components.is_array()) throw SceneError(p.where + ": \"components\" must be a list");
         if (p.components.size() > std::size_t(kMaxComponentsPerObject))
             throw SceneError(p.where + ": more than " + std::to_string(kMaxComponentsPerObject) +
                              " components");
@@ -279,9 +282,12 @@ void Compiler::Expand(const Json& object, int parent, int scope, const std::stri
                                            : kRotationLimits,
                          at + ": \"" + key + "\"");
             Vector3 vec{F(v, 0), F(v, 1), F(v, 2)};
-            if (key == "position") o.position = vec;
-            else if (key == "scale") o.scale = vec;
-            else o.rotation = Quaternion::Euler(vec);
+            if (key == "position")
+                o.position = vec;
+            else if (key == "scale")
+                o.scale = vec;
+            else
+                o.rotation = Quaternion::Euler(vec);
         } else {
             throw SceneError(at + ": unknown key '" + key + "'");
         }
@@ -309,7 +315,8 @@ void Compiler::ExpandPrefab(Json instance, int parent, int scope, const std::str
         if (key == "overrides") {
             ApplyOverrides(root, v, at);
         } else if (key == "components" || key == "children") {
-            throw SceneError(at + ": \"" + key + "\" cannot be added to a prefab instance; "
+            throw SceneError(at + ": \"" + key +
+                             "\" cannot be added to a prefab instance; "
                              "use \"overrides\"");
         } else {
             root[key] = v;
@@ -338,10 +345,12 @@ void Compiler::ApplyOverrides(Json& root, const Json& overrides, const std::stri
                     if (child.is_object() && child.contains("name") && child["name"] == seg)
                         next = &child;
             }
-            if (!next) throw SceneError(at + ": overrides name '" + path + "', which the prefab lacks");
+            if (!next)
+                throw SceneError(at + ": overrides name '" + path + "', which the prefab lacks");
             target = next;
         }
-        if (!byType.is_object()) throw SceneError(at + ": overrides of '" + path + "' must be an object");
+        if (!byType.is_object())
+            throw SceneError(at + ": overrides of '" + path + "' must be an object");
         for (auto& [type, fields] : byType.items()) {
             Json* component = nullptr;
             if (target->contains("components") && (*target)["components"].is_array()) {
@@ -353,7 +362,8 @@ void Compiler::ApplyOverrides(Json& root, const Json& overrides, const std::stri
             if (!component)
                 throw SceneError(at + ": overrides a " + type + " on '" + path +
                                  "', which has none");
-            if (!fields.is_object()) throw SceneError(at + ": overrides of " + type + " must be an object");
+            if (!fields.is_object())
+                throw SceneError(at + ": overrides of " + type + " must be an object");
             for (auto& [field, value] : fields.items()) (*component)[field] = value;
         }
     }
@@ -370,7 +380,8 @@ PlannedComponent Compiler::CompileComponent(const Json& c, int object, const std
     for (auto& [key, v] : c.items()) {
         if (key == "type") continue;
         if (key == "enabled") {
-            if (!v.is_boolean()) throw SceneError(at + ": \"enabled\" must be true or false, got " + Describe(v));
+            if (!v.is_boolean())
+                throw SceneError(at + ": \"enabled\" must be true or false, got " + Describe(v));
             planned.enabled = v;
             continue;
         }
@@ -460,10 +471,15 @@ PlannedValue Compiler::CompileValue(const FieldInfo& f, const Json& v, int objec
                 throw bad();
             }
             auto dot = call.find('.');
-            const TypeInfo* type = dot == std::string::npos ? nullptr : mTypes.Find(call.substr(0, dot));
-            if (!type) throw SceneError(at + ": '" + call + "' does not name a component type and operation");
+            const TypeInfo* type =
+                dot == std::string::npos ? nullptr : mTypes.Find(call.substr(0, dot));
+            if (!type)
+                throw SceneError(at + ": '" + call +
+                                 "' does not name a component type and operation");
             const OperationBase* op = type->FindOperation(call.substr(dot + 1));
-            if (!op) throw SceneError(at + ": " + type->name + " has no operation '" + call.substr(dot + 1) + "'");
+            if (!op)
+                throw SceneError(at + ": " + type->name + " has no operation '" +
+                                 call.substr(dot + 1) + "'");
             return PlannedAction{target, type, op, call};
         }
     }
@@ -472,7 +488,8 @@ PlannedValue Compiler::CompileValue(const FieldInfo& f, const Json& v, int objec
 
 // Objects are in pre-order, so a scope and the descendants of `under` are each a range of
 // indices, and the objects of a name within them a range of the sorted mByName list.
-int Compiler::FindIn(const std::string& name, const Scope& s, int under, const std::string& at) const {
+int Compiler::FindIn(const std::string& name, const Scope& s, int under,
+                     const std::string& at) const {
     auto named = mByName.find(name);
     if (named == mByName.end()) return -1;
     int begin = s.begin, end = s.end;
@@ -573,7 +590,8 @@ SceneLibrary SceneLibrary::Read(const SceneFileReader& files, const TypeRegistry
             throw SceneError("build.json: '" + file.substr(0, 40) +
                              "' is not a .json file inside the scenes folder");
         std::string name = std::filesystem::path(file).stem().string();
-        if (lib.IndexOf(name) >= 0) throw SceneError("build.json: scene '" + name + "' is listed twice");
+        if (lib.IndexOf(name) >= 0)
+            throw SceneError("build.json: scene '" + name + "' is listed twice");
         lib.mScenes.push_back(compiler.Compile(name, file));
     }
     // A dry instantiation checks what only real components can tell (a reference to an object
@@ -586,8 +604,12 @@ SceneLibrary SceneLibrary::Read(const SceneFileReader& files, const TypeRegistry
     return lib;
 }
 
-int SceneLibrary::count() const { return int(mScenes.size()); }
-const std::string& SceneLibrary::name(int index) const { return mScenes.at(index)->name; }
+int SceneLibrary::count() const {
+    return int(mScenes.size());
+}
+const std::string& SceneLibrary::name(int index) const {
+    return mScenes.at(index)->name;
+}
 
 int SceneLibrary::IndexOf(std::string_view n) const {
     for (int i = 0; i < count(); ++i)
@@ -646,10 +668,13 @@ FieldValue Realise(const PlannedValue& v, const FieldInfo& f, const std::vector<
             if (a.object >= 0) {
                 target = FindTyped(*objs[a.object], *a.type);
                 if (!target)
-                    throw SceneError(at + ": object '" + objs[a.object]->name() + "' has no " + a.type->name);
+                    throw SceneError(at + ": object '" + objs[a.object]->name() + "' has no " +
+                                     a.type->name);
             } else {
                 target = first.Find(*a.type);
-                if (!target) throw SceneError(at + ": the scene has no " + a.type->name + " for '" + a.text + "'");
+                if (!target)
+                    throw SceneError(at + ": the scene has no " + a.type->name + " for '" + a.text +
+                                     "'");
             }
             return BoundAction{target, a.op, a.text};
         }

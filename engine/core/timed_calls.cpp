@@ -22,7 +22,8 @@ std::string CallText(const char* verb, const Component& c, const OperationBase& 
 void TimedCalls::Schedule(Component& target, const OperationBase& op, float delaySeconds) {
     double due = mNow + (delaySeconds > 0 ? delaySeconds : 0);
     mQueue.push({due, mNextOrder++, &target, &op, target.life()});
-    if (mTracer.On(TraceKind::Calls)) mTracer.Line(TraceKind::Calls, CallText("scheduled", target, op, due));
+    if (mTracer.On(TraceKind::Calls))
+        mTracer.Line(TraceKind::Calls, CallText("scheduled", target, op, due));
 }
 
 void TimedCalls::ScheduleDestroy(GameObject& object, float delaySeconds) {
@@ -44,10 +45,13 @@ void TimedCalls::Fire(const Entry& e) {
         return;
     }
     auto& c = *static_cast<Component*>(e.target);
-    if (mTracer.On(TraceKind::Calls)) mTracer.Line(TraceKind::Calls, CallText("fired", c, *e.op, e.due));
+    if (mTracer.On(TraceKind::Calls))
+        mTracer.Line(TraceKind::Calls, CallText("fired", c, *e.op, e.due));
     e.op->Call(c);
 }
 
-void TimedCalls::Clear() { mQueue = {}; }
+void TimedCalls::Clear() {
+    mQueue = {};
+}
 
 }  // namespace fg

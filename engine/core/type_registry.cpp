@@ -13,7 +13,8 @@
 namespace fg {
 
 void TypeRegistry::Add(const TypeInfo& type) {
-    if (Find(type.name)) throw std::logic_error("component type '" + type.name + "' is registered twice");
+    if (Find(type.name))
+        throw std::logic_error("component type '" + type.name + "' is registered twice");
     mTypes.push_back(&type);
 }
 
@@ -29,10 +30,10 @@ void TypeRegistry::ResetStatics() const {
 }
 
 void RegisterEngineTypes(TypeRegistry& types) {
-    for (const TypeInfo* t : {&Rigidbody::Type(), &SphereCollider::Type(), &BoxCollider::Type(),
-                              &CapsuleCollider::Type(), &PlaneCollider::Type(), &Panel::Type(),
-                              &Text::Type(), &Image::Type(), &Button::Type(), &Animator::Type(),
-                              &Camera::Type()})
+    for (const TypeInfo* t :
+         {&Rigidbody::Type(), &SphereCollider::Type(), &BoxCollider::Type(),
+          &CapsuleCollider::Type(), &PlaneCollider::Type(), &Panel::Type(), &Text::Type(),
+          &Image::Type(), &Button::Type(), &Animator::Type(), &Camera::Type()})
         types.Add(*t);
     for (const TypeInfo* t : {&NavMeshSurface::Type(), &NavMeshAgent::Type()}) types.Add(*t);
     for (const TypeInfo* t : {&CharacterJoint::Type(), &CharacterController::Type()}) types.Add(*t);
@@ -57,19 +58,32 @@ std::string Limits::Text() const {
 
 std::string_view FieldKindName(FieldKind kind) {
     switch (kind) {
-        case FieldKind::Bool: return "bool";
-        case FieldKind::Int: return "integer";
-        case FieldKind::Float: return "number";
-        case FieldKind::String: return "text";
-        case FieldKind::Vector2: return "[x, y]";
-        case FieldKind::Vector3: return "[x, y, z]";
-        case FieldKind::Rect: return "[x, y, width, height]";
-        case FieldKind::Color: return "[r, g, b] or [r, g, b, a]";
-        case FieldKind::Enum: return "name";
-        case FieldKind::Object: return "object";
-        case FieldKind::ComponentRef: return "object with component";
-        case FieldKind::ComponentList: return "list of objects with component";
-        case FieldKind::Action: return "operation";
+        case FieldKind::Bool:
+            return "bool";
+        case FieldKind::Int:
+            return "integer";
+        case FieldKind::Float:
+            return "number";
+        case FieldKind::String:
+            return "text";
+        case FieldKind::Vector2:
+            return "[x, y]";
+        case FieldKind::Vector3:
+            return "[x, y, z]";
+        case FieldKind::Rect:
+            return "[x, y, width, height]";
+        case FieldKind::Color:
+            return "[r, g, b] or [r, g, b, a]";
+        case FieldKind::Enum:
+            return "name";
+        case FieldKind::Object:
+            return "object";
+        case FieldKind::ComponentRef:
+            return "object with component";
+        case FieldKind::ComponentList:
+            return "list of objects with component";
+        case FieldKind::Action:
+            return "operation";
     }
     return "?";
 }

@@ -5,8 +5,12 @@
 namespace fg {
 
 namespace {
-bool Over(const Ui& ui, Vector2 p) { return ui.WidgetAt(p) != nullptr; }
-bool InRange(int button) { return button >= 0 && button < InputSystem::kButtons; }
+bool Over(const Ui& ui, Vector2 p) {
+    return ui.WidgetAt(p) != nullptr;
+}
+bool InRange(int button) {
+    return button >= 0 && button < InputSystem::kButtons;
+}
 }  // namespace
 
 void InputSystem::Poll(const InputFrame& frame, const Ui& ui, float now) {
@@ -41,8 +45,10 @@ void InputSystem::Poll(const InputFrame& frame, const Ui& ui, float now) {
     mKeyHeld = frame.keysHeld;
 
     for (std::size_t a = 0; a < mAxes.size(); ++a) mAxes[a] = frame.axes[a].value_or(0);
-    if (!frame.axes[std::size_t(Axis::MouseX)]) mAxes[std::size_t(Axis::MouseX)] = travel.x * mSensitivity;
-    if (!frame.axes[std::size_t(Axis::MouseY)]) mAxes[std::size_t(Axis::MouseY)] = travel.y * mSensitivity;
+    if (!frame.axes[std::size_t(Axis::MouseX)])
+        mAxes[std::size_t(Axis::MouseX)] = travel.x * mSensitivity;
+    if (!frame.axes[std::size_t(Axis::MouseY)])
+        mAxes[std::size_t(Axis::MouseY)] = travel.y * mSensitivity;
     mFreshFrame = true;
 }
 
@@ -99,6 +105,8 @@ std::optional<PointerEdge> InputSystem::GetMouseButtonDownEdge(int button) const
 std::optional<PointerEdge> InputSystem::GetMouseButtonUpEdge(int button) const {
     return InRange(button) ? mCurrent->up[button] : std::nullopt;
 }
-bool InputSystem::GetMouseButton(int button) const { return InRange(button) && mHeld[button]; }
+bool InputSystem::GetMouseButton(int button) const {
+    return InRange(button) && mHeld[button];
+}
 
 }  // namespace fg

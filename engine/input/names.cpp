@@ -27,7 +27,11 @@ std::string_view KeyName(Key key) {
 std::string_view AxisName(Axis axis) {
     return std::size_t(axis) < kAxisNames.size() ? kAxisNames[std::size_t(axis)] : "";
 }
-bool KeyFromName(std::string_view name, Key& out) { return FromName(kKeyNames, name, out); }
-bool AxisFromName(std::string_view name, Axis& out) { return FromName(kAxisNames, name, out); }
+bool KeyFromName(std::string_view name, Key& out) {
+    return FromName(kKeyNames, name, out);
+}
+bool AxisFromName(std::string_view name, Axis& out) {
+    return FromName(kAxisNames, name, out);
+}
 
 }  // namespace fg

@@ -8,7 +8,9 @@
 namespace fg {
 
 namespace {
-NavSystem& Nav(const Component& c) { return Engine::Of(c.world()).nav(); }
+NavSystem& Nav(const Component& c) {
+    return Engine::Of(c.world()).nav();
+}
 }  // namespace
 
 // --- NavMeshSurface -----------------------------------------------------------------------------
@@ -30,8 +32,7 @@ const TypeInfo& NavMeshSurface::Type() {
                    "cellSize",
                    "m", AtLeast(0))
             .Field("agentHeight", &NavMeshSurface::agentHeight,
-                   "free height an agent needs to walk under something; 0.3 to 25", "m",
-                   AtLeast(0))
+                   "free height an agent needs to walk under something; 0.3 to 25", "m", AtLeast(0))
             .Field("cellSize", &NavMeshSurface::cellSize,
                    "grid resolution of the build: smaller is finer and slower; 0.01 to 10", "m",
                    Above(0))
@@ -61,16 +62,30 @@ const TypeInfo& NavMeshAgent::Type() {
     return type;
 }
 
-void NavMeshAgent::SetDestination(Vector3 target) { Nav(*this).SetDestination(*this, target); }
-void NavMeshAgent::SetStopped(bool stopped) { Nav(*this).SetStopped(*this, stopped); }
+void NavMeshAgent::SetDestination(Vector3 target) {
+    Nav(*this).SetDestination(*this, target);
+}
+void NavMeshAgent::SetStopped(bool stopped) {
+    Nav(*this).SetStopped(*this, stopped);
+}
 Vector3 NavMeshAgent::destination() const {
     return mDestinationSet ? mDestination : transform().position();
 }
-Vector3 NavMeshAgent::velocity() const { return Nav(*this).Velocity(*this); }
-bool NavMeshAgent::hasPath() const { return mWalking && mCrowdIndex >= 0; }
+Vector3 NavMeshAgent::velocity() const {
+    return Nav(*this).Velocity(*this);
+}
+bool NavMeshAgent::hasPath() const {
+    return mWalking && mCrowdIndex >= 0;
+}
 
-void NavMeshAgent::OnEnable() { Nav(*this).Join(*this); }
-void NavMeshAgent::OnDisable() { Nav(*this).Leave(*this); }
-void NavMeshAgent::OnDestroy() { Nav(*this).Leave(*this); }
+void NavMeshAgent::OnEnable() {
+    Nav(*this).Join(*this);
+}
+void NavMeshAgent::OnDisable() {
+    Nav(*this).Leave(*this);
+}
+void NavMeshAgent::OnDestroy() {
+    Nav(*this).Leave(*this);
+}
 
 }  // namespace fg

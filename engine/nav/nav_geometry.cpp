@@ -34,9 +34,12 @@ bool HalfExtents(const Collider& c, Vector3& half) {
     } else if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&c)) {
         half = {capsule->radius, capsule->radius, capsule->radius};
         float along = std::max(capsule->height / 2, capsule->radius);
-        if (capsule->direction == 0) half.x = along;
-        else if (capsule->direction == 2) half.z = along;
-        else half.y = along;
+        if (capsule->direction == 0)
+            half.x = along;
+        else if (capsule->direction == 2)
+            half.z = along;
+        else
+            half.y = along;
     } else {
         return false;
     }

@@ -9,7 +9,9 @@
 
 namespace fg {
 
-void NavMeshDeleter::operator()(dtNavMesh* mesh) const { dtFreeNavMesh(mesh); }
+void NavMeshDeleter::operator()(dtNavMesh* mesh) const {
+    dtFreeNavMesh(mesh);
+}
 
 namespace {
 
@@ -36,7 +38,8 @@ std::string Pair(double x, double z) {
     return text;
 }
 
-void AppendQuad(const Vector3 (&corners)[4], std::vector<float>& vertices, std::vector<int>& triangles) {
+void AppendQuad(const Vector3 (&corners)[4], std::vector<float>& vertices,
+                std::vector<int>& triangles) {
     int base = int(vertices.size() / 3);
     for (Vector3 c : corners) vertices.insert(vertices.end(), {c.x, c.y, c.z});
     triangles.insert(triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
@@ -124,7 +127,8 @@ bool Rasterize(BuildParts& p, const rcConfig& cfg, const NavBuildSettings& s,
 bool BuildPolygons(BuildParts& p, rcConfig& cfg, const NavBuildSettings& s,
                    const std::vector<NavBox>& obstacles, std::string& error) {
     rcContext* ctx = &p.context;
-    if (!rcCreateHeightfield(ctx, *p.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch) ||
+    if (!rcCreateHeightfield(ctx, *p.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs,
+                             cfg.ch) ||
         !Rasterize(p, cfg, s, obstacles)) {
         error = "the heightfield could not be built";
         return false;
@@ -132,11 +136,13 @@ bool BuildPolygons(BuildParts& p, rcConfig& cfg, const NavBuildSettings& s,
     rcFilterLowHangingWalkableObstacles(ctx, cfg.walkableClimb, *p.solid);
     rcFilterLedgeSpans(ctx, cfg.walkableHeight, cfg.walkableClimb, *p.solid);
     rcFilterWalkableLowHeightSpans(ctx, cfg.walkableHeight, *p.solid);
-    if (!rcBuildCompactHeightfield(ctx, cfg.walkableHeight, cfg.walkableClimb, *p.solid, *p.compact) ||
+    if (!rcBuildCompactHeightfield(ctx, cfg.walkableHeight, cfg.walkableClimb, *p.solid,
+                                   *p.compact) ||
         !rcErodeWalkableArea(ctx, cfg.walkableRadius, *p.compact) ||
         !rcBuildDistanceField(ctx, *p.compact) ||
         !rcBuildRegions(ctx, *p.compact, 0, cfg.minRegionArea, cfg.mergeRegionArea) ||
-        !rcBuildContours(ctx, *p.compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *p.contours) ||
+        !rcBuildContours(ctx, *p.compact, cfg.maxSimplificationError, cfg.maxEdgeLen,
+                         *p.contours) ||
         !rcBuildPolyMesh(ctx, *p.contours, cfg.maxVertsPerPoly, *p.polygons) ||
         !rcBuildPolyMeshDetail(ctx, *p.polygons, *p.compact, cfg.detailSampleDist,
                                cfg.detailSampleMaxError, *p.detail)) {
@@ -153,7 +159,8 @@ bool BuildPolygons(BuildParts& p, rcConfig& cfg, const NavBuildSettings& s,
 NavMeshPtr MakeDetourMesh(BuildParts& p, const rcConfig& cfg, const NavBuildSettings& s,
                           std::string& error) {
     rcPolyMesh& pm = *p.polygons;
-    for (int i = 0; i < pm.npolys; ++i) pm.flags[i] = pm.areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+    for (int i = 0; i < pm.npolys; ++i)
+        pm.flags[i] = pm.areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
     dtNavMeshCreateParams params{};
     params.verts = pm.verts;
     params.vertCount = pm.nverts;
@@ -192,7 +199,8 @@ NavMeshPtr MakeDetourMesh(BuildParts& p, const rcConfig& cfg, const NavBuildSett
 
 }  // namespace
 
-void AppendBoxTriangles(const NavBox& box, std::vector<float>& vertices, std::vector<int>& triangles) {
+void AppendBoxTriangles(const NavBox& box, std::vector<float>& vertices,
+                        std::vector<int>& triangles) {
     for (const auto& face : kBoxFaces) {
         Vector3 quad[4] = {box[face[0]], box[face[1]], box[face[2]], box[face[3]]};
         AppendQuad(quad, vertices, triangles);
@@ -210,15 +218,15 @@ namespace {
 std::optional<NavSettingsFault> CentreFault(Vector3 c) {
     auto near = [](float v) { return std::abs(v) <= kNavMaxCentreDistance; };
     if (near(c.x) && near(c.y) && near(c.z)) return std::nullopt;
-    return NavSettingsFault{"", "the object's world position (" + Number(c.x) + ", " +
-                                    Number(c.y) + ", " + Number(c.z) + ") is more than " +
+    return NavSettingsFault{"", "the object's world position (" + Number(c.x) + ", " + Number(c.y) +
+                                    ", " + Number(c.z) + ") is more than " +
                                     Number(kNavMaxCentreDistance) + " m from the origin"};
 }
 
 std::optional<NavSettingsFault> RangeFault(const char* field, float value, float lo, float hi) {
     if (value >= lo && value <= hi) return std::nullopt;
-    return NavSettingsFault{field, "must be from " + Number(lo) + " to " + Number(hi) +
-                                       " m, got " + Number(value)};
+    return NavSettingsFault{
+        field, "must be from " + Number(lo) + " to " + Number(hi) + " m, got " + Number(value)};
 }
 
 std::optional<NavSettingsFault> GridFault(const NavBuildSettings& s) {
@@ -238,9 +246,9 @@ std::optional<NavSettingsFault> RadiusFault(const NavBuildSettings& s) {
     if (s.agentRadius >= 0 && s.agentRadius / s.cellSize <= kNavMaxRadiusCells) return std::nullopt;
     std::string most = Number(kNavMaxRadiusCells * s.cellSize);
     return NavSettingsFault{"agentRadius", "must be from 0 to " +
-                                               std::to_string(kNavMaxRadiusCells) + " cells of cellSize " +
-                                               Number(s.cellSize) + " m (" + most + " m), got " +
-                                               Number(s.agentRadius)};
+                                               std::to_string(kNavMaxRadiusCells) +
+                                               " cells of cellSize " + Number(s.cellSize) + " m (" +
+                                               most + " m), got " + Number(s.agentRadius)};
 }
 
 }  // namespace

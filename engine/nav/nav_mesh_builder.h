@@ -15,8 +15,8 @@ class dtNavMesh;
 namespace fg {
 
 struct NavBuildSettings {
-    Vector3 center;          // m, world centre of the ground rectangle; its y is the ground height
-    Vector2 size{40, 40};    // m, x and z extent of the ground rectangle
+    Vector3 center;        // m, world centre of the ground rectangle; its y is the ground height
+    Vector2 size{40, 40};  // m, x and z extent of the ground rectangle
     float agentRadius = 0.4f;
     float agentHeight = 1.8f;
     float cellSize = 0.2f;
@@ -27,18 +27,18 @@ struct NavBuildSettings {
 using NavBox = std::array<Vector3, 8>;
 
 // Highest step an agent walks up, and the vertical resolution of the build.
-constexpr float kNavClimb = 0.3f;    // m
+constexpr float kNavClimb = 0.3f;       // m
 constexpr float kNavCellHeight = 0.1f;  // m
 
 // What a build can take. Recast lays a grid of cells over the ground (its memory and time grow
 // with the grid's area), keeps the erosion by agentRadius in 8-bit distances (two per cell) and
 // the free height above a cell in 8 bits of kNavCellHeight; far from the origin a float no
 // longer resolves a cell.
-constexpr int kNavMaxGridSide = 2048;                // cells along either side of the ground
-constexpr float kNavMinCellSize = 0.01f, kNavMaxCellSize = 10;        // m
-constexpr int kNavMaxRadiusCells = 127;              // agentRadius in cells of cellSize
-constexpr float kNavMinAgentHeight = 0.3f, kNavMaxAgentHeight = 25;   // m
-constexpr float kNavMaxCentreDistance = 1e5f;        // m, of the ground's centre from the origin
+constexpr int kNavMaxGridSide = 2048;  // cells along either side of the ground
+constexpr float kNavMinCellSize = 0.01f, kNavMaxCellSize = 10;  // m
+constexpr int kNavMaxRadiusCells = 127;                         // agentRadius in cells of cellSize
+constexpr float kNavMinAgentHeight = 0.3f, kNavMaxAgentHeight = 25;  // m
+constexpr float kNavMaxCentreDistance = 1e5f;  // m, of the ground's centre from the origin
 
 // A setting a build cannot take: the NavMeshSurface field at fault (empty for the centre, which
 // is the object's position) and why, with the value.
@@ -68,6 +68,7 @@ NavMeshPtr BuildNavMesh(const NavBuildSettings& settings, const std::vector<NavB
                         std::string& error);
 
 // Appends the 12 triangles of `box` to a Recast triangle soup, wound outwards.
-void AppendBoxTriangles(const NavBox& box, std::vector<float>& vertices, std::vector<int>& triangles);
+void AppendBoxTriangles(const NavBox& box, std::vector<float>& vertices,
+                        std::vector<int>& triangles);
 
 }  // namespace fg

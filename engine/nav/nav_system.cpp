@@ -21,8 +21,8 @@ namespace fg {
 namespace {
 
 constexpr int kMaxAgents = 128;
-constexpr float kMaxAgentRadius = 2;   // m, sizes the crowd's neighbour grid
-constexpr float kArrivalSlack = 0.05f; // m, closer than this to the goal counts as arrived
+constexpr float kMaxAgentRadius = 2;    // m, sizes the crowd's neighbour grid
+constexpr float kArrivalSlack = 0.05f;  // m, closer than this to the goal counts as arrived
 constexpr int kQueryNodes = 2048;
 constexpr float kNearbyExtents[3] = {2, 4, 2};  // m, half extents of the first nearest search
 
@@ -34,15 +34,21 @@ struct CrowdDeleter {
 };
 
 // The mesh is built as one tile.
-const dtMeshTile& Tile(const dtNavMesh& mesh) { return *mesh.getTile(0); }
+const dtMeshTile& Tile(const dtNavMesh& mesh) {
+    return *mesh.getTile(0);
+}
 
-Vector3 ToVector(const float* v) { return {v[0], v[1], v[2]}; }
+Vector3 ToVector(const float* v) {
+    return {v[0], v[1], v[2]};
+}
 
 float FlatDistance(const float* a, const float* b) {
     return std::hypot(a[0] - b[0], a[2] - b[2]);
 }
 
-bool IsFinite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool IsFinite(Vector3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 bool SameParams(const dtCrowdAgentParams& a, const dtCrowdAgentParams& b) {
     return a.radius == b.radius && a.height == b.height && a.maxAcceleration == b.maxAcceleration &&
@@ -76,7 +82,7 @@ struct NavSystem::Impl {
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> query;
     std::unique_ptr<dtCrowd, CrowdDeleter> crowd;
     dtQueryFilter filter;
-    std::vector<NavMeshAgent*> agents;  // live agents, in the order they became live
+    std::vector<NavMeshAgent*> agents;               // live agents, in the order they became live
     std::vector<const NavMeshAgent*> refusedLogged;  // live agents warned of a refused destination
     bool changingScene = false;
     bool crowdFullLogged = false;
@@ -106,12 +112,14 @@ void NavSystem::Impl::Drop() {
     mesh.reset();
 }
 
-bool NavSystem::Impl::Build(const NavMeshSurface& surface, const std::vector<GameObject*>& objects) {
+bool NavSystem::Impl::Build(const NavMeshSurface& surface,
+                            const std::vector<GameObject*>& objects) {
     NavBuildSettings settings = SettingsOf(surface);
     std::string error;
     mesh = BuildNavMesh(settings, CollectObstacles(objects, settings), error);
     if (!mesh) {
-        log.Error("NavMeshSurface on '" + surface.gameObject().name() + "' built no mesh: " + error);
+        log.Error("NavMeshSurface on '" + surface.gameObject().name() +
+                  "' built no mesh: " + error);
         return false;
     }
     query.reset(dtAllocNavMeshQuery());
@@ -205,7 +213,8 @@ void NavSystem::Impl::Sync(NavMeshAgent& a) {
 void NavSystem::Impl::Move(NavMeshAgent& a, float dt) {
     const dtCrowdAgent* ag = crowd->getAgent(a.mCrowdIndex);
     if (a.mWalking && !a.mStopped && ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
-        FlatDistance(ag->npos, ag->corridor.getTarget()) <= std::max(a.stoppingDistance, kArrivalSlack)) {
+        FlatDistance(ag->npos, ag->corridor.getTarget()) <=
+            std::max(a.stoppingDistance, kArrivalSlack)) {
         a.mWalking = false;
         Halt(a);
     }
@@ -249,14 +258,18 @@ void NavSystem::BuildForScene(const std::vector<GameObject*>& objects) {
     m.changingScene = false;
     std::vector<const NavMeshSurface*> surfaces;
     for (const GameObject* o : objects)
-        if (auto* s = o->GetComponent<NavMeshSurface>(); s && s->isActiveAndEnabled()) surfaces.push_back(s);
+        if (auto* s = o->GetComponent<NavMeshSurface>(); s && s->isActiveAndEnabled())
+            surfaces.push_back(s);
     if (surfaces.size() > 1)
-        m.log.Warning(std::to_string(surfaces.size()) + " NavMeshSurfaces in the scene: only the one on '" +
+        m.log.Warning(std::to_string(surfaces.size()) +
+                      " NavMeshSurfaces in the scene: only the one on '" +
                       surfaces.front()->gameObject().name() + "' is used");
     bool built = !surfaces.empty() && m.Build(*surfaces.front(), objects);
     for (NavMeshAgent* a : m.agents) {
-        if (built) m.AddToCrowd(*a);
-        else m.WarnNoMesh(*a);
+        if (built)
+            m.AddToCrowd(*a);
+        else
+            m.WarnNoMesh(*a);
     }
 }
 
@@ -273,7 +286,9 @@ void NavSystem::Update(float dt) {
         if (a->mCrowdIndex >= 0) m.Move(*a, dt);
 }
 
-bool NavSystem::hasMesh() const { return mImpl->mesh != nullptr; }
+bool NavSystem::hasMesh() const {
+    return mImpl->mesh != nullptr;
+}
 
 int NavSystem::polygonCount() const {
     if (!mImpl->mesh) return 0;
@@ -290,8 +305,10 @@ void NavSystem::Join(NavMeshAgent& agent) {
     Impl& m = *mImpl;
     if (std::find(m.agents.begin(), m.agents.end(), &agent) != m.agents.end()) return;
     m.agents.push_back(&agent);
-    if (m.crowd) m.AddToCrowd(agent);
-    else if (!m.changingScene) m.WarnNoMesh(agent);
+    if (m.crowd)
+        m.AddToCrowd(agent);
+    else if (!m.changingScene)
+        m.WarnNoMesh(agent);
 }
 
 void NavSystem::Leave(NavMeshAgent& agent) {
@@ -303,7 +320,8 @@ void NavSystem::Leave(NavMeshAgent& agent) {
 void NavSystem::SetDestination(NavMeshAgent& agent, Vector3 target) {
     Impl& m = *mImpl;
     if (m.tracer.On(TraceKind::Nav))
-        m.tracer.Line(TraceKind::Nav, "nav destination " + agent.gameObject().name() + " " + PointText(target));
+        m.tracer.Line(TraceKind::Nav,
+                      "nav destination " + agent.gameObject().name() + " " + PointText(target));
     if (!IsFinite(target)) {
         m.WarnRefused(agent, target);
         return;
@@ -322,8 +340,10 @@ void NavSystem::SetStopped(NavMeshAgent& agent, bool stopped) {
                                           .append(agent.gameObject().name()));
     agent.mStopped = stopped;
     if (agent.mCrowdIndex < 0) return;
-    if (stopped) m.Halt(agent);
-    else if (agent.mWalking) m.RequestTarget(agent);
+    if (stopped)
+        m.Halt(agent);
+    else if (agent.mWalking)
+        m.RequestTarget(agent);
 }
 
 Vector3 NavSystem::Velocity(const NavMeshAgent& agent) const {

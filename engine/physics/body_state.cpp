@@ -29,9 +29,12 @@ bool AllTriggers(const BodyState& state) {
 
 int MotionBit(Motion motion) {
     switch (motion) {
-        case Motion::Dynamic: return kDynamicBit;
-        case Motion::Kinematic: return kKinematicBit;
-        case Motion::Static: return kStaticBit;
+        case Motion::Dynamic:
+            return kDynamicBit;
+        case Motion::Kinematic:
+            return kKinematicBit;
+        case Motion::Static:
+            return kStaticBit;
     }
     return kStaticBit;
 }
@@ -67,7 +70,9 @@ Motion MotionOf(const BodyState& state) {
     return Motion::Dynamic;
 }
 
-float SimulatedMass(const Rigidbody& rigidbody) { return std::max(rigidbody.mass, kMinMass); }
+float SimulatedMass(const Rigidbody& rigidbody) {
+    return std::max(rigidbody.mass, kMinMass);
+}
 
 std::unique_ptr<btRigidBody> CreateBody(BodyState& state) {
     bool dynamic = state.motion == Motion::Dynamic;
@@ -103,10 +108,12 @@ int FilterMask(const BodyState& state) {
     if (state.parts.empty()) return 0;
     bool trigger = AllTriggers(state);
     switch (state.motion) {
-        case Motion::Dynamic: return kDynamicBit | kKinematicBit | kStaticBit | kTriggerBit;
+        case Motion::Dynamic:
+            return kDynamicBit | kKinematicBit | kStaticBit | kTriggerBit;
         case Motion::Kinematic:
             return trigger ? kDynamicBit | kKinematicBit | kStaticBit : kDynamicBit | kTriggerBit;
-        case Motion::Static: return kDynamicBit | kKinematicBit;
+        case Motion::Static:
+            return kDynamicBit | kKinematicBit;
     }
     return 0;
 }

@@ -3,11 +3,11 @@
 // Internal to engine/physics.
 #pragma once
 
+#include <BulletDynamics/Dynamics/btRigidBody.h>
+
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-#include <BulletDynamics/Dynamics/btRigidBody.h>
 
 #include "engine/physics/shapes.h"
 #include "platform/handle.h"

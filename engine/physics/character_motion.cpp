@@ -266,8 +266,7 @@ private:
 
 bool operator==(const CapsuleMoveMemo::Near& a, const CapsuleMoveMemo::Near& b) {
     return a.body == b.body && a.pose.getOrigin() == b.pose.getOrigin() &&
-           a.pose.getBasis() == b.pose.getBasis() && a.flags == b.flags &&
-           a.triggers == b.triggers;
+           a.pose.getBasis() == b.pose.getBasis() && a.flags == b.flags && a.triggers == b.triggers;
 }
 
 bool CapsuleMoveMemo::SameInputs(const CapsuleMove& m, const btVector3& center,
@@ -281,8 +280,8 @@ bool CapsuleMoveMemo::SameInputs(const CapsuleMove& m, const btVector3& center,
 bool CapsuleMoveMemo::Gather(btCollisionWorld& world, std::vector<Near>& out) {
     btVector3 reach(mMove.radius + mMove.skinWidth, 0.5f * mMove.height + mMove.skinWidth, 0);
     reach.setZ(reach.x());
-    reach += btVector3(1, 1, 1) * (mDisplacement.length() + std::max(mMove.stepOffset, 0.0f) +
-                                   kNearMargin);
+    reach += btVector3(1, 1, 1) *
+             (mDisplacement.length() + std::max(mMove.stepOffset, 0.0f) + kNearMargin);
     btVector3 low = mCenter, high = mCenter;
     low.setMin(mResult.center);
     high.setMax(mResult.center);
@@ -296,8 +295,8 @@ bool CapsuleMoveMemo::Gather(btCollisionWorld& world, std::vector<Near>& out) {
     return !near.tooMany();
 }
 
-const CapsuleMoveResult* CapsuleMoveMemo::Recall(btCollisionWorld& world,
-                                                 const CapsuleMove& move, const btVector3& center,
+const CapsuleMoveResult* CapsuleMoveMemo::Recall(btCollisionWorld& world, const CapsuleMove& move,
+                                                 const btVector3& center,
                                                  const btVector3& displacement,
                                                  std::uint64_t bodiesVersion) {
     if (!SameInputs(move, center, displacement, bodiesVersion)) return nullptr;
@@ -328,8 +327,8 @@ bool CapsuleMoveMemo::Unchanged(std::uint64_t posesVersion,
     return !tooMany;
 }
 
-const CapsuleMoveResult* CapsuleMoveMemo::Recall(btCollisionWorld& world,
-                                                 const CapsuleMove& move, const btVector3& center,
+const CapsuleMoveResult* CapsuleMoveMemo::Recall(btCollisionWorld& world, const CapsuleMove& move,
+                                                 const btVector3& center,
                                                  const btVector3& displacement,
                                                  std::uint64_t bodiesVersion,
                                                  std::uint64_t posesVersion,
@@ -352,9 +351,8 @@ void CapsuleMoveMemo::Remember(btCollisionWorld& world, const CapsuleMove& move,
     mPosesVersion = posesVersion;
     mResult = result;
     mHeld = move.self && Gather(world, mNear);
-    mDynamicNear = std::any_of(mNear.begin(), mNear.end(), [](const Near& n) {
-        return !n.body->isStaticOrKinematicObject();
-    });
+    mDynamicNear = std::any_of(mNear.begin(), mNear.end(),
+                               [](const Near& n) { return !n.body->isStaticOrKinematicObject(); });
 }
 
 }  // namespace fg

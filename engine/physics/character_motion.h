@@ -59,14 +59,14 @@ public:
     struct Near {
         const btCollisionObject* body = nullptr;
         btTransform pose;
-        int flags = 0;                // Bullet's collision flags
-        std::uint64_t triggers = 0;   // bit i: the body's collider i is a trigger
+        int flags = 0;               // Bullet's collision flags
+        std::uint64_t triggers = 0;  // bit i: the body's collider i is a trigger
         friend bool operator==(const Near& a, const Near& b);
     };
 
 private:
-    bool SameInputs(const CapsuleMove& move, const btVector3& center,
-                    const btVector3& displacement, std::uint64_t bodiesVersion) const;
+    bool SameInputs(const CapsuleMove& move, const btVector3& center, const btVector3& displacement,
+                    std::uint64_t bodiesVersion) const;
     // Every blocking body whose bounds meet the box about the remembered move's path, by
     // address (the broadphase's own order changes as it rebalances); false when one cannot be
     // told apart (too many colliders).
@@ -80,7 +80,8 @@ private:
     std::uint64_t mBodiesVersion = 0;
     std::uint64_t mPosesVersion = 0;  // when the near set was last found as remembered
     bool mDynamicNear = false;        // a dynamic body is in the near set
-    btVector3 mLow{0, 0, 0}, mHigh{0, 0, 0};  // the box about the path that the near set was taken in
+    btVector3 mLow{0, 0, 0},
+        mHigh{0, 0, 0};  // the box about the path that the near set was taken in
     CapsuleMoveResult mResult;
     std::vector<Near> mNear, mScratch;
 };

@@ -9,10 +9,14 @@ namespace fg {
 
 std::string_view ForceModeName(ForceMode mode) {
     switch (mode) {
-        case ForceMode::Force: return "Force";
-        case ForceMode::Acceleration: return "Acceleration";
-        case ForceMode::Impulse: return "Impulse";
-        case ForceMode::VelocityChange: return "VelocityChange";
+        case ForceMode::Force:
+            return "Force";
+        case ForceMode::Acceleration:
+            return "Acceleration";
+        case ForceMode::Impulse:
+            return "Impulse";
+        case ForceMode::VelocityChange:
+            return "VelocityChange";
     }
     return "?";
 }
@@ -44,20 +48,40 @@ const TypeInfo& Rigidbody::Type() {
 void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
     world().physics().AddForce(*this, force, mode);
 }
-Vector3 Rigidbody::velocity() const { return world().physics().Velocity(*this); }
-void Rigidbody::SetVelocity(Vector3 v) { world().physics().SetVelocity(*this, v); }
-Vector3 Rigidbody::angularVelocity() const { return world().physics().AngularVelocity(*this); }
-void Rigidbody::SetKinematic(bool kinematic) { world().physics().SetKinematic(*this, kinematic); }
+Vector3 Rigidbody::velocity() const {
+    return world().physics().Velocity(*this);
+}
+void Rigidbody::SetVelocity(Vector3 v) {
+    world().physics().SetVelocity(*this, v);
+}
+Vector3 Rigidbody::angularVelocity() const {
+    return world().physics().AngularVelocity(*this);
+}
+void Rigidbody::SetKinematic(bool kinematic) {
+    world().physics().SetKinematic(*this, kinematic);
+}
 
-void Rigidbody::OnEnable() { world().physics().MarkDirty(gameObject()); }
-void Rigidbody::OnDisable() { world().physics().MarkDirty(gameObject()); }
-void Rigidbody::OnDestroy() { world().physics().Forget(gameObject()); }
+void Rigidbody::OnEnable() {
+    world().physics().MarkDirty(gameObject());
+}
+void Rigidbody::OnDisable() {
+    world().physics().MarkDirty(gameObject());
+}
+void Rigidbody::OnDestroy() {
+    world().physics().Forget(gameObject());
+}
 
 // --- Colliders ----------------------------------------------------------------------------------
 
-void Collider::OnEnable() { world().physics().MarkDirty(gameObject()); }
-void Collider::OnDisable() { world().physics().MarkDirty(gameObject()); }
-void Collider::OnDestroy() { world().physics().Forget(gameObject()); }
+void Collider::OnEnable() {
+    world().physics().MarkDirty(gameObject());
+}
+void Collider::OnDisable() {
+    world().physics().MarkDirty(gameObject());
+}
+void Collider::OnDestroy() {
+    world().physics().Forget(gameObject());
+}
 
 namespace {
 // The fields every collider type shares.
@@ -133,8 +157,14 @@ const TypeInfo& CharacterJoint::Type() {
     return type;
 }
 
-void CharacterJoint::OnEnable() { world().physics().AddJoint(*this); }
-void CharacterJoint::OnDisable() { world().physics().RemoveJoint(*this); }
-void CharacterJoint::OnDestroy() { world().physics().RemoveJoint(*this); }
+void CharacterJoint::OnEnable() {
+    world().physics().AddJoint(*this);
+}
+void CharacterJoint::OnDisable() {
+    world().physics().RemoveJoint(*this);
+}
+void CharacterJoint::OnDestroy() {
+    world().physics().RemoveJoint(*this);
+}
 
 }  // namespace fg

@@ -1,10 +1,10 @@
 #include "engine/physics/contact_tracker.h"
 
-#include <algorithm>
-
 #include <BulletCollision/BroadphaseCollision/btDispatcher.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
+
+#include <algorithm>
 
 #include "engine/physics/body_state.h"
 #include "engine/physics/bullet_math.h"
@@ -44,7 +44,11 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
             const ColliderPart* p0 = PartOf(*s0, pt.m_index0);
             const ColliderPart* p1 = PartOf(*s1, pt.m_index1);
             if (!p0 || !p1) continue;
-            Sighting s{{IdOf(*s0, *p0), IdOf(*s1, *p1)}, p0->collider, p1->collider, s0, s1,
+            Sighting s{{IdOf(*s0, *p0), IdOf(*s1, *p1)},
+                       p0->collider,
+                       p1->collider,
+                       s0,
+                       s1,
                        pt.getDistance() <= 0,
                        FromBullet((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f),
                        std::uint32_t(mSightings.size())};

@@ -58,9 +58,9 @@ private:
     static ContactEvent EventOf(const Sighting& s);
     static bool Reports(const Sighting& s);
 
-    std::vector<PairId> mTouching;    // sorted: the pairs touching after the last step
-    std::vector<PairId> mNext;        // Gather's scratch, kept so that a step allocates nothing
-    std::vector<Sighting> mSightings; // this step's, one per pair after Merge
+    std::vector<PairId> mTouching;     // sorted: the pairs touching after the last step
+    std::vector<PairId> mNext;         // Gather's scratch, kept so that a step allocates nothing
+    std::vector<Sighting> mSightings;  // this step's, one per pair after Merge
 };
 
 }  // namespace fg

@@ -13,7 +13,9 @@ std::string Number(float value) {
 }
 }  // namespace
 
-bool IsFinite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool IsFinite(Vector3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 std::string RefusedForceText(std::string_view objectName, std::string_view what, Vector3 value) {
     std::string text = "Rigidbody of '" + std::string(objectName) + "': dropped the " +

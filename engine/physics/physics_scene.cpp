@@ -2,15 +2,15 @@
 // that the same inputs give bit-identical results.
 #include "engine/physics/physics_scene.h"
 
+#include <btBulletDynamicsCommon.h>
+
 #include <algorithm>
 #include <unordered_map>
 
-#include <btBulletDynamicsCommon.h>
-
 #include "engine/core/trace.h"
 #include "engine/physics/body_state.h"
-#include "engine/physics/character_motion.h"
 #include "engine/physics/bullet_math.h"
+#include "engine/physics/character_motion.h"
 #include "engine/physics/contact_tracker.h"
 #include "engine/physics/force_guard.h"
 #include "engine/physics/force_trace.h"
@@ -32,7 +32,9 @@ constexpr float kStill = 1e-5f;  // m, as short as the shortest part of a move
 // that much is not written either, so that it stands still and its rig is left alone.
 constexpr float kStandJitter = 0.002f;  // m
 
-bool BySerial(const BodyState* x, const BodyState* y) { return x->serial < y->serial; }
+bool BySerial(const BodyState* x, const BodyState* y) {
+    return x->serial < y->serial;
+}
 // Bullet keeps the predictive contacts of continuous bodies from one step to the start of the
 // next, and removing a body does not drop them: a body removed between steps would leave them
 // pointing at freed memory. The world lets them go first; the next step makes them anew.
@@ -435,11 +437,21 @@ PhysicsScene::PhysicsScene(const Tracer& tracer, Log& log)
     : mImpl(std::make_unique<Impl>(tracer, log)) {}
 PhysicsScene::~PhysicsScene() = default;
 
-void PhysicsScene::MarkDirty(GameObject& object) { mImpl->MarkDirty(mImpl->Record(object)); }
-void PhysicsScene::Forget(GameObject& object) { mImpl->Forget(object); }
-void PhysicsScene::Step(float dt) { mImpl->Step(dt); }
-const std::vector<ContactEvent>& PhysicsScene::contacts() const { return mImpl->mBegan; }
-int PhysicsScene::bodyCount() const { return mImpl->mWorld.getNumCollisionObjects(); }
+void PhysicsScene::MarkDirty(GameObject& object) {
+    mImpl->MarkDirty(mImpl->Record(object));
+}
+void PhysicsScene::Forget(GameObject& object) {
+    mImpl->Forget(object);
+}
+void PhysicsScene::Step(float dt) {
+    mImpl->Step(dt);
+}
+const std::vector<ContactEvent>& PhysicsScene::contacts() const {
+    return mImpl->mBegan;
+}
+int PhysicsScene::bodyCount() const {
+    return mImpl->mWorld.getNumCollisionObjects();
+}
 
 void PhysicsScene::AddForce(Rigidbody& rb, Vector3 force, ForceMode mode) {
     if (mImpl->mTracer.On(TraceKind::Forces))
@@ -453,16 +465,23 @@ void PhysicsScene::AddForce(Rigidbody& rb, Vector3 force, ForceMode mode) {
                           : mImpl->VelocityAfter(state, rb, mode, force);
     if (!mImpl->Admits(state, ForceModeName(mode), force, outcome)) return;
     switch (mode) {
-        case ForceMode::Force: state.force += force; break;
-        case ForceMode::Acceleration: state.acceleration += force; break;
+        case ForceMode::Force:
+            state.force += force;
+            break;
+        case ForceMode::Acceleration:
+            state.acceleration += force;
+            break;
         case ForceMode::Impulse:
-            if (state.dynamic()) state.body->applyCentralImpulse(ToBullet(force));
-            else state.velocity += force / SimulatedMass(rb);
+            if (state.dynamic())
+                state.body->applyCentralImpulse(ToBullet(force));
+            else
+                state.velocity += force / SimulatedMass(rb);
             break;
         case ForceMode::VelocityChange:
             if (state.dynamic())
                 state.body->setLinearVelocity(state.body->getLinearVelocity() + ToBullet(force));
-            else state.velocity += force;
+            else
+                state.velocity += force;
             break;
     }
     if (state.dynamic()) state.body->activate(true);
@@ -519,8 +538,12 @@ bool PhysicsScene::MoveCharacter(CharacterController& c, Vector3 displacement) {
     return result.grounded;
 }
 
-void PhysicsScene::AddJoint(CharacterJoint& joint) { mImpl->mJoints.Add(joint); }
-void PhysicsScene::RemoveJoint(const CharacterJoint& joint) { mImpl->mJoints.Remove(joint); }
+void PhysicsScene::AddJoint(CharacterJoint& joint) {
+    mImpl->mJoints.Add(joint);
+}
+void PhysicsScene::RemoveJoint(const CharacterJoint& joint) {
+    mImpl->mJoints.Remove(joint);
+}
 
 void PhysicsScene::SetKinematic(Rigidbody& rb, bool kinematic) {
     bool handedOver = rb.isKinematic && !kinematic;

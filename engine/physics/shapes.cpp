@@ -1,13 +1,13 @@
 #include "engine/physics/shapes.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <BulletCollision/CollisionShapes/btStaticPlaneShape.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include "engine/physics/bullet_math.h"
 #include "platform/physics.h"
@@ -29,9 +29,15 @@ struct LeafShape {
     float volume = 0;  // m^3; 0 for a plane
 };
 
-Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
-float MaxOf(Vector3 v) { return std::max({v.x, v.y, v.z}); }
-float Axis(Vector3 v, int axis) { return axis == 0 ? v.x : axis == 2 ? v.z : v.y; }
+Vector3 Abs(Vector3 v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
+float MaxOf(Vector3 v) {
+    return std::max({v.x, v.y, v.z});
+}
+float Axis(Vector3 v, int axis) {
+    return axis == 0 ? v.x : axis == 2 ? v.z : v.y;
+}
 
 LeafShape Sphere(const SphereCollider& c, Vector3 scale) {
     float r = std::max(c.radius * MaxOf(scale), kMinExtent);
@@ -40,7 +46,8 @@ LeafShape Sphere(const SphereCollider& c, Vector3 scale) {
 
 LeafShape Box(const BoxCollider& c, Vector3 scale) {
     Vector3 half = Vector3::Scale(Abs(c.size), scale) * 0.5f;
-    half = {std::max(half.x, kMinExtent), std::max(half.y, kMinExtent), std::max(half.z, kMinExtent)};
+    half = {std::max(half.x, kMinExtent), std::max(half.y, kMinExtent),
+            std::max(half.z, kMinExtent)};
     float smallest = std::min({half.x, half.y, half.z});
     auto box = std::make_unique<btBoxShape>(ToBullet(half));
     box->setMargin(std::min(kBoxMargin, smallest * 0.25f));
@@ -49,15 +56,18 @@ LeafShape Box(const BoxCollider& c, Vector3 scale) {
 
 LeafShape Capsule(const CapsuleCollider& c, Vector3 scale) {
     int axis = std::clamp(c.direction, 0, 2);
-    float cross = axis == 0 ? std::max(scale.y, scale.z)
-                : axis == 1 ? std::max(scale.x, scale.z)
-                            : std::max(scale.x, scale.y);
+    float cross = axis == 0   ? std::max(scale.y, scale.z)
+                  : axis == 1 ? std::max(scale.x, scale.z)
+                              : std::max(scale.x, scale.y);
     float r = std::max(c.radius * cross, kMinExtent);
     float straight = std::max(c.height * Axis(scale, axis) - 2 * r, 0.0f);
     std::unique_ptr<btCollisionShape> shape;
-    if (axis == 0) shape = std::make_unique<btCapsuleShapeX>(r, straight);
-    else if (axis == 1) shape = std::make_unique<btCapsuleShape>(r, straight);
-    else shape = std::make_unique<btCapsuleShapeZ>(r, straight);
+    if (axis == 0)
+        shape = std::make_unique<btCapsuleShapeX>(r, straight);
+    else if (axis == 1)
+        shape = std::make_unique<btCapsuleShape>(r, straight);
+    else
+        shape = std::make_unique<btCapsuleShapeZ>(r, straight);
     return {std::move(shape), r, SIMD_PI * r * r * straight + kBallVolume * r * r * r};
 }
 
@@ -73,7 +83,9 @@ LeafShape Leaf(const Collider& c, Vector3 scale) {
     return Plane(0);
 }
 
-bool IsPlane(const Collider& c) { return dynamic_cast<const PlaneCollider*>(&c) != nullptr; }
+bool IsPlane(const Collider& c) {
+    return dynamic_cast<const PlaneCollider*>(&c) != nullptr;
+}
 
 // One collider as the whole shape: possible without an offset, and for a plane always (its
 // offset moves the plane along its normal; sideways it is infinite anyway).

@@ -7,11 +7,11 @@
 // takes effect when the body is rebuilt (a collider or the Rigidbody enabled again).
 #pragma once
 
+#include <BulletCollision/CollisionShapes/btCollisionShape.h>
+
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-#include <BulletCollision/CollisionShapes/btCollisionShape.h>
 
 #include "platform/math.h"
 

@@ -10,19 +10,26 @@ namespace {
 
 Pass PassOf(Material m) {
     switch (m) {
-        case Material::Ball: return Pass::Ball;
-        case Material::Net: return Pass::Net;
-        case Material::Pitch: return Pass::Pitch;
-        default: return Pass::Plain;
+        case Material::Ball:
+            return Pass::Ball;
+        case Material::Net:
+            return Pass::Net;
+        case Material::Pitch:
+            return Pass::Pitch;
+        default:
+            return Pass::Plain;
     }
 }
 
-Vector3 Column(const Mat4& m, int c) { return {m.at(0, c), m.at(1, c), m.at(2, c)}; }
+Vector3 Column(const Mat4& m, int c) {
+    return {m.at(0, c), m.at(1, c), m.at(2, c)};
+}
 
 // The radius of the unit sphere or cylinder after the model matrix, in metres: the longest of
 // the axes across the shape (a cylinder's y axis is its length).
 float RadiusOf(const Mat4& model, Shape shape) {
-    float x = Column(model, 0).Length(), y = Column(model, 1).Length(), z = Column(model, 2).Length();
+    float x = Column(model, 0).Length(), y = Column(model, 1).Length(),
+          z = Column(model, 2).Length();
     return shape == Shape::Cylinder ? std::max(x, z) : std::max({x, y, z});
 }
 
@@ -49,10 +56,14 @@ Instance InstanceOf(const Mat4& model, Color color) {
 MeshId MeshFor(Shape shape, float pixels) {
     int level = pixels < kMediumPixels ? 0 : pixels < kFinePixels ? 1 : 2;
     switch (shape) {
-        case Shape::Sphere: return MeshId(int(MeshId::SphereCoarse) + level);
-        case Shape::Cylinder: return MeshId(int(MeshId::CylinderCoarse) + level);
-        case Shape::Box: return MeshId::Box;
-        default: return MeshId::Square;
+        case Shape::Sphere:
+            return MeshId(int(MeshId::SphereCoarse) + level);
+        case Shape::Cylinder:
+            return MeshId(int(MeshId::CylinderCoarse) + level);
+        case Shape::Box:
+            return MeshId::Box;
+        default:
+            return MeshId::Square;
     }
 }
 
@@ -73,14 +84,16 @@ const DrawBatches& BatchBuilder::Build(const DrawList& list, float viewHeight) {
         mKeys.push_back({PassOf(item.material), MeshFor(item.shape, pixels), depth, i});
     }
     std::sort(mKeys.begin(), mKeys.end(), [](const Key& a, const Key& b) {
-        return std::tie(a.pass, a.mesh, a.depth, a.item) < std::tie(b.pass, b.mesh, b.depth, b.item);
+        return std::tie(a.pass, a.mesh, a.depth, a.item) <
+               std::tie(b.pass, b.mesh, b.depth, b.item);
     });
 
     DrawBatches& out = mBatches;
     out.instances.clear();
     out.batches.clear();
     auto add = [&out](Pass pass, MeshId mesh, const Instance& instance) {
-        if (out.batches.empty() || out.batches.back().pass != pass || out.batches.back().mesh != mesh)
+        if (out.batches.empty() || out.batches.back().pass != pass ||
+            out.batches.back().mesh != mesh)
             out.batches.push_back({pass, mesh, int(out.instances.size()), 0});
         out.instances.push_back(instance);
         ++out.batches.back().count;

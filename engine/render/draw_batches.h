@@ -43,9 +43,9 @@ constexpr float kFinePixels = 28;
 
 // What the vertex shader takes per instance: 29 floats, column-major.
 struct Instance {
-    std::array<float, 16> model;   // unit mesh -> world
-    std::array<float, 9> normal;   // the inverse transpose of model's 3x3: normals -> world
-    std::array<float, 4> color;    // rgba; a shadow's alpha is its strength
+    std::array<float, 16> model;  // unit mesh -> world
+    std::array<float, 9> normal;  // the inverse transpose of model's 3x3: normals -> world
+    std::array<float, 4> color;   // rgba; a shadow's alpha is its strength
 };
 
 struct Batch {

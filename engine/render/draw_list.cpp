@@ -12,11 +12,14 @@ namespace fg {
 
 namespace {
 
-bool Has(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+bool Has(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+}
 
 Vector3 WorldScale(const GameObject& object) {
     Vector3 s = object.transform().localScale();
-    for (const GameObject* p = object.parent(); p; p = p->parent()) s = Vector3::Scale(s, p->transform().localScale());
+    for (const GameObject* p = object.parent(); p; p = p->parent())
+        s = Vector3::Scale(s, p->transform().localScale());
     return s;
 }
 
@@ -35,7 +38,8 @@ Color TeamColour(std::string_view root) {
 
 Mat4 ObjectMatrix(const GameObject& o) {
     const Transform& t = o.transform();
-    return Mat4::Translation(t.position()) * Mat4::Rotation(t.rotation()) * Mat4::Scale(WorldScale(o));
+    return Mat4::Translation(t.position()) * Mat4::Rotation(t.rotation()) *
+           Mat4::Scale(WorldScale(o));
 }
 
 // Rotates the unit cylinder's y axis onto the capsule's axis.
@@ -45,7 +49,9 @@ Mat4 CapsuleAxis(int direction) {
     return {};
 }
 
-float MaxOf(Vector3 v) { return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)}); }
+float MaxOf(Vector3 v) {
+    return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
+}
 
 // Half the horizontal width of a collider, in metres: the size of its shadow.
 float Footprint(const Collider& c, Vector3 scale) {
@@ -66,13 +72,18 @@ const DrawListBuilder::Look& DrawListBuilder::LookOf(const GameObject& o) {
     const std::string& name = o.name();
     look.net = Has(name, "Net");
     look.post = Has(name, "Post");
-    if (look.net) look.color = palette::kNet;
-    else if (look.post || Has(name, "Crossbar")) look.color = palette::kFrame;
-    else look.color = TeamColour(Root(o).name());
-    if (name == "MainCamera") look.camera = 2;
+    if (look.net)
+        look.color = palette::kNet;
+    else if (look.post || Has(name, "Crossbar"))
+        look.color = palette::kFrame;
+    else
+        look.color = TeamColour(Root(o).name());
+    if (name == "MainCamera")
+        look.camera = 2;
     else
         for (auto& c : o.components())
-            if (c->type().name == "PlayerFollow" || c->type().name == "CameraFollow") look.camera = 1;
+            if (c->type().name == "PlayerFollow" || c->type().name == "CameraFollow")
+                look.camera = 1;
     return look;
 }
 
@@ -113,12 +124,14 @@ const DrawList& DrawListBuilder::Build(const World& world) {
         float radius = 0;
         for (auto& c : o->components())
             if (auto* collider = dynamic_cast<const Collider*>(c.get()))
-                if (collider->enabled() && !collider->isTrigger) radius = std::max(radius, Footprint(*collider, scale));
+                if (collider->enabled() && !collider->isTrigger)
+                    radius = std::max(radius, Footprint(*collider, scale));
         Vector3 p = o->transform().position();
         float height = std::max(0.0f, p.y - list.groundHeight);
         float strength = 0.55f * std::clamp(1 - height / 6, 0.0f, 1.0f);
         if (strength <= 0 || radius <= 0) continue;
-        list.shadows.push_back({{p.x, list.groundHeight + 0.01f, p.z}, radius * (1.1f + 0.1f * height), strength});
+        list.shadows.push_back(
+            {{p.x, list.groundHeight + 0.01f, p.z}, radius * (1.1f + 0.1f * height), strength});
     }
 
     if (const Camera* main = MainCamera(world)) {
@@ -131,12 +144,14 @@ const DrawList& DrawListBuilder::Build(const World& world) {
         list.hasCamera = true;
         list.camera.position = camera->transform().position();
         Quaternion q = camera->transform().rotation();
-        if (!(q == Quaternion::Identity())) list.camera.forward = camera->transform().forward().Normalized();
+        if (!(q == Quaternion::Identity()))
+            list.camera.forward = camera->transform().forward().Normalized();
     }
     return list;
 }
 
-void DrawListBuilder::AddCollider(const GameObject& o, const Look& look, const Collider& c, bool moving) {
+void DrawListBuilder::AddCollider(const GameObject& o, const Look& look, const Collider& c,
+                                  bool moving) {
     DrawList& list = mList;
     Mat4 object = ObjectMatrix(o);
     Mat4 local = object * Mat4::Translation(c.center);
@@ -148,7 +163,8 @@ void DrawListBuilder::AddCollider(const GameObject& o, const Look& look, const C
         list.groundHeight = t.position().y;
         item.shape = Shape::Plane;
         item.material = Material::Pitch;
-        item.model = Mat4::Translation(t.position()) * Mat4::Rotation(t.rotation()) * Mat4::Scale({400, 1, 400});
+        item.model = Mat4::Translation(t.position()) * Mat4::Rotation(t.rotation()) *
+                     Mat4::Scale({400, 1, 400});
         list.items.push_back(item);
     } else if (auto* box = dynamic_cast<const BoxCollider*>(&c)) {
         item.shape = Shape::Box;

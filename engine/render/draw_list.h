@@ -48,14 +48,14 @@ struct DrawItem {
 };
 
 struct Shadow {
-    Vector3 centre;   // on the ground
-    float radius = 0; // metres
+    Vector3 centre;      // on the ground
+    float radius = 0;    // metres
     float strength = 0;  // 0..1, opacity at the centre
 };
 
 struct SceneCamera {
     Vector3 position{0, 3, -6};
-    Vector3 forward{0, -0.2588f, 0.9659f};  // unit
+    Vector3 forward{0, -0.2588f, 0.9659f};   // unit
     float fovY = 60;                         // degrees
     float nearPlane = 0.1f, farPlane = 400;  // metres
 };
@@ -64,9 +64,9 @@ struct DrawList {
     SceneCamera camera;
     std::vector<DrawItem> items;
     std::vector<Shadow> shadows;
-    float groundHeight = 0;   // y of the pitch
-    float goalLineZ = 1e6f;   // z of the goal line; far away when there is no goal
-    bool hasCamera = false;   // a camera object was found (else the default view)
+    float groundHeight = 0;  // y of the pitch
+    float goalLineZ = 1e6f;  // z of the goal line; far away when there is no goal
+    bool hasCamera = false;  // a camera object was found (else the default view)
 };
 
 // Colours of the rules above.
@@ -100,7 +100,7 @@ private:
                      bool moving);
 
     DrawList mList;
-    std::vector<const GameObject*> mMoving;  // this frame's bodies that cast a shadow
+    std::vector<const GameObject*> mMoving;          // this frame's bodies that cast a shadow
     std::unordered_map<std::uint64_t, Look> mLooks;  // by object serial
 };
 

@@ -16,7 +16,7 @@ struct Letterbox {
     // area gives scale 0 (nothing visible; ToScreen then maps everything to the origin).
     static Letterbox Fit(float windowW, float windowH, float screenW, float screenH);
 
-    float width() const { return screenWidth * scale; }    // window pixels
+    float width() const { return screenWidth * scale; }  // window pixels
     float height() const { return screenHeight * scale; }
     // Window point -> screen point; points on the bars land outside the screen.
     Vector2 ToScreen(Vector2 window) const;

@@ -75,7 +75,8 @@ Mat4 operator*(const Mat4& a, const Mat4& b) {
 
 Vector3 Mat4::Project(Vector3 p) const {
     float v[4];
-    for (int row = 0; row < 4; ++row) v[row] = at(row, 0) * p.x + at(row, 1) * p.y + at(row, 2) * p.z + at(row, 3);
+    for (int row = 0; row < 4; ++row)
+        v[row] = at(row, 0) * p.x + at(row, 1) * p.y + at(row, 2) * p.z + at(row, 3);
     float w = v[3] != 0 ? v[3] : 1;
     return {v[0] / w, v[1] / w, v[2] / w};
 }

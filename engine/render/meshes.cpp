@@ -7,7 +7,8 @@ namespace fg {
 
 MeshData BoxData() {
     MeshData d;
-    const Vector3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    const Vector3 normals[6] = {{1, 0, 0},  {-1, 0, 0}, {0, 1, 0},
+                                {0, -1, 0}, {0, 0, 1},  {0, 0, -1}};
     for (Vector3 n : normals) {
         // Two axes across the face.
         Vector3 u = std::abs(n.y) > 0.5f ? Vector3{1, 0, 0} : Vector3{0, 1, 0};
@@ -28,7 +29,8 @@ MeshData SphereData(int stacks, int slices) {
         float polar = 3.14159265f * float(i) / float(stacks);
         for (int j = 0; j <= slices; ++j) {
             float az = 2 * 3.14159265f * float(j) / float(slices);
-            Vector3 p{std::sin(polar) * std::cos(az), std::cos(polar), std::sin(polar) * std::sin(az)};
+            Vector3 p{std::sin(polar) * std::cos(az), std::cos(polar),
+                      std::sin(polar) * std::sin(az)};
             d.Vertex(p, p);
         }
     }
@@ -57,7 +59,8 @@ MeshData CylinderData(int slices) {
 
 MeshData SquareData() {
     MeshData d;
-    for (auto [x, z] : {std::pair{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}}) d.Vertex({x, 0, z}, {0, 1, 0});
+    for (auto [x, z] : {std::pair{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}})
+        d.Vertex({x, 0, z}, {0, 1, 0});
     d.indices = {0, 1, 2, 0, 2, 3};
     return d;
 }

@@ -12,7 +12,9 @@ struct MeshData {
     std::vector<float> vertices;  // x y z nx ny nz
     std::vector<unsigned> indices;
 
-    void Vertex(Vector3 p, Vector3 n) { vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z}); }
+    void Vertex(Vector3 p, Vector3 n) {
+        vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+    }
     unsigned count() const { return unsigned(vertices.size() / 6); }
 };
 

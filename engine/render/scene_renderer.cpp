@@ -138,7 +138,8 @@ void main() { oColor = vec4(vColor.rgb * Lit(normalize(vNormal)), 1.0); }
 )";
 
 // By Pass.
-const char* const kPassDefines[] = {"PASS_PLAIN", "PASS_BALL", "PASS_NET", "PASS_PITCH", "PASS_SHADOW"};
+const char* const kPassDefines[] = {"PASS_PLAIN", "PASS_BALL", "PASS_NET", "PASS_PITCH",
+                                    "PASS_SHADOW"};
 
 unsigned Compile(unsigned kind, const char* define, const char* body) {
     std::string head = std::string("#version 330 core\n#define ") + define + "\n";
@@ -179,14 +180,22 @@ unsigned Link(const char* define) {
 
 MeshData DataOf(MeshId id) {
     switch (id) {
-        case MeshId::Box: return BoxData();
-        case MeshId::SphereCoarse: return SphereData(6, 10);
-        case MeshId::SphereMedium: return SphereData(10, 16);
-        case MeshId::SphereFine: return SphereData(16, 24);
-        case MeshId::CylinderCoarse: return CylinderData(10);
-        case MeshId::CylinderMedium: return CylinderData(16);
-        case MeshId::CylinderFine: return CylinderData(24);
-        case MeshId::Square: break;
+        case MeshId::Box:
+            return BoxData();
+        case MeshId::SphereCoarse:
+            return SphereData(6, 10);
+        case MeshId::SphereMedium:
+            return SphereData(10, 16);
+        case MeshId::SphereFine:
+            return SphereData(16, 24);
+        case MeshId::CylinderCoarse:
+            return CylinderData(10);
+        case MeshId::CylinderMedium:
+            return CylinderData(16);
+        case MeshId::CylinderFine:
+            return CylinderData(24);
+        case MeshId::Square:
+            break;
     }
     return SquareData();
 }
@@ -221,15 +230,17 @@ SceneRenderer::Mesh SceneRenderer::Upload(const MeshData& data) {
     glBindVertexArray(m.vao);
     glGenBuffers(1, &m.vbo);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(float)), data.vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(float)),
+                 data.vertices.data(), GL_STATIC_DRAW);
     glGenBuffers(1, &m.ebo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(unsigned)), data.indices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(unsigned)),
+                 data.indices.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                          reinterpret_cast<void*>(3 * sizeof(float)));
     for (unsigned a = kModelAttrib; a <= kColorAttrib; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
@@ -242,13 +253,17 @@ SceneRenderer::Mesh SceneRenderer::Upload(const MeshData& data) {
 void SceneRenderer::PointInstances(int first) {
     constexpr GLsizei stride = sizeof(Instance);
     auto at = [first](std::size_t field, std::size_t floats) {
-        return reinterpret_cast<void*>(std::size_t(first) * sizeof(Instance) + field + floats * sizeof(float));
+        return reinterpret_cast<void*>(std::size_t(first) * sizeof(Instance) + field +
+                                       floats * sizeof(float));
     };
     for (unsigned c = 0; c < 4; ++c)
-        glVertexAttribPointer(kModelAttrib + c, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, model), 4 * c));
+        glVertexAttribPointer(kModelAttrib + c, 4, GL_FLOAT, GL_FALSE, stride,
+                              at(offsetof(Instance, model), 4 * c));
     for (unsigned c = 0; c < 3; ++c)
-        glVertexAttribPointer(kNormalAttrib + c, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, normal), 3 * c));
-    glVertexAttribPointer(kColorAttrib, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, color), 0));
+        glVertexAttribPointer(kNormalAttrib + c, 3, GL_FLOAT, GL_FALSE, stride,
+                              at(offsetof(Instance, normal), 3 * c));
+    glVertexAttribPointer(kColorAttrib, 4, GL_FLOAT, GL_FALSE, stride,
+                          at(offsetof(Instance, color), 0));
 }
 
 // The bars black and the view the sky's colour; one clear when the view fills the framebuffer
@@ -258,8 +273,10 @@ void SceneRenderer::Clear(int framebufferW, int framebufferH, Viewport view) {
     glViewport(0, 0, framebufferW, framebufferH);
     bool whole = view.x <= 0 && view.y <= 0 && view.x + view.width >= framebufferW &&
                  view.y + view.height >= framebufferH;
-    if (whole) glClearColor(0.45f, 0.66f, 0.9f, 1);
-    else glClearColor(0, 0, 0, 1);
+    if (whole)
+        glClearColor(0.45f, 0.66f, 0.9f, 1);
+    else
+        glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (whole || view.width <= 0 || view.height <= 0) return;
     glEnable(GL_SCISSOR_TEST);
@@ -276,12 +293,12 @@ void SceneRenderer::Draw(const DrawList& list, int framebufferW, int framebuffer
 
     const DrawBatches& batches = mBatcher.Build(list, float(view.height));
     glBindBuffer(GL_ARRAY_BUFFER, mInstanceBuffer);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batches.instances.size() * sizeof(Instance)), batches.instances.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batches.instances.size() * sizeof(Instance)),
+                 batches.instances.data(), GL_STREAM_DRAW);
 
     const SceneCamera& cam = list.camera;
-    Mat4 viewProj = Mat4::Perspective(cam.fovY, float(view.width) / float(view.height), cam.nearPlane,
-                                     cam.farPlane) *
+    Mat4 viewProj = Mat4::Perspective(cam.fovY, float(view.width) / float(view.height),
+                                      cam.nearPlane, cam.farPlane) *
                     Mat4::LookAt(cam.position, cam.position + cam.forward);
     Vector3 light = Vector3{-0.4f, -1, 0.3f}.Normalized();
     for (const Program& p : mPrograms) {

@@ -11,7 +11,9 @@ void UiSystem::Show(Widget& w) {
     mSorted = false;
 }
 
-void UiSystem::Hide(Widget& w) { std::erase(mShown, &w); }
+void UiSystem::Hide(Widget& w) {
+    std::erase(mShown, &w);
+}
 
 const std::vector<Widget*>& UiSystem::shown() const {
     if (!mSorted) {
@@ -45,8 +47,12 @@ void UiSystem::DispatchClicks(const std::vector<PointerEvent>& events) {
     }
 }
 
-void Widget::OnEnable() { static_cast<UiSystem&>(world().ui()).Show(*this); }
-void Widget::OnDisable() { static_cast<UiSystem&>(world().ui()).Hide(*this); }
+void Widget::OnEnable() {
+    static_cast<UiSystem&>(world().ui()).Show(*this);
+}
+void Widget::OnDisable() {
+    static_cast<UiSystem&>(world().ui()).Hide(*this);
+}
 
 namespace {
 template <class T>
@@ -60,9 +66,10 @@ TypeBuilder<T> WidgetType(std::string name, std::string doc) {
 }  // namespace
 
 const TypeInfo& Panel::Type() {
-    static const TypeInfo type = WidgetType<Panel>("Panel", "A filled rectangle behind other widgets.")
-                                     .Field("color", &Panel::color, "fill colour, RGBA 0..1")
-                                     .Build();
+    static const TypeInfo type =
+        WidgetType<Panel>("Panel", "A filled rectangle behind other widgets.")
+            .Field("color", &Panel::color, "fill colour, RGBA 0..1")
+            .Build();
     return type;
 }
 

@@ -7,9 +7,9 @@ namespace fg {
 
 struct FrameSummary {
     int frames = 0;
-    double fps = 0;       // frames over their total time
+    double fps = 0;  // frames over their total time
     double medianMs = 0;
-    double p99Ms = 0;     // 99th percentile, nearest rank
+    double p99Ms = 0;  // 99th percentile, nearest rank
     double worstMs = 0;
 };
 

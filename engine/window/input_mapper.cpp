@@ -30,7 +30,9 @@ InputMapper::Track& InputMapper::MouseTrack(bool fromTouch) {
 
 int InputMapper::FreeTouchId() const {
     for (int id = 0;; ++id)
-        if (std::none_of(mTracks.begin(), mTracks.end(), [id](const Track& t) { return t.touchId == id; })) return id;
+        if (std::none_of(mTracks.begin(), mTracks.end(),
+                         [id](const Track& t) { return t.touchId == id; }))
+            return id;
 }
 
 void InputMapper::MouseDown(Vector2 window, bool fromTouch) {
@@ -115,13 +117,15 @@ const InputMapper::Edge* InputMapper::Report(Track& t, InputFrame& frame) {
         if (t.pointer) frame.pointerEvents.push_back({0, e.down, e.position});
         if (t.touch) {
             if (e.down) t.touchId = FreeTouchId();
-            frame.touches.push_back({t.touchId, e.down ? TouchPhase::Began : TouchPhase::Ended, e.position});
+            frame.touches.push_back(
+                {t.touchId, e.down ? TouchPhase::Began : TouchPhase::Ended, e.position});
             if (!e.down) t.touchId = -1;
         }
         return &mReported;
     }
     if (t.down && t.touch)
-        frame.touches.push_back({t.touchId, t.moved ? TouchPhase::Moved : TouchPhase::Stationary, t.position});
+        frame.touches.push_back(
+            {t.touchId, t.moved ? TouchPhase::Moved : TouchPhase::Stationary, t.position});
     t.moved = false;
     return nullptr;
 }
@@ -133,15 +137,18 @@ InputFrame InputMapper::TakeFrame() {
         const Edge* e = Report(t, frame);
         if (t.source == kMouse) pointer = e ? e->position : t.down ? t.position : mPointer;
     }
-    std::erase_if(mTracks, [](const Track& t) { return t.source != kMouse && !t.down && t.edges.empty(); });
+    std::erase_if(mTracks,
+                  [](const Track& t) { return t.source != kMouse && !t.down && t.edges.empty(); });
     if (!pointer && mHasPointer) pointer = mPointer;
     frame.pointer = pointer;
     frame.keysPressed = std::move(mPressed);
     mPressed.clear();
     frame.keysHeld = mHeld;
     using enum Key;
-    frame.axes[std::size_t(Axis::Horizontal)] = float(Held(mHeld, Right, D)) - float(Held(mHeld, Left, A));
-    frame.axes[std::size_t(Axis::Vertical)] = float(Held(mHeld, Up, W)) - float(Held(mHeld, Down, S));
+    frame.axes[std::size_t(Axis::Horizontal)] =
+        float(Held(mHeld, Right, D)) - float(Held(mHeld, Left, A));
+    frame.axes[std::size_t(Axis::Vertical)] =
+        float(Held(mHeld, Up, W)) - float(Held(mHeld, Down, S));
     return frame;
 }
 

@@ -14,8 +14,8 @@ constexpr std::string_view kStorePrefix = "market://details?id=";
 constexpr std::string_view kStorePage = "https://play.google.com/store/apps/details?id=";
 
 bool Plain(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
-           c == '-';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
+           c == '_' || c == '-';
 }
 }  // namespace
 

@@ -22,7 +22,8 @@ ImU32 Colour(const Color& c) {
     return IM_COL32(byte(c.r), byte(c.g), byte(c.b), byte(c.a));
 }
 
-void CentredText(ImDrawList& draw, ImFont* font, float size, const Rect& r, ImU32 colour, const std::string& text) {
+void CentredText(ImDrawList& draw, ImFont* font, float size, const Rect& r, ImU32 colour,
+                 const std::string& text) {
     if (text.empty() || size <= 0) return;
     ImVec2 extent = font->CalcTextSizeA(size, 1e9f, 0, text.c_str());
     ImVec2 at{r.x + (r.width - extent.x) / 2, r.y + (r.height - extent.y) / 2};
@@ -67,8 +68,9 @@ void UiPainter::PaintOverlay(const OverlayInfo& info) const {
     ImGui::SetNextWindowPos({8, 8});
     ImGui::SetNextWindowBgAlpha(0.7f);
     ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
-                             ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
-                             ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoInputs;
+                             ImGuiWindowFlags_NoSavedSettings |
+                             ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav |
+                             ImGuiWindowFlags_NoInputs;
     if (ImGui::Begin("overlay", nullptr, flags)) {
         ImGui::Text("frame %.2f ms   %.0f fps", info.frameMs, info.fps);
         ImGui::Separator();

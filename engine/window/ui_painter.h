@@ -19,8 +19,8 @@ namespace fg {
 class Widget;
 
 struct OverlayInfo {
-    double frameMs = 0;      // the last frame's real time
-    double fps = 0;          // frames per second over the last second
+    double frameMs = 0;            // the last frame's real time
+    double fps = 0;                // frames per second over the last second
     std::vector<std::string> log;  // the last lines, oldest first
 };
 

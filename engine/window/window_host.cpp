@@ -22,18 +22,30 @@ namespace {
 
 Key KeyOf(SDL_Keycode k) {
     switch (k) {
-        case SDLK_SPACE: return Key::Space;
-        case SDLK_ESCAPE: return Key::Escape;
-        case SDLK_LEFT: return Key::Left;
-        case SDLK_RIGHT: return Key::Right;
-        case SDLK_UP: return Key::Up;
-        case SDLK_DOWN: return Key::Down;
-        case SDLK_w: return Key::W;
-        case SDLK_a: return Key::A;
-        case SDLK_s: return Key::S;
-        case SDLK_d: return Key::D;
-        case SDLK_F1: return Key::F1;
-        default: return Key::Count;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_ESCAPE:
+            return Key::Escape;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_w:
+            return Key::W;
+        case SDLK_a:
+            return Key::A;
+        case SDLK_s:
+            return Key::S;
+        case SDLK_d:
+            return Key::D;
+        case SDLK_F1:
+            return Key::F1;
+        default:
+            return Key::Count;
     }
 }
 
@@ -133,8 +145,9 @@ WindowHost::WindowHost(const WindowOptions& options) : mImpl(std::make_unique<Im
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    m.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    m.window = SDL_CreateWindow(
+        options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+        options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!m.window) throw WindowError(std::string("cannot open the window: ") + SDL_GetError());
     m.context = SDL_GL_CreateContext(m.window);
     if (!m.context) throw WindowError(std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
@@ -162,7 +175,8 @@ WindowHost::~WindowHost() = default;
 Letterbox WindowHost::letterbox() const {
     int w = 0, h = 0;
     SDL_GetWindowSize(mImpl->window, &w, &h);
-    return Letterbox::Fit(float(w), float(h), float(mImpl->options.screenWidth), float(mImpl->options.screenHeight));
+    return Letterbox::Fit(float(w), float(h), float(mImpl->options.screenWidth),
+                          float(mImpl->options.screenHeight));
 }
 
 std::string WindowHost::glDescription() const {
@@ -179,11 +193,14 @@ WindowEvents WindowHost::Poll(InputMapper* mapper) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: out.quit = true; break;
+            case SDL_QUIT:
+                out.quit = true;
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !mMinimized) {
                     mMinimized = out.minimized = true;
-                } else if ((e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) &&
+                } else if ((e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                            e.window.event == SDL_WINDOWEVENT_SHOWN) &&
                            mMinimized) {
                     mMinimized = false;
                     out.restored = true;
@@ -205,36 +222,49 @@ WindowEvents WindowHost::Poll(InputMapper* mapper) {
                 if (mapper && e.button.button == SDL_BUTTON_LEFT) {
                     Vector2 p{float(e.button.x), float(e.button.y)};
                     bool fromTouch = e.button.which == SDL_TOUCH_MOUSEID;
-                    e.type == SDL_MOUSEBUTTONDOWN ? mapper->MouseDown(p, fromTouch) : mapper->MouseUp(p, fromTouch);
+                    e.type == SDL_MOUSEBUTTONDOWN ? mapper->MouseDown(p, fromTouch)
+                                                  : mapper->MouseUp(p, fromTouch);
                 }
                 break;
             case SDL_MOUSEMOTION:
-                if (mapper) mapper->MouseMove({float(e.motion.x), float(e.motion.y)}, e.motion.which == SDL_TOUCH_MOUSEID);
+                if (mapper)
+                    mapper->MouseMove({float(e.motion.x), float(e.motion.y)},
+                                      e.motion.which == SDL_TOUCH_MOUSEID);
                 break;
             case SDL_FINGERDOWN:
-                if (mapper) mapper->FingerDown(std::int64_t(e.tfinger.fingerId), FingerPoint(e.tfinger, mImpl->window));
+                if (mapper)
+                    mapper->FingerDown(std::int64_t(e.tfinger.fingerId),
+                                       FingerPoint(e.tfinger, mImpl->window));
                 break;
             case SDL_FINGERMOTION:
-                if (mapper) mapper->FingerMove(std::int64_t(e.tfinger.fingerId), FingerPoint(e.tfinger, mImpl->window));
+                if (mapper)
+                    mapper->FingerMove(std::int64_t(e.tfinger.fingerId),
+                                       FingerPoint(e.tfinger, mImpl->window));
                 break;
             case SDL_FINGERUP:
-                if (mapper) mapper->FingerUp(std::int64_t(e.tfinger.fingerId), FingerPoint(e.tfinger, mImpl->window));
+                if (mapper)
+                    mapper->FingerUp(std::int64_t(e.tfinger.fingerId),
+                                     FingerPoint(e.tfinger, mImpl->window));
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     return out;
 }
 
-void WindowHost::Wait(int ms) { SDL_WaitEventTimeout(nullptr, ms); }
+void WindowHost::Wait(int ms) {
+    SDL_WaitEventTimeout(nullptr, ms);
+}
 
 void WindowHost::Draw(const World& world, const UiSystem& ui, const OverlayInfo* overlay) {
     Impl& m = *mImpl;
     int fbW = 0, fbH = 0;
     SDL_GL_GetDrawableSize(m.window, &fbW, &fbH);
-    Letterbox px = Letterbox::Fit(float(fbW), float(fbH), float(m.options.screenWidth), float(m.options.screenHeight));
-    Viewport view{int(px.x + 0.5f), int(float(fbH) - px.y - px.height() + 0.5f), int(px.width() + 0.5f),
-                  int(px.height() + 0.5f)};
+    Letterbox px = Letterbox::Fit(float(fbW), float(fbH), float(m.options.screenWidth),
+                                  float(m.options.screenHeight));
+    Viewport view{int(px.x + 0.5f), int(float(fbH) - px.y - px.height() + 0.5f),
+                  int(px.width() + 0.5f), int(px.height() + 0.5f)};
     m.renderer->Draw(m.drawList.Build(world), fbW, fbH, view);
 
     // Idle costs nothing: with no widget and no overlay there is no ImGui frame at all.
@@ -259,11 +289,15 @@ RgbaImage WindowHost::ReadFrame() const {
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
     std::size_t stride = std::size_t(w) * 4;
     for (int y = 0; y < h; ++y)  // OpenGL's rows start at the bottom
-        std::copy_n(&rows[std::size_t(h - 1 - y) * stride], stride, &image.pixels[std::size_t(y) * stride]);
-    for (std::size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;  // the window is opaque
+        std::copy_n(&rows[std::size_t(h - 1 - y) * stride], stride,
+                    &image.pixels[std::size_t(y) * stride]);
+    for (std::size_t i = 3; i < image.pixels.size(); i += 4)
+        image.pixels[i] = 255;  // the window is opaque
     return image;
 }
 
-void WindowHost::Present() { SDL_GL_SwapWindow(mImpl->window); }
+void WindowHost::Present() {
+    SDL_GL_SwapWindow(mImpl->window);
+}
 
 }  // namespace fg

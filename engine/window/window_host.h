@@ -32,17 +32,17 @@ public:
 
 struct WindowOptions {
     std::string title = "Flick Goal";
-    int width = 540, height = 960;  // window pixels
+    int width = 540, height = 960;                // window pixels
     int screenWidth = 1080, screenHeight = 1920;  // the game's screen
     bool vsync = true;
 };
 
 // What Poll saw besides input.
 struct WindowEvents {
-    bool quit = false;       // the window was closed
-    bool minimized = false;  // it was minimised during this poll
-    bool restored = false;   // it came back from minimised
-    bool overlayKey = false; // F1 went down
+    bool quit = false;        // the window was closed
+    bool minimized = false;   // it was minimised during this poll
+    bool restored = false;    // it came back from minimised
+    bool overlayKey = false;  // F1 went down
 };
 
 class WindowHost {

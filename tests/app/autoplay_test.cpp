@@ -46,8 +46,8 @@ std::string Pitch(Vector3 goal, Vector3 goalSize, double ballMass = 60) {
 }
 
 // Build index 1: a wide goal dead ahead; 2: a goal off to the right, 5 m across and 12 m out;
-// 3: a goal behind the ball, out of reach of upward flicks; 4: no ball; 5: the wide goal and a ball too
-// heavy for a flick to move much.
+// 3: a goal behind the ball, out of reach of upward flicks; 4: no ball; 5: the wide goal and a ball
+// too heavy for a flick to move much.
 class Pitches {
 public:
     Pitches() {

@@ -28,8 +28,8 @@ TEST(ShippedLevels, EachLevelIsWonByItsScript) {
         std::string script = scenes + "/demo/" + name + ".txt";
         ASSERT_TRUE(std::filesystem::exists(script)) << "no winning script for " << name;
         std::string report = (dir.path() / (name + ".json")).string();
-        CommandResult r = RunFlickgoal("sim --scene " + std::to_string(index) + " --seconds 8 --script " +
-                                       script + " --report " + report);
+        CommandResult r = RunFlickgoal("sim --scene " + std::to_string(index) +
+                                       " --seconds 8 --script " + script + " --report " + report);
         ASSERT_EQ(r.exitCode, 0) << r.err;
         Json j = Json::parse(ReadFile(report));
         EXPECT_TRUE(PanelShown(j, "LevelComplete")) << name << " was not won:\n" << r.out;

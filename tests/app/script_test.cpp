@@ -75,21 +75,27 @@ TEST(ScriptTiming, AnEventBetweenFrameTimesRunsInTheNextFrameAndOneAtZeroInTheFi
 TEST(ScriptTiming, ASwipeMovesEveryFrameFromItsPressToItsRelease) {
     std::vector<std::string> phases;
     for (const Seen& s : Play("1.00 swipe 0 0 90 0 0.20\n", 50, 70))
-        if (s.what != "down" && s.what != "up") phases.push_back(std::to_string(s.frame) + " " + s.what);
-    EXPECT_EQ(phases, (std::vector<std::string>{"50 began 0", "51 moved 10", "52 moved 20", "53 moved 30",
-                                                "54 moved 40", "55 moved 50", "56 moved 60", "57 moved 70",
-                                                "58 moved 80", "59 moved 90", "60 ended 90"}));
+        if (s.what != "down" && s.what != "up")
+            phases.push_back(std::to_string(s.frame) + " " + s.what);
+    EXPECT_EQ(phases,
+              (std::vector<std::string>{"50 began 0", "51 moved 10", "52 moved 20", "53 moved 30",
+                                        "54 moved 40", "55 moved 50", "56 moved 60", "57 moved 70",
+                                        "58 moved 80", "59 moved 90", "60 ended 90"}));
 }
 
 TEST(ScriptTiming, AFingerEventDueDuringASwipeWaitsForItsRelease) {
-    std::vector<Seen> seen = Only(Play("0.1 swipe 0 0 20 0 0.03\n0.12 press 5 5\n", 100, 20), "began");
+    std::vector<Seen> seen =
+        Only(Play("0.1 swipe 0 0 20 0 0.03\n0.12 press 5 5\n", 100, 20), "began");
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].frame, 10);
     EXPECT_EQ(seen[1].frame, 14);  // the swipe's release is in frame 13
 }
 
 TEST(ScriptParse, KeepsOneEventPerLineHoweverLongASwipe) {
-    Script script = Script::Parse("\xEF\xBB\xBF" "1.5 swipe -10000 0 10000 1 60 # the longest\n", "s.txt", 1000);
+    Script script = Script::Parse(
+        "\xEF\xBB\xBF"
+        "1.5 swipe -10000 0 10000 1 60 # the longest\n",
+        "s.txt", 1000);
     ASSERT_EQ(script.events.size(), 1u);
     const ScriptEvent& swipe = script.events[0];
     EXPECT_EQ(swipe.verb, ScriptVerb::Swipe);

@@ -11,7 +11,9 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::string Shipped(const std::string& relative) { return std::string(FG_SOURCE_DIR) + "/" + relative; }
+std::string Shipped(const std::string& relative) {
+    return std::string(FG_SOURCE_DIR) + "/" + relative;
+}
 
 struct BadRun {
     std::string args;
@@ -36,12 +38,15 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SimErrors,
     ::testing::Values(
         BadRun{"--bogus", "", "--bogus (see flickgoal sim --help)"},
-        BadRun{"--seed -1", "", "--seed: '-1' is not a whole number from 0 to 18446744073709551615"},
-        BadRun{"--seed 18446744073709551616", "", "--seed: '18446744073709551616' is not a whole number"},
+        BadRun{"--seed -1", "",
+               "--seed: '-1' is not a whole number from 0 to 18446744073709551615"},
+        BadRun{"--seed 18446744073709551616", "",
+               "--seed: '18446744073709551616' is not a whole number"},
         BadRun{"--scene 1e39", "", "--scene: '1e39' is not a whole number from 0 to 2147483647"},
         BadRun{"--scene 1.5", "", "--scene: '1.5' is not a whole number"},
         BadRun{"--prefs ''", "", "--prefs: an empty name is not a file"},
-        BadRun{"--report /nonexistent/flickgoal/r.json", "", "--report: cannot write to /nonexistent/flickgoal/r.json"},
+        BadRun{"--report /nonexistent/flickgoal/r.json", "",
+               "--report: cannot write to /nonexistent/flickgoal/r.json"},
         BadRun{"--fps x", "", "--fps"},
         BadRun{"--scene 99", "", "--scene: no scene with build index 99"},
         BadRun{"--trace forces,sparks", "", "--trace: unknown kind 'sparks'"},
@@ -51,21 +56,27 @@ INSTANTIATE_TEST_SUITE_P(
         BadRun{"", "0.5 key Tab\n", "play.txt:1: unknown key 'Tab'"},
         BadRun{"", "0.5 axis Sideways 1\n", "play.txt:1: unknown axis 'Sideways'"},
         BadRun{"", "-1 key Space\n", "play.txt:1: a time -1 is out of range (0 to 1000000)"},
-        BadRun{"", "0.5 press 3e38 3e38\n", "play.txt:1: a coordinate 3e38 is out of range (-10000 to 10000)"},
+        BadRun{"", "0.5 press 3e38 3e38\n",
+               "play.txt:1: a coordinate 3e38 is out of range (-10000 to 10000)"},
         BadRun{"", "0.5 press nan 1\n", "play.txt:1: 'nan' is not a finite number"},
         BadRun{"", "inf key Space\n", "play.txt:1: 'inf' is not a finite number"},
         BadRun{"", "1e7 key Space\n", "play.txt:1: a time 1e7 is out of range (0 to 1000000)"},
-        BadRun{"", "1 swipe 0 0 1 1 1e6\n", "play.txt:1: a swipe's duration 1e6 is out of range (0 to 60)"},
+        BadRun{"", "1 swipe 0 0 1 1 1e6\n",
+               "play.txt:1: a swipe's duration 1e6 is out of range (0 to 60)"},
         BadRun{"", "1 swipe 0 0 1 1 1e9\n", "play.txt:1: a swipe's duration 1e9 is out of range"},
         BadRun{"", "1 swipe 0 0 1 1 0\n", "play.txt:1: a swipe lasts more than 0 seconds"},
-        BadRun{"", "1 axis Mouse X 1e400\n", "play.txt:1: '1e400' is too large or too small a number"},
+        BadRun{"", "1 axis Mouse X 1e400\n",
+               "play.txt:1: '1e400' is too large or too small a number"},
         BadRun{"", "1 axis Horizontal -1e7\n", "play.txt:1: an axis value -1e7 is out of range"},
         BadRun{"", "1 timescale 1e6\n", "play.txt:1: a time scale 1e6 is out of range (0 to 100)"},
         BadRun{"", "1 timescale -1\n", "play.txt:1: a time scale -1 is out of range"},
-        BadRun{"--scene 1", "0.5 click Nothing\n", "play.txt:1: no object named 'Nothing' in scene level01"},
+        BadRun{"--scene 1", "0.5 click Nothing\n",
+               "play.txt:1: no object named 'Nothing' in scene level01"},
         BadRun{"--scene 1", "\n0.5 click Retry\n",
-               "play.txt:2: no shown button 'Retry' (hidden: MatchScreen/LevelComplete/Retry, MatchScreen/LevelFailed/Retry) in scene level01"},
-        BadRun{"--scene 1", "0.5 click Score\n", "play.txt:1: 'Score' is not a button (MatchScreen/LevelComplete/Score)"}));
+               "play.txt:2: no shown button 'Retry' (hidden: MatchScreen/LevelComplete/Retry, "
+               "MatchScreen/LevelFailed/Retry) in scene level01"},
+        BadRun{"--scene 1", "0.5 click Score\n",
+               "play.txt:1: 'Score' is not a button (MatchScreen/LevelComplete/Score)"}));
 
 // Commands that share options refuse the same values before they run.
 class SharedOptionErrors : public ::testing::TestWithParam<std::pair<const char*, const char*>> {};
@@ -79,15 +90,19 @@ TEST_P(SharedOptionErrors, GiveOneMessageAndExitCodeTwo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SharedOptionErrors,
-    ::testing::Values(std::pair{"sim --seconds nan", "flickgoal sim: --seconds must be a number from 0 to 1000000"},
-                      std::pair{"sim --seconds inf", "flickgoal sim: --seconds must be a number from 0 to 1000000"},
-                      std::pair{"sim --seconds -1", "flickgoal sim: --seconds must be a number from 0 to 1000000"},
-                      std::pair{"play --seed -1", "flickgoal play: --seed: '-1' is not a whole number"},
-                      std::pair{"play --scene 1e39", "flickgoal play: --scene: '1e39' is not a whole number"},
-                      std::pair{"play --prefs ''", "flickgoal play: --prefs: an empty name is not a file"},
-                      std::pair{"play --bogus", "(see flickgoal play --help)"},
-                      std::pair{"autoplay --seed 1e3", "flickgoal autoplay: --seed: '1e3' is not a whole number"},
-                      std::pair{"demo --seed -1", "flickgoal demo: --seed: '-1' is not a whole number"}));
+    ::testing::Values(
+        std::pair{"sim --seconds nan",
+                  "flickgoal sim: --seconds must be a number from 0 to 1000000"},
+        std::pair{"sim --seconds inf",
+                  "flickgoal sim: --seconds must be a number from 0 to 1000000"},
+        std::pair{"sim --seconds -1",
+                  "flickgoal sim: --seconds must be a number from 0 to 1000000"},
+        std::pair{"play --seed -1", "flickgoal play: --seed: '-1' is not a whole number"},
+        std::pair{"play --scene 1e39", "flickgoal play: --scene: '1e39' is not a whole number"},
+        std::pair{"play --prefs ''", "flickgoal play: --prefs: an empty name is not a file"},
+        std::pair{"play --bogus", "(see flickgoal play --help)"},
+        std::pair{"autoplay --seed 1e3", "flickgoal autoplay: --seed: '1e3' is not a whole number"},
+        std::pair{"demo --seed -1", "flickgoal demo: --seed: '-1' is not a whole number"}));
 
 TEST(Sim, ABadSceneFolderOrSettingsFileIsNamed) {
     TempDir dir;
@@ -100,21 +115,24 @@ TEST(Sim, ABadSceneFolderOrSettingsFileIsNamed) {
     auto settings = dir.Write("settings.json", R"({"screenWidth": "wide"})");
     CommandResult bad = RunFlickgoal("sim --settings " + settings.string());
     EXPECT_EQ(bad.exitCode, 2);
-    EXPECT_NE(bad.err.find("setting 'screenWidth' has the wrong type"), std::string::npos) << bad.err;
+    EXPECT_NE(bad.err.find("setting 'screenWidth' has the wrong type"), std::string::npos)
+        << bad.err;
 }
 
 TEST(Sim, AClickPressesTheShownButtonOfItsNameNotAHiddenOne) {
     // Level 1's match screen has a Retry on the hidden level-complete panel too, where the
     // level-failed panel shows More games.
     TempDir dir;
-    std::string script = dir.Write("play.txt", "1.0 click Play\n1.5 swipe 540 300 1060 420 0.2\n5 click Retry\n")
-                             .string();
+    std::string script =
+        dir.Write("play.txt", "1.0 click Play\n1.5 swipe 540 300 1060 420 0.2\n5 click Retry\n")
+            .string();
     std::string report = (dir.path() / "r.json").string();
     CommandResult r = RunFlickgoal("sim --scene 1 --seconds 6 --trace scenes --script " + script +
                                    " --report " + report);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     ASSERT_NE(r.out.find(" info borders\n"), std::string::npos) << r.out;  // failed
-    EXPECT_NE(r.out.find("5.017 trace scene load 1 level01\n"), std::string::npos) << r.out;  // retried
+    EXPECT_NE(r.out.find("5.017 trace scene load 1 level01\n"), std::string::npos)
+        << r.out;                                                        // retried
     EXPECT_EQ(Json::parse(ReadFile(report))["outputs"], Json::array());  // no store link
 }
 
@@ -131,13 +149,16 @@ TEST(Sim, AClickNamesOneOfSeveralShownButtonsByItsPath) {
     std::string args = "sim --seconds 1 --scenes " + dir.path().string() + " --script ";
     CommandResult both = RunFlickgoal(args + dir.Write("both.txt", "0.5 click Twin\n").string());
     EXPECT_EQ(both.exitCode, 2);
-    EXPECT_NE(both.err.find("both.txt:1: 'Twin' names 2 shown buttons (Screen/A/Twin, Screen/B/Twin): name one "
-                            "by its path in scene menu\n"),
-              std::string::npos)
+    EXPECT_NE(
+        both.err.find(
+            "both.txt:1: 'Twin' names 2 shown buttons (Screen/A/Twin, Screen/B/Twin): name one "
+            "by its path in scene menu\n"),
+        std::string::npos)
         << both.err;
 
     std::string report = (dir.path() / "r.json").string();
-    CommandResult one = RunFlickgoal(args + dir.Write("one.txt", "0.5 click B/Twin\n").string() + " --report " + report);
+    CommandResult one = RunFlickgoal(args + dir.Write("one.txt", "0.5 click B/Twin\n").string() +
+                                     " --report " + report);
     ASSERT_EQ(one.exitCode, 0) << one.err;
     Json j = Json::parse(ReadFile(report));
     ASSERT_EQ(j["outputs"].size(), 1u);  // B's button, not A's
@@ -163,8 +184,8 @@ TEST_P(SimSeconds, EndTheRunOnGameTimeOrOnTheRealTimeBound) {
     TempDir dir;
     std::string script = dir.Write("play.txt", GetParam().script + "0 key Space\n").string();
     std::string report = (dir.path() / "r.json").string();
-    CommandResult r = RunFlickgoal("sim --seconds " + std::to_string(GetParam().seconds) + " --script " + script +
-                                   " --report " + report);
+    CommandResult r = RunFlickgoal("sim --seconds " + std::to_string(GetParam().seconds) +
+                                   " --script " + script + " --report " + report);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NEAR(Json::parse(ReadFile(report))["time"].get<double>(), GetParam().gameTime, 1e-5);
 }
@@ -179,11 +200,12 @@ INSTANTIATE_TEST_SUITE_P(Scales, SimSeconds,
 TEST(Sim, HelpDescribesTheCommands) {
     CommandResult top = RunFlickgoal("--help");
     EXPECT_EQ(top.exitCode, 0);
-    for (const char* word : {"sim", "demo", "docs"}) EXPECT_NE(top.out.find(word), std::string::npos) << word;
+    for (const char* word : {"sim", "demo", "docs"})
+        EXPECT_NE(top.out.find(word), std::string::npos) << word;
     CommandResult sim = RunFlickgoal("sim --help");
     EXPECT_EQ(sim.exitCode, 0);
-    for (const char* option : {"--script", "--seconds", "--scene", "--settings", "--prefs", "--seed",
-                               "--fps", "--report", "--scenes", "--trace"})
+    for (const char* option : {"--script", "--seconds", "--scene", "--settings", "--prefs",
+                               "--seed", "--fps", "--report", "--scenes", "--trace"})
         EXPECT_NE(sim.out.find(option), std::string::npos) << option;
 }
 
@@ -211,15 +233,17 @@ TEST(Sim, TheShippedDemoScoresAndTheReportShowsIt) {
     EXPECT_TRUE(sawScore);
     EXPECT_EQ(j["config"]["NeedMenuAd"], "false");
     EXPECT_EQ(j["config"]["AddDelay"], 1.0);
-    for (const char* member : {"prefs", "outputs", "log"}) EXPECT_TRUE(j.contains(member)) << member;
+    for (const char* member : {"prefs", "outputs", "log"})
+        EXPECT_TRUE(j.contains(member)) << member;
 }
 
 TEST(Sim, TheSameScriptAndSeedGiveTheSameReport) {
     TempDir dir;
-    std::string script = dir.Write("play.txt",
-                                   "1.0 click Play\n1.5 swipe 540 300 700 900 0.3\n3 swipe 500 400 400 1200 0.2\n"
-                                   "4 mouse-press 500 500\n4.5 mouse-move 560 520\n6 mouse-release 600 600\n")
-                             .string();
+    std::string script =
+        dir.Write("play.txt",
+                  "1.0 click Play\n1.5 swipe 540 300 700 900 0.3\n3 swipe 500 400 400 1200 0.2\n"
+                  "4 mouse-press 500 500\n4.5 mouse-move 560 520\n6 mouse-release 600 600\n")
+            .string();
     std::string a = (dir.path() / "a.json").string(), b = (dir.path() / "b.json").string();
     std::string args = "sim --scene 1 --seconds 10 --seed 7 --script " + script + " --report ";
     ASSERT_EQ(RunFlickgoal(args + a).exitCode, 0);
@@ -262,8 +286,8 @@ TEST(Sim, TheHardestLevelTracesNavigationAndAnimationAndReportsTheCharacters) {
         }
         if (o["name"] == "Pelvis" && o["kinematic"] == false) ++ragdollParts;
     }
-    EXPECT_EQ(defenders, 5);      // collapsed, not yet removed
-    EXPECT_GE(ragdollParts, 5);   // handed to physics
+    EXPECT_EQ(defenders, 5);     // collapsed, not yet removed
+    EXPECT_GE(ragdollParts, 5);  // handed to physics
 }
 
 }  // namespace

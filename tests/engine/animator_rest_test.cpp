@@ -8,7 +8,8 @@
 namespace fg::test {
 namespace {
 
-const char* kRig = R"({"objects": [{"name": "Man", "components": [{"type": "Animator"}], "children": [
+const char* kRig =
+    R"({"objects": [{"name": "Man", "components": [{"type": "Animator"}], "children": [
     {"name": "Pelvis", "position": [0, 1, 0], "rotation": [0, 10, 0], "children": [
         {"name": "Torso", "position": [0, 0.3, 0], "children": [
             {"name": "Head", "position": [0, 0.5, 0]},
@@ -21,7 +22,9 @@ const char* kRig = R"({"objects": [{"name": "Man", "components": [{"type": "Anim
 const char* kBones[] = {"Pelvis",    "Torso",    "Head",       "LeftArm",  "RightArm",
                         "LeftThigh", "LeftShin", "RightThigh", "RightShin"};
 
-HeadlessGame Rig() { return HeadlessGame(kRig); }
+HeadlessGame Rig() {
+    return HeadlessGame(kRig);
+}
 
 TEST(AnimatorRest, AnIdleRigIsNeverWritten) {
     HeadlessGame game = Rig();

@@ -7,7 +7,8 @@
 namespace fg::test {
 namespace {
 
-const char* kRig = R"({"objects": [{"name": "Man", "components": [{"type": "Animator"}], "children": [
+const char* kRig =
+    R"({"objects": [{"name": "Man", "components": [{"type": "Animator"}], "children": [
     {"name": "Pelvis", "position": [0, 1, 0], "children": [
         {"name": "Torso", "position": [0, 0.3, 0], "children": [
             {"name": "Head", "position": [0, 0.5, 0]},
@@ -32,7 +33,8 @@ TEST(AnimatorPose, TheRunCycleSwingsTheLegsAndTheTackleReachesForward) {
     float maxSwing = 0;
     for (int i = 0; i < 30; ++i) {
         game.Frame();
-        maxSwing = std::max(maxSwing, std::fabs(game.Get("Foot").transform().position().z - rest.z));
+        maxSwing =
+            std::max(maxSwing, std::fabs(game.Get("Foot").transform().position().z - rest.z));
     }
     EXPECT_GT(maxSwing, 0.2f);
     animator.SetBool("Run", false);
@@ -60,8 +62,9 @@ TEST(AnimatorPose, ParameterChangesAndSwitchingAreTraced) {
     animator.SetBool("Run", true);  // no change, no line
     animator.SetBool("soccer", true);
     animator.SetEnabled(false);
-    EXPECT_EQ(game.traces(), (std::vector<std::string>{"anim Man enabled", "anim Man Run true",
-                                                       "anim Man soccer true", "anim Man disabled"}));
+    EXPECT_EQ(game.traces(),
+              (std::vector<std::string>{"anim Man enabled", "anim Man Run true",
+                                        "anim Man soccer true", "anim Man disabled"}));
     EXPECT_TRUE(animator.GetBool("Run"));
     EXPECT_FALSE(animator.GetBool("goalkeeper"));
 }

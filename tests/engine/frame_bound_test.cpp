@@ -15,7 +15,9 @@ const char* kStepCounter = R"({"objects": [
     {"name": "A", "components": [{"type": "Recorder", "label": "a"}]}
 ]})";
 
-std::size_t Steps() { return JournalWith("a:FixedUpdate").size(); }
+std::size_t Steps() {
+    return JournalWith("a:FixedUpdate").size();
+}
 
 struct BoundCase {
     const char* what;
@@ -89,9 +91,9 @@ TEST(TimeScale, ANonFiniteScaleIsRefusedWithAWarningAndANegativeOneCountsAsZero)
     game.world().SetTimeScale(INFINITY);
     game.world().SetTimeScale(std::nanf(""));
     EXPECT_EQ(game.world().timeScale(), 2);
-    EXPECT_EQ(game.LogTexts(), (std::vector<std::string>{
-                                   "time scale inf refused: not a finite number",
-                                   "time scale nan refused: not a finite number"}));
+    EXPECT_EQ(game.LogTexts(),
+              (std::vector<std::string>{"time scale inf refused: not a finite number",
+                                        "time scale nan refused: not a finite number"}));
     game.world().SetTimeScale(-3);
     EXPECT_EQ(game.world().timeScale(), 0);
 }

@@ -82,14 +82,15 @@ TEST(InputLatch, PressAndReleaseWithoutAStepArriveTogetherAndAReleaseBeforeAPres
     game.Frame(MouseUp({500, 500}), 0.005);
     game.Frame(MouseDown({500, 500}), 0.005);
     game.Frame({}, 0.03);  // steps 3 and 4: the release, then the new press
-    EXPECT_EQ(c.order, (std::vector<std::pair<int, int>>{{1, +1}, {1, -1}, {2, +1}, {3, -1}, {4, +1}}));
+    EXPECT_EQ(c.order,
+              (std::vector<std::pair<int, int>>{{1, +1}, {1, -1}, {2, +1}, {3, -1}, {4, +1}}));
 }
 
 TEST(InputLatch, TheUiVerdictIsTheOneOfTheFrameTheEdgeHappenedIn) {
     HeadlessGame game(kScene, &Types());
     auto& c = game.Get<EdgeCounter>("C");
     game.Frame(FingerDown({50, 50}), 0.01);  // over the button, no step
-    game.Get("Button").SetActive(false);      // as a click action would
+    game.Get("Button").SetActive(false);     // as a click action would
     game.Frame(FingerHeld({50, 50}), 0.01);
     EXPECT_EQ(c.stepDowns, 1);
     EXPECT_EQ(c.stepsOverUi, 1);

@@ -47,7 +47,8 @@ TEST_F(Scenes, ALoadTakesEffectAtTheEndOfTheFrameAndKeepsSurvivors) {
     EXPECT_TRUE(game.Exists("New"));
     EXPECT_EQ(JournalWith("OnDestroy"), (std::vector<std::string>{"gone:OnDestroy"}));
     game.Frame();
-    EXPECT_EQ(JournalWith("Start"), (std::vector<std::string>{"keeper:Start", "gone:Start", "new:Start"}));
+    EXPECT_EQ(JournalWith("Start"),
+              (std::vector<std::string>{"keeper:Start", "gone:Start", "new:Start"}));
 }
 
 TEST_F(Scenes, AnUnknownSceneIsLoggedAndIgnored) {
@@ -56,9 +57,9 @@ TEST_F(Scenes, AnUnknownSceneIsLoggedAndIgnored) {
     game.world().LoadScene("third");
     game.Frame();
     EXPECT_EQ(game.world().activeScene().name, "first");
-    EXPECT_EQ(game.LogTexts(), (std::vector<std::string>{
-                                   "no scene with build index 7 (the build order has 2)",
-                                   "no scene named 'third' in the build order"}));
+    EXPECT_EQ(game.LogTexts(),
+              (std::vector<std::string>{"no scene with build index 7 (the build order has 2)",
+                                        "no scene named 'third' in the build order"}));
 }
 
 TEST_F(Scenes, FindsComponentsByTypeOnShownObjectsOnly) {

@@ -26,11 +26,10 @@ TEST_F(TimedCalls, FireInDueOrderThenInSchedulingOrderWithoutMerging) {
     b.Schedule(Recorder::kPing, 0.05f);
     a.Schedule(Recorder::kPong, 0.05f);
     b.Schedule(Recorder::kPing, 0.05f);  // the same call again: both fire
-    game.Frames(2);  // 0.04
+    game.Frames(2);                      // 0.04
     EXPECT_EQ(JournalWith("p"), (std::vector<std::string>{}));
     game.Frames(4);  // 0.12
-    EXPECT_EQ(JournalWith("p"),
-              (std::vector<std::string>{"b:ping", "a:pong", "b:ping", "a:ping"}));
+    EXPECT_EQ(JournalWith("p"), (std::vector<std::string>{"b:ping", "a:pong", "b:ping", "a:ping"}));
 }
 
 TEST_F(TimedCalls, ADestroyedComponentsPendingCallsNeverFire) {
@@ -52,8 +51,9 @@ TEST_F(TimedCalls, CallsAndTheirFiringAreTraced) {
 }
 
 TEST_F(TimedCalls, AnOperationNameIsCheckedWhenTheTableIsBuilt) {
-    EXPECT_THROW(TypeBuilder<Recorder>("Twice", "").Operation(Recorder::kPing).Operation(Recorder::kPing),
-                 std::logic_error);
+    EXPECT_THROW(
+        TypeBuilder<Recorder>("Twice", "").Operation(Recorder::kPing).Operation(Recorder::kPing),
+        std::logic_error);
     EXPECT_EQ(Recorder::Type().FindOperation("Ping"), &Recorder::kPing);
     EXPECT_EQ(Recorder::Type().FindOperation("ping"), nullptr);
 }

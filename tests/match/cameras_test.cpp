@@ -19,7 +19,7 @@ TEST(PlayerFollowCamera, CoversHalfTheAngleAndHalfTheLengthPerFrame) {
     HeadlessGame game(R"({"objects": [
         {"name": "Target", "position": [0, 0, 0]},
         {"name": "Cam", "position": [0, 0, 10], "components": [{"type": "PlayerFollow", "PlayerTransform": "Target"}]}]})");
-    game.Frame();  // Start: offset (0, 0, 10)
+    game.Frame();                                              // Start: offset (0, 0, 10)
     game.Get("Target").transform().SetPosition({20, 0, -10});  // target point (20, 0, 0)
     Vector3 before = game.Get("Cam").transform().position();
     Vector3 goal{20, 0, 0};

@@ -8,7 +8,9 @@
 namespace fg::test {
 namespace {
 
-bool Shown(Match& m, const char* name) { return m.Get(name).activeInHierarchy(); }
+bool Shown(Match& m, const char* name) {
+    return m.Get(name).activeInHierarchy();
+}
 
 void Click(Match& m, const char* button) {
     Vector2 c = m.Get<Button>(button).rect.Center();
@@ -69,11 +71,13 @@ TEST(MatchScreen, RetrySchedulesTheRetryAdInTheReloadedLevelOnly) {
     for (auto& t : m.traces())
         if (t.find("InGameUi.failad") != std::string::npos) scheduled.push_back(t);
     ASSERT_EQ(scheduled.size(), 1u);
-    EXPECT_EQ(scheduled[0], "call scheduled MatchScreen InGameUi.failad due 1.060");  // AddDelay_lf after
+    EXPECT_EQ(scheduled[0],
+              "call scheduled MatchScreen InGameUi.failad due 1.060");  // AddDelay_lf after
     m.ui().onNextButtonPress();
     m.Frames(2);
     int failads = 0;
-    for (auto& t : m.traces()) failads += t.find("scheduled MatchScreen InGameUi.failad") != std::string::npos;
+    for (auto& t : m.traces())
+        failads += t.find("scheduled MatchScreen InGameUi.failad") != std::string::npos;
     EXPECT_EQ(failads, 1);
 }
 

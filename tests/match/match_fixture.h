@@ -28,7 +28,8 @@ inline std::string MatchScene(const std::string& extra = "", const std::string& 
         {"name": "Ball", "position": [0, 0.25, 0], "components": [
             {"type": "Rigidbody", "mass": 60, "useGravity": false},
             {"type": "SphereCollider", "radius": 0.25},
-            {"type": "Player")" + playerFields + R"(}]},
+            {"type": "Player")" +
+           playerFields + R"(}]},
         {"name": "Goal", "tag": "Goal", "position": [0, 1, 40],
          "components": [{"type": "BoxCollider", "isTrigger": true, "size": [7, 2, 1]}]},
         {"name": "Side", "tag": "Borders", "position": [40, 1, 0],
@@ -37,13 +38,15 @@ inline std::string MatchScene(const std::string& extra = "", const std::string& 
          "components": [{"type": "BoxCollider", "size": [0.2, 0.2, 0.2]}]},
         {"name": "Camera", "position": [0, 3, -6],
          "components": [{"type": "PlayerFollow", "PlayerTransform": "Ball"}]},
-        {"prefab": "match_screen"})" + (extra.empty() ? "" : ", " + extra) + "]}";
+        {"prefab": "match_screen"})" +
+           (extra.empty() ? "" : ", " + extra) + "]}";
 }
 
 inline GameSetup MatchSetup(const std::string& scene, int levels = 1) {
     GameSetup s;
     s.scenes.push_back({"loading.json", R"({"objects": []})"});
-    for (int i = 1; i <= levels; ++i) s.scenes.push_back({"level" + std::to_string(i) + ".json", scene});
+    for (int i = 1; i <= levels; ++i)
+        s.scenes.push_back({"level" + std::to_string(i) + ".json", scene});
     s.files["prefabs/match_screen.json"] = ShippedFile("scenes/prefabs/match_screen.json");
     s.launchScene = 1;
     s.trace = "forces,calls";

@@ -19,7 +19,8 @@ std::string Scene(const std::string& extra = "") {
          "children": [{"name": "Part", "position": [0, 1, 0], "components": [
             {"type": "Rigidbody", "isKinematic": true}, {"type": "BoxCollider", "size": [0.3, 0.3, 0.3]}]}]},
         {"name": "Keeper", "position": [30, 0, 0], "components": [
-            {"type": "Animator"}, {"type": "GoalKeeper"}]})" + extra + "]}";
+            {"type": "Animator"}, {"type": "GoalKeeper"}]})" +
+           extra + "]}";
 }
 
 class Opponents : public ::testing::Test {

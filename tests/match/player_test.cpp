@@ -43,14 +43,16 @@ TEST_P(SwipeClassification, FollowsTheStrictThresholdsAndTheHorizontalRuleWins) 
     EXPECT_EQ(m.LogTexts(), want);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SwipeClassification,
-    ::testing::Values(SwipeCase{{50, 0}, Dir::none, ""}, SwipeCase{{51, 0}, Dir::right, "right swipe here..."},
-                      SwipeCase{{-50, 0}, Dir::none, ""}, SwipeCase{{-51, 0}, Dir::left, "left swipe here..."},
-                      SwipeCase{{0, 50}, Dir::none, ""}, SwipeCase{{0, 51}, Dir::forward, "up swipe here..."},
-                      SwipeCase{{0, -51}, Dir::backward, "down swipe here..."},
-                      SwipeCase{{60, 300}, Dir::right, "right swipe here..."},
-                      SwipeCase{{-60, 300}, Dir::left, "left swipe here..."}));
+INSTANTIATE_TEST_SUITE_P(Cases, SwipeClassification,
+                         ::testing::Values(SwipeCase{{50, 0}, Dir::none, ""},
+                                           SwipeCase{{51, 0}, Dir::right, "right swipe here..."},
+                                           SwipeCase{{-50, 0}, Dir::none, ""},
+                                           SwipeCase{{-51, 0}, Dir::left, "left swipe here..."},
+                                           SwipeCase{{0, 50}, Dir::none, ""},
+                                           SwipeCase{{0, 51}, Dir::forward, "up swipe here..."},
+                                           SwipeCase{{0, -51}, Dir::backward, "down swipe here..."},
+                                           SwipeCase{{60, 300}, Dir::right, "right swipe here..."},
+                                           SwipeCase{{-60, 300}, Dir::left, "left swipe here..."}));
 
 // At these rates some frames run no physics step, so a press is read by a step of a later frame,
 // after the pointer has moved on: the kick still takes the press's own position and time.

@@ -15,7 +15,7 @@ int Count(const std::vector<std::string>& lines, const std::string& text) {
     return int(std::count(lines.begin(), lines.end(), text));
 }
 
-// --- Stopping -------------------------------------------------------------------------------------
+// --- Stopping ------------------------------------------------------------------------------------
 
 TEST(Stopped, HaltsWhereItStandsAndResumesToItsDestination) {
     NavGame game(NavScene(AgentObject("Runner", {-8, 0, 0})));
@@ -58,13 +58,13 @@ TEST(Stopped, ADestinationSetWhileStoppedWaitsForTheResume) {
     EXPECT_LT(FlatDistance(game.Position("Runner"), {0, 0, 7}), 0.1f);
 }
 
-// --- Agents that cannot walk ----------------------------------------------------------------------
+// --- Agents that cannot walk ---------------------------------------------------------------------
 
 struct IdleCase {
     const char* name;
     std::string scene;
-    bool disable;          // the test disables the agent component
-    std::string warning;   // logged once, or empty
+    bool disable;         // the test disables the agent component
+    std::string warning;  // logged once, or empty
 };
 
 class Idle : public testing::TestWithParam<IdleCase> {};
@@ -89,17 +89,22 @@ TEST_P(Idle, AgentStaysWhereItIs) {
     }
 }
 
-const std::string kNoMesh = "NavMeshAgent on 'Keeper' stays still: the scene has no navigation mesh (no NavMeshSurface)";
+const std::string kNoMesh =
+    "NavMeshAgent on 'Keeper' stays still: the scene has no navigation mesh (no NavMeshSurface)";
 
 INSTANTIATE_TEST_SUITE_P(
     Nav, Idle,
     testing::Values(
-        IdleCase{"HiddenObject", NavScene(AgentObject("Keeper", {1, 0, 1}, "", R"(, "active": false)")), false, ""},
+        IdleCase{"HiddenObject",
+                 NavScene(AgentObject("Keeper", {1, 0, 1}, "", R"(, "active": false)")), false, ""},
         IdleCase{"DisabledAgent", NavScene(AgentObject("Keeper", {1, 0, 1})), true, ""},
         IdleCase{"NoSurface", NavScene(AgentObject("Keeper", {1, 0, 1}), ""), false, kNoMesh},
-        IdleCase{"HiddenSurface", NavScene(AgentObject("Keeper", {1, 0, 1}),
-                                           R"({"name": "Ground", "active": false, "components": [{"type": "NavMeshSurface"}]})"),
-                 false, kNoMesh}),
+        IdleCase{
+            "HiddenSurface",
+            NavScene(
+                AgentObject("Keeper", {1, 0, 1}),
+                R"({"name": "Ground", "active": false, "components": [{"type": "NavMeshSurface"}]})"),
+            false, kNoMesh}),
     CaseName<IdleCase>);
 
 TEST(Idle, ASurfaceWithNoRoomLeftLogsWhyAndBuildsNoMesh) {
@@ -123,18 +128,21 @@ TEST(Idle, AHiddenAgentWalksToItsDestinationOnceShown) {
 }
 
 TEST(Idle, ADisabledAgentLeavesTheCrowdAndOthersWalkThroughItsSpot) {
-    NavGame game(NavScene(AgentObject("Keeper", {0, 0, 0}) + ", " + AgentObject("Runner", {0, 0, -6})));
+    NavGame game(
+        NavScene(AgentObject("Keeper", {0, 0, 0}) + ", " + AgentObject("Runner", {0, 0, -6})));
     game.agent("Keeper").SetEnabled(false);
     game.agent("Runner").SetDestination({0, 0, 6});
     float widest = 0;
-    ASSERT_TRUE(game.WalkUntilArrived("Runner", 10, [&](Vector3 p) { widest = std::max(widest, std::abs(p.x)); }));
+    ASSERT_TRUE(game.WalkUntilArrived(
+        "Runner", 10, [&](Vector3 p) { widest = std::max(widest, std::abs(p.x)); }));
     EXPECT_LT(widest, 0.05f) << "steered around an agent that is not there";
 }
 
-// --- Crowds ---------------------------------------------------------------------------------------
+// --- Crowds --------------------------------------------------------------------------------------
 
 TEST(Crowd, AgentsWalkingAtEachOtherPassWithoutOverlapping) {
-    NavGame game(NavScene(AgentObject("North", {0, 0, 6}) + ", " + AgentObject("South", {0.1f, 0, -6})));
+    NavGame game(
+        NavScene(AgentObject("North", {0, 0, 6}) + ", " + AgentObject("South", {0.1f, 0, -6})));
     game.agent("North").SetDestination({0, 0, -6});
     game.agent("South").SetDestination({0.1f, 0, 6});
     float closest = 100;
@@ -147,10 +155,11 @@ TEST(Crowd, AgentsWalkingAtEachOtherPassWithoutOverlapping) {
     EXPECT_LT(FlatDistance(game.Position("South"), {0.1f, 0, 6}), 0.1f);
 }
 
-// --- Destruction ----------------------------------------------------------------------------------
+// --- Destruction ---------------------------------------------------------------------------------
 
 TEST(Destroyed, AnAgentDestroyedMidWalkLeavesTheOthersWalking) {
-    NavGame game(NavScene(AgentObject("Doomed", {-6, 0, -6}) + ", " + AgentObject("Runner", {6, 0, -6})));
+    NavGame game(
+        NavScene(AgentObject("Doomed", {-6, 0, -6}) + ", " + AgentObject("Runner", {6, 0, -6})));
     game.agent("Doomed").SetDestination({-6, 0, 6});
     game.agent("Runner").SetDestination({6, 0, 6});
     game.Frames(30);
@@ -169,7 +178,8 @@ TEST(Destroyed, AnAgentDestroyedMidWalkLeavesTheOthersWalking) {
 }
 
 TEST(Destroyed, DestroyingTheAgentComponentsParentMidWalkIsSafe) {
-    NavGame game(NavScene(R"({"name": "Team", "children": [)" + AgentObject("Runner", {-6, 0, 0}) + "]}"));
+    NavGame game(
+        NavScene(R"({"name": "Team", "children": [)" + AgentObject("Runner", {-6, 0, 0}) + "]}"));
     game.agent("Runner").SetDestination({6, 0, 0});
     game.Frames(20);
     game.world().Destroy(game.Get("Team"));
@@ -177,13 +187,14 @@ TEST(Destroyed, DestroyingTheAgentComponentsParentMidWalkIsSafe) {
     EXPECT_FALSE(game.Exists("Runner"));
 }
 
-// --- Scene loads ----------------------------------------------------------------------------------
+// --- Scene loads ---------------------------------------------------------------------------------
 
 TEST(SceneLoad, TheNextSceneGetsItsOwnMeshAndSurvivorsJoinIt) {
     GameSetup setup;
-    setup.scenes = {{"first.json", NavScene(AgentObject("Runner", {0, 0, 0}))},
-                    {"second.json", NavScene(AgentObject("Local", {100, 1, -4}),
-                                             R"({"name": "Ground", "position": [100, 1, 0], "components": [
+    setup.scenes = {
+        {"first.json", NavScene(AgentObject("Runner", {0, 0, 0}))},
+        {"second.json", NavScene(AgentObject("Local", {100, 1, -4}),
+                                 R"({"name": "Ground", "position": [100, 1, 0], "components": [
                                                  {"type": "NavMeshSurface", "size": [20, 20]}]})")}};
     HeadlessGame game(setup);
     game.world().DontDestroyOnLoad(game.Get("Runner"));
@@ -201,7 +212,7 @@ TEST(SceneLoad, TheNextSceneGetsItsOwnMeshAndSurvivorsJoinIt) {
     EXPECT_LT(FlatDistance(game.Get("Local").transform().position(), {104, 1, 4}), 0.1f);
 }
 
-// --- Traces ---------------------------------------------------------------------------------------
+// --- Traces --------------------------------------------------------------------------------------
 
 TEST(Trace, EachDestinationIsOneLineWithTheAskedPoint) {
     NavGame game(NavScene(AgentObject("Runner", {0, 0, 0})));
@@ -209,18 +220,20 @@ TEST(Trace, EachDestinationIsOneLineWithTheAskedPoint) {
     game.agent("Runner").SetDestination({40, -0.0001f, 2});  // off the mesh: the point asked for
     game.agent("Runner").SetStopped(true);
     game.agent("Runner").SetStopped(false);
-    EXPECT_EQ(game.traces(), (std::vector<std::string>{"nav destination Runner (1.235, 0, -2.5)",
-                                                       "nav destination Runner (40, 0, 2)",
-                                                       "nav stopped Runner", "nav resumed Runner"}));
+    EXPECT_EQ(game.traces(),
+              (std::vector<std::string>{"nav destination Runner (1.235, 0, -2.5)",
+                                        "nav destination Runner (40, 0, 2)", "nav stopped Runner",
+                                        "nav resumed Runner"}));
 }
 
-// --- Determinism ----------------------------------------------------------------------------------
+// --- Determinism ---------------------------------------------------------------------------------
 
 // Four agents crossing through each other around a wall, with a stop and a destroy on the way.
 std::vector<Vector3> CrossingRun() {
-    NavGame game(NavScene(ObstacleObject("Wall", {0, 1, 0}, R"({"type": "BoxCollider", "size": [4, 2, 1]})") + ", " +
-                          AgentObject("A", {-6, 0, -6}) + ", " + AgentObject("B", {6, 0, 6}) + ", " +
-                          AgentObject("C", {6, 0, -6}, R"(, "speed": 5)") + ", " + AgentObject("D", {-6, 0, 6})));
+    NavGame game(NavScene(
+        ObstacleObject("Wall", {0, 1, 0}, R"({"type": "BoxCollider", "size": [4, 2, 1]})") + ", " +
+        AgentObject("A", {-6, 0, -6}) + ", " + AgentObject("B", {6, 0, 6}) + ", " +
+        AgentObject("C", {6, 0, -6}, R"(, "speed": 5)") + ", " + AgentObject("D", {-6, 0, 6})));
     const char* names[] = {"A", "B", "C", "D"};
     game.agent("A").SetDestination({6, 0, 6});
     game.agent("B").SetDestination({-6, 0, -6});

@@ -43,7 +43,8 @@ inline std::string ObstacleObject(const std::string& name, Vector3 at, const std
 }
 
 // Objects, comma separated, after the surface (or instead of it: pass surface = "").
-inline std::string NavScene(const std::string& objects, const std::string& surface = SurfaceObject()) {
+inline std::string NavScene(const std::string& objects,
+                            const std::string& surface = SurfaceObject()) {
     std::string list = surface;
     if (!objects.empty()) list += (list.empty() ? "" : ", ") + objects;
     return R"({"objects": [)" + list + "]}";
@@ -55,7 +56,9 @@ std::string CaseName(const testing::TestParamInfo<Case>& info) {
     return info.param.name;
 }
 
-inline float FlatDistance(Vector3 a, Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+inline float FlatDistance(Vector3 a, Vector3 b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
 
 class NavGame : public HeadlessGame {
 public:

@@ -14,7 +14,7 @@ namespace {
 struct LevelCase {
     const char* name;
     int buildIndex;
-    float wallZ = 0;         // a wall centred at (0, y, wallZ), 0.5 m deep; 0: none
+    float wallZ = 0;  // a wall centred at (0, y, wallZ), 0.5 m deep; 0: none
     float wallHalfWidth = 0;
 };
 

@@ -1,5 +1,7 @@
 // The plain-geometry side of the mesh build: obstacle boxes as Recast triangles, and builds
 // that cannot give a mesh.
+#include "engine/nav/nav_mesh_builder.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/nav/nav_mesh_builder.h"
 #include "tests/nav/nav_fixture.h"
 
 namespace fg::test {
@@ -92,26 +93,68 @@ INSTANTIATE_TEST_SUITE_P(
     Nav, BuildSettings,
     testing::Values(
         SettingsCase{"Defaults", NavBuildSettings{}, nullptr},
-        SettingsCase{"LargestGrid", With([](NavBuildSettings& s) { s.size = {409.6f, 409.6f}; }), nullptr},
-        SettingsCase{"OneCell", With([](NavBuildSettings& s) { s.size = {0.2f, 0.2f}; }), nullptr},
-        SettingsCase{"WidestRadius", With([](NavBuildSettings& s) { s.agentRadius = 25.3f; }), nullptr},
-        SettingsCase{"FarButFine", With([](NavBuildSettings& s) { s.center = {-9e4f, 50, 9e4f}; }), nullptr},
-        SettingsCase{"HugeSize", With([](NavBuildSettings& s) { s.size = {1e30f, 40}; }), "size"},
-        SettingsCase{"TinySize", With([](NavBuildSettings& s) { s.size = {40, 1e-30f}; }), "size"},
-        SettingsCase{"GridTooWide", With([](NavBuildSettings& s) { s.size = {410, 40}; }), "size"},
-        SettingsCase{"LessThanACell", With([](NavBuildSettings& s) { s.size = {0.05f, 40}; }), "size"},
-        SettingsCase{"NaNSize", With([](NavBuildSettings& s) { s.size = {kNaN, 40}; }), "size"},
-        SettingsCase{"InfiniteSize", With([](NavBuildSettings& s) { s.size = {40, kInf}; }), "size"},
-        SettingsCase{"TinyCell", With([](NavBuildSettings& s) { s.cellSize = 1e-30f; s.size = {1e-28f, 1e-28f}; }),
+        SettingsCase{"LargestGrid", With([](NavBuildSettings& s) {
+                         s.size = {409.6f, 409.6f};
+                     }),
+                     nullptr},
+        SettingsCase{"OneCell", With([](NavBuildSettings& s) {
+                         s.size = {0.2f, 0.2f};
+                     }),
+                     nullptr},
+        SettingsCase{"WidestRadius", With([](NavBuildSettings& s) { s.agentRadius = 25.3f; }),
+                     nullptr},
+        SettingsCase{"FarButFine", With([](NavBuildSettings& s) {
+                         s.center = {-9e4f, 50, 9e4f};
+                     }),
+                     nullptr},
+        SettingsCase{"HugeSize", With([](NavBuildSettings& s) {
+                         s.size = {1e30f, 40};
+                     }),
+                     "size"},
+        SettingsCase{"TinySize", With([](NavBuildSettings& s) {
+                         s.size = {40, 1e-30f};
+                     }),
+                     "size"},
+        SettingsCase{"GridTooWide", With([](NavBuildSettings& s) {
+                         s.size = {410, 40};
+                     }),
+                     "size"},
+        SettingsCase{"LessThanACell", With([](NavBuildSettings& s) {
+                         s.size = {0.05f, 40};
+                     }),
+                     "size"},
+        SettingsCase{"NaNSize", With([](NavBuildSettings& s) {
+                         s.size = {kNaN, 40};
+                     }),
+                     "size"},
+        SettingsCase{"InfiniteSize", With([](NavBuildSettings& s) {
+                         s.size = {40, kInf};
+                     }),
+                     "size"},
+        SettingsCase{"TinyCell", With([](NavBuildSettings& s) {
+                         s.cellSize = 1e-30f;
+                         s.size = {1e-28f, 1e-28f};
+                     }),
                      "cellSize"},
         SettingsCase{"HugeCell", With([](NavBuildSettings& s) { s.cellSize = 1e30f; }), "cellSize"},
-        SettingsCase{"RadiusPastEightBits", With([](NavBuildSettings& s) { s.agentRadius = 25.5f; }), "agentRadius"},
-        SettingsCase{"NegativeRadius", With([](NavBuildSettings& s) { s.agentRadius = -0.1f; }), "agentRadius"},
-        SettingsCase{"NaNRadius", With([](NavBuildSettings& s) { s.agentRadius = kNaN; }), "agentRadius"},
-        SettingsCase{"TooShort", With([](NavBuildSettings& s) { s.agentHeight = 0.1f; }), "agentHeight"},
-        SettingsCase{"TooTall", With([](NavBuildSettings& s) { s.agentHeight = 26; }), "agentHeight"},
-        SettingsCase{"FarCentre", With([](NavBuildSettings& s) { s.center = {1e30f, 0, 0}; }), ""},
-        SettingsCase{"NaNCentre", With([](NavBuildSettings& s) { s.center = {0, kNaN, 0}; }), ""}),
+        SettingsCase{"RadiusPastEightBits",
+                     With([](NavBuildSettings& s) { s.agentRadius = 25.5f; }), "agentRadius"},
+        SettingsCase{"NegativeRadius", With([](NavBuildSettings& s) { s.agentRadius = -0.1f; }),
+                     "agentRadius"},
+        SettingsCase{"NaNRadius", With([](NavBuildSettings& s) { s.agentRadius = kNaN; }),
+                     "agentRadius"},
+        SettingsCase{"TooShort", With([](NavBuildSettings& s) { s.agentHeight = 0.1f; }),
+                     "agentHeight"},
+        SettingsCase{"TooTall", With([](NavBuildSettings& s) { s.agentHeight = 26; }),
+                     "agentHeight"},
+        SettingsCase{"FarCentre", With([](NavBuildSettings& s) {
+                         s.center = {1e30f, 0, 0};
+                     }),
+                     ""},
+        SettingsCase{"NaNCentre", With([](NavBuildSettings& s) {
+                         s.center = {0, kNaN, 0};
+                     }),
+                     ""}),
     CaseName<SettingsCase>);
 
 TEST(NavMeshBuild, AtTheLimitsBuildsOrSaysWhy) {
@@ -125,9 +168,12 @@ TEST(NavMeshBuild, AtTheLimitsBuildsOrSaysWhy) {
     far.center = {-9e4f, 50, 9e4f};
     error.clear();
     EXPECT_NE(BuildNavMesh(far, {}, error), nullptr) << error;
-    EXPECT_EQ(FindNavSettingsFault(With([](NavBuildSettings& s) { s.size = {1e30f, 40}; }))->Text(),
-              "field 'size': [1e+30, 40] is a grid of [5e+30, 200] cells of cellSize 0.2 m; each side "
-              "must be 1 to 2048 cells");
+    EXPECT_EQ(
+        FindNavSettingsFault(With([](NavBuildSettings& s) {
+            s.size = {1e30f, 40};
+        }))->Text(),
+        "field 'size': [1e+30, 40] is a grid of [5e+30, 200] cells of cellSize 0.2 m; each side "
+        "must be 1 to 2048 cells");
 }
 
 }  // namespace

@@ -15,14 +15,16 @@ namespace {
 
 constexpr Vector3 kStart{0, 0, -6}, kGoal{0, 0, 6};
 
-bool IsFinite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool IsFinite(Vector3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
-// --- Obstacles ------------------------------------------------------------------------------------
+// --- Obstacles -----------------------------------------------------------------------------------
 
 struct ObstacleCase {
     const char* name;
-    std::string object;   // at the origin, between kStart and kGoal
-    float halfX, halfZ;   // m, its footprint about the origin
+    std::string object;  // at the origin, between kStart and kGoal
+    float halfX, halfZ;  // m, its footprint about the origin
 };
 
 class WalksAround : public testing::TestWithParam<ObstacleCase> {};
@@ -47,18 +49,40 @@ TEST_P(WalksAround, TheObstacleAndArrives) {
 INSTANTIATE_TEST_SUITE_P(
     Nav, WalksAround,
     testing::Values(
-        ObstacleCase{"Box", ObstacleObject("Wall", {0, 1, 0}, R"({"type": "BoxCollider", "size": [6, 2, 1]})"), 3, 0.5f},
-        ObstacleCase{"TurnedBox", ObstacleObject("Wall", {0, 1, 0}, R"({"type": "BoxCollider", "size": [1, 2, 6]})",
-                                                 R"(, "rotation": [0, 90, 0])"), 3, 0.5f},
-        ObstacleCase{"ScaledBox", ObstacleObject("Wall", {0, 1, 0}, R"({"type": "BoxCollider"})",
-                                                 R"(, "scale": [6, 2, 1])"), 3, 0.5f},
-        ObstacleCase{"OffsetBox", ObstacleObject("Wall", {-2, 1, 0}, R"({"type": "BoxCollider", "size": [6, 2, 1], "center": [2, 0, 0]})"), 3, 0.5f},
-        ObstacleCase{"Sphere", ObstacleObject("Rock", {0, 1, 0}, R"({"type": "SphereCollider", "radius": 1.5})"), 1.5f, 1.5f},
-        ObstacleCase{"LyingCapsule", ObstacleObject("Log", {0, 0.5, 0}, R"({"type": "CapsuleCollider", "radius": 0.5, "height": 6, "direction": 0})"), 3, 0.5f},
-        ObstacleCase{"ChildOfAStaticParent",
-                     R"({"name": "Stand", "position": [0, 0, 0], "children": [)" +
-                         ObstacleObject("Wall", {0, 1, 0}, R"({"type": "BoxCollider", "size": [6, 2, 1]})") + "]}",
-                     3, 0.5f}),
+        ObstacleCase{
+            "Box",
+            ObstacleObject("Wall", {0, 1, 0}, R"({"type": "BoxCollider", "size": [6, 2, 1]})"), 3,
+            0.5f},
+        ObstacleCase{
+            "TurnedBox",
+            ObstacleObject("Wall", {0, 1, 0}, R"({"type": "BoxCollider", "size": [1, 2, 6]})",
+                           R"(, "rotation": [0, 90, 0])"),
+            3, 0.5f},
+        ObstacleCase{"ScaledBox",
+                     ObstacleObject("Wall", {0, 1, 0}, R"({"type": "BoxCollider"})",
+                                    R"(, "scale": [6, 2, 1])"),
+                     3, 0.5f},
+        ObstacleCase{
+            "OffsetBox",
+            ObstacleObject("Wall", {-2, 1, 0},
+                           R"({"type": "BoxCollider", "size": [6, 2, 1], "center": [2, 0, 0]})"),
+            3, 0.5f},
+        ObstacleCase{
+            "Sphere",
+            ObstacleObject("Rock", {0, 1, 0}, R"({"type": "SphereCollider", "radius": 1.5})"), 1.5f,
+            1.5f},
+        ObstacleCase{
+            "LyingCapsule",
+            ObstacleObject(
+                "Log", {0, 0.5, 0},
+                R"({"type": "CapsuleCollider", "radius": 0.5, "height": 6, "direction": 0})"),
+            3, 0.5f},
+        ObstacleCase{
+            "ChildOfAStaticParent",
+            R"({"name": "Stand", "position": [0, 0, 0], "children": [)" +
+                ObstacleObject("Wall", {0, 1, 0}, R"({"type": "BoxCollider", "size": [6, 2, 1]})") +
+                "]}",
+            3, 0.5f}),
     CaseName<ObstacleCase>);
 
 struct NonObstacleCase {
@@ -72,7 +96,8 @@ TEST_P(WalksStraightThrough, WhatIsNoObstacle) {
     NavGame game(NavScene(GetParam().object + ", " + AgentObject("Runner", kStart)));
     game.agent("Runner").SetDestination(kGoal);
     float widest = 0;
-    ASSERT_TRUE(game.WalkUntilArrived("Runner", 10, [&](Vector3 p) { widest = std::max(widest, std::abs(p.x)); }));
+    ASSERT_TRUE(game.WalkUntilArrived(
+        "Runner", 10, [&](Vector3 p) { widest = std::max(widest, std::abs(p.x)); }));
     EXPECT_LT(widest, 0.05f);
     EXPECT_LT(FlatDistance(game.Position("Runner"), kGoal), 0.1f);
 }
@@ -80,19 +105,30 @@ TEST_P(WalksStraightThrough, WhatIsNoObstacle) {
 INSTANTIATE_TEST_SUITE_P(
     Nav, WalksStraightThrough,
     testing::Values(
-        NonObstacleCase{"Trigger", ObstacleObject("Zone", {0, 1, 0}, R"({"type": "BoxCollider", "isTrigger": true, "size": [6, 2, 1]})")},
+        NonObstacleCase{
+            "Trigger",
+            ObstacleObject("Zone", {0, 1, 0},
+                           R"({"type": "BoxCollider", "isTrigger": true, "size": [6, 2, 1]})")},
         NonObstacleCase{"DynamicBody", R"({"name": "Crate", "position": [0, 1, 0], "components": [
             {"type": "Rigidbody", "useGravity": false}, {"type": "BoxCollider", "size": [6, 2, 1]}]})"},
-        NonObstacleCase{"ChildOfABody", R"({"name": "Cart", "position": [0, 1, 0], "components": [
+        NonObstacleCase{
+            "ChildOfABody",
+            R"({"name": "Cart", "position": [0, 1, 0], "components": [
             {"type": "Rigidbody", "isKinematic": true}], "children": [)" +
-            ObstacleObject("Load", {0, 0, 0}, R"({"type": "BoxCollider", "size": [6, 2, 1]})") + "]}"},
-        NonObstacleCase{"HighBar", ObstacleObject("Bar", {0, 2.5, 0}, R"({"type": "BoxCollider", "size": [6, 0.2, 1]})")},
-        NonObstacleCase{"HiddenObject", ObstacleObject("Wall", {0, 1, 0}, R"({"type": "BoxCollider", "size": [6, 2, 1]})",
-                                                       R"(, "active": false)")},
-        NonObstacleCase{"Plane", ObstacleObject("Floor", {0, 0, 0}, R"({"type": "PlaneCollider"})")}),
+                ObstacleObject("Load", {0, 0, 0}, R"({"type": "BoxCollider", "size": [6, 2, 1]})") +
+                "]}"},
+        NonObstacleCase{
+            "HighBar",
+            ObstacleObject("Bar", {0, 2.5, 0}, R"({"type": "BoxCollider", "size": [6, 0.2, 1]})")},
+        NonObstacleCase{
+            "HiddenObject",
+            ObstacleObject("Wall", {0, 1, 0}, R"({"type": "BoxCollider", "size": [6, 2, 1]})",
+                           R"(, "active": false)")},
+        NonObstacleCase{"Plane",
+                        ObstacleObject("Floor", {0, 0, 0}, R"({"type": "PlaneCollider"})")}),
     CaseName<NonObstacleCase>);
 
-// --- Destinations off the mesh --------------------------------------------------------------------
+// --- Destinations off the mesh -------------------------------------------------------------------
 
 struct OffMeshCase {
     const char* name;
@@ -103,8 +139,9 @@ class OffMeshDestination : public testing::TestWithParam<OffMeshCase> {};
 
 // A 2 m cube stands at (5, 1, -5); the area ends at +-10 m.
 TEST_P(OffMeshDestination, EndsAtTheNearestPointOfTheMesh) {
-    NavGame game(NavScene(ObstacleObject("Block", {5, 1, -5}, R"({"type": "BoxCollider", "size": [2, 2, 2]})") +
-                          ", " + AgentObject("Runner", {-3, 0, 3})));
+    NavGame game(NavScene(
+        ObstacleObject("Block", {5, 1, -5}, R"({"type": "BoxCollider", "size": [2, 2, 2]})") +
+        ", " + AgentObject("Runner", {-3, 0, 3})));
     Vector3 target = GetParam().target;
     Vector3 nearest = game.nav().NearestPoint(target);
     game.agent("Runner").SetDestination(target);
@@ -120,7 +157,8 @@ TEST_P(OffMeshDestination, EndsAtTheNearestPointOfTheMesh) {
 }
 
 TEST(OffMeshDestination, NearestPointsLieWhereExpected) {
-    NavGame game(NavScene(ObstacleObject("Block", {5, 1, -5}, R"({"type": "BoxCollider", "size": [2, 2, 2]})")));
+    NavGame game(NavScene(
+        ObstacleObject("Block", {5, 1, -5}, R"({"type": "BoxCollider", "size": [2, 2, 2]})")));
     Vector3 east = game.nav().NearestPoint({50, 0, 0});
     EXPECT_GT(east.x, kHalfArea - 1);
     EXPECT_LT(east.x, kHalfArea);
@@ -147,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(Nav, OffMeshDestination,
                                          OffMeshCase{"FarPastAnyPitch", {-1e30f, 2, 1e30f}}),
                          CaseName<OffMeshCase>);
 
-// --- Speed and turning ----------------------------------------------------------------------------
+// --- Speed and turning ---------------------------------------------------------------------------
 
 struct SpeedCase {
     float speed, acceleration;
@@ -157,7 +195,8 @@ class Speed : public testing::TestWithParam<SpeedCase> {};
 
 TEST_P(Speed, IsReachedAndNeverExceeded) {
     auto [speed, acceleration] = GetParam();
-    std::string fields = ", \"speed\": " + std::to_string(speed) + ", \"acceleration\": " + std::to_string(acceleration);
+    std::string fields = ", \"speed\": " + std::to_string(speed) +
+                         ", \"acceleration\": " + std::to_string(acceleration);
     NavGame game(NavScene(AgentObject("Runner", {-9, 0, 0}, fields)));
     game.agent("Runner").SetDestination({9, 0, 0});
     const float dt = float(HeadlessGame::kDt);
@@ -176,7 +215,8 @@ TEST_P(Speed, IsReachedAndNeverExceeded) {
         last = p;
     }
     // A whole second at cruising speed, once the agent has sped up (speed / acceleration).
-    std::size_t from = std::size_t(std::ceil(speed / acceleration / dt)) + 5, frames = std::size_t(1 / dt);
+    std::size_t from = std::size_t(std::ceil(speed / acceleration / dt)) + 5,
+                frames = std::size_t(1 / dt);
     ASSERT_GT(xs.size(), from + frames);
     EXPECT_NEAR(xs[from + frames] - xs[from], speed, speed * 0.03f);
 }
@@ -184,12 +224,14 @@ TEST_P(Speed, IsReachedAndNeverExceeded) {
 INSTANTIATE_TEST_SUITE_P(Nav, Speed,
                          testing::Values(SpeedCase{1.5f, 8}, SpeedCase{3.5f, 8}, SpeedCase{6, 20}));
 
-float Yaw(const Transform& t) { return std::atan2(t.forward().x, t.forward().z) * kRadToDeg; }
+float Yaw(const Transform& t) {
+    return std::atan2(t.forward().x, t.forward().z) * kRadToDeg;
+}
 
 TEST(Turning, FacesItsVelocityAtItsAngularSpeed) {
     NavGame game(NavScene(AgentObject("Runner", {0, 0, 0}, R"(, "angularSpeed": 90)")));
     Transform& t = game.Get("Runner").transform();
-    ASSERT_NEAR(Yaw(t), 0, 1e-3f);  // facing +z
+    ASSERT_NEAR(Yaw(t), 0, 1e-3f);                    // facing +z
     game.agent("Runner").SetDestination({-8, 0, 0});  // to its left: yaw -90
     float last = Yaw(t);
     for (int i = 0; i < 75; ++i) {
@@ -201,7 +243,7 @@ TEST(Turning, FacesItsVelocityAtItsAngularSpeed) {
     EXPECT_NEAR(t.up().y, 1, 1e-5f) << "stays upright";
 }
 
-// --- Moved by game code ---------------------------------------------------------------------------
+// --- Moved by game code --------------------------------------------------------------------------
 
 TEST(Moved, AnAgentPutElsewhereWalksOnFromThere) {
     NavGame game(NavScene(AgentObject("Runner", {-6, 0, 0})));

@@ -13,8 +13,8 @@ namespace {
 
 constexpr float kRadius = 0.3f;  // the controller's defaults
 constexpr float kSkin = 0.02f;
-constexpr float kSlack = 0.005f;          // m, how far past the skin a stop may land
-const Vector3 kStand{0, -0.004f, 0};      // gravity's part of one frame's move at rest
+constexpr float kSlack = 0.005f;      // m, how far past the skin a stop may land
+const Vector3 kStand{0, -0.004f, 0};  // gravity's part of one frame's move at rest
 
 // A walker with a child that carries a kinematic collider, as a rig's bone does.
 std::string Walker(Vector3 at) {

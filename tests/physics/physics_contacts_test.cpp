@@ -17,19 +17,20 @@ std::string GlidingBall(const std::string& extra = "") {
 std::string Gate(const std::string& name, float z, bool trigger, const std::string& tag = "Goal") {
     return R"({"name": ")" + name + R"(", "tag": ")" + tag + R"(", "position": [0, 1, )" +
            std::to_string(z) + R"(], "components": [{"type": "BoxCollider", "isTrigger": )" +
-           (trigger ? "true" : "false") +
-           R"(, "size": [2, 2, 0.5]}, {"type": "ContactProbe"}]})";
+           (trigger ? "true" : "false") + R"(, "size": [2, 2, 0.5]}, {"type": "ContactProbe"}]})";
 }
 
 TEST(Triggers, OneEnterPerOverlapOnBothSidesWithTheOthersTag) {
     PhysicsGame game({GlidingBall(), Gate("Goal", 2, true)});
     game.body("Ball").SetVelocity({0, 0, 5});
     game.Frames(40);  // through the trigger and 1.5 m past it
-    EXPECT_EQ(ContactProbe::texts(), (Strings{"Ball: Trigger Goal Goal", "Goal: Trigger Ball Untagged"}));
+    EXPECT_EQ(ContactProbe::texts(),
+              (Strings{"Ball: Trigger Goal Goal", "Goal: Trigger Ball Untagged"}));
     ContactProbe::journal().clear();
     game.body("Ball").SetVelocity({0, 0, -5});  // back through it: a second overlap
     game.Frames(40);
-    EXPECT_EQ(ContactProbe::texts(), (Strings{"Ball: Trigger Goal Goal", "Goal: Trigger Ball Untagged"}));
+    EXPECT_EQ(ContactProbe::texts(),
+              (Strings{"Ball: Trigger Goal Goal", "Goal: Trigger Ball Untagged"}));
     EXPECT_GT(game.position("Ball").z, -0.5f) << "a trigger does not stop the ball";
 }
 
@@ -72,12 +73,11 @@ TEST_P(StayingOnTheGround, BeginsOnce) {
 const std::string kBoxFloor = R"({"name": "Ground", "position": [0, -0.5, 0],
     "components": [{"type": "BoxCollider", "size": [100, 1, 100]}]})";
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StayingOnTheGround,
-    ::testing::Values(StayCase{"RestingOnAPlane", kGround, {}},
-                      StayCase{"RollingOnAPlane", kGround, {0, 0, 3}},
-                      StayCase{"RollingOnABox", kBoxFloor, {1, 0, 3}}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, StayingOnTheGround,
+                         ::testing::Values(StayCase{"RestingOnAPlane", kGround, {}},
+                                           StayCase{"RollingOnAPlane", kGround, {0, 0, 3}},
+                                           StayCase{"RollingOnABox", kBoxFloor, {1, 0, 3}}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Collisions, TheContactPointLiesOnTheTouchingFace) {
     PhysicsGame game({GlidingBall(), Gate("Wall", 2, false, "Untagged")});
@@ -99,11 +99,15 @@ TEST(Events, ComeInTheCreationOrderOfTheirColliders) {
     game.body("Second").SetVelocity({0, 0, 5});
     for (int i = 0; i < 40 && ContactProbe::journal().empty(); ++i) game.Frame();
     EXPECT_EQ(ContactProbe::texts(), (Strings{
-                                          "Ball: Trigger Far Goal", "Far: Trigger Ball Untagged",
-                                          "Ball: Trigger Near Goal", "Near: Trigger Ball Untagged",
-                                          "Second: Trigger Far Goal", "Far: Trigger Second Untagged",
-                                          "Second: Trigger Near Goal", "Near: Trigger Second Untagged",
-                                      }));
+                                         "Ball: Trigger Far Goal",
+                                         "Far: Trigger Ball Untagged",
+                                         "Ball: Trigger Near Goal",
+                                         "Near: Trigger Ball Untagged",
+                                         "Second: Trigger Far Goal",
+                                         "Far: Trigger Second Untagged",
+                                         "Second: Trigger Near Goal",
+                                         "Near: Trigger Second Untagged",
+                                     }));
 }
 
 // Which pairs report: a pair needs a dynamic side, or a trigger and a side that is not static.
@@ -119,13 +123,15 @@ class Pairs : public ::testing::TestWithParam<PairCase> {};
 
 TEST_P(Pairs, ReportOnlyWhereOneSideCanMove) {
     const PairCase& c = GetParam();
-    std::string mover = R"({"name": "Mover", "position": [0, 1, 0], "components": [)" +
-                        (*c.moverBody ? std::string(R"({"type": "Rigidbody")") + c.moverBody + "}, " : "") +
-                        R"({"type": "SphereCollider", "radius": 0.2}, {"type": "ContactProbe"}]})";
-    std::string target = R"({"name": "Target", "position": [0, 1, 2], "components": [)" +
-                         (*c.targetBody ? std::string(R"({"type": "Rigidbody")") + c.targetBody + "}, " : "") +
-                         R"({"type": "BoxCollider", "size": [1, 1, 1], "isTrigger": )" +
-                         (c.targetTrigger ? "true" : "false") + R"(}, {"type": "ContactProbe"}]})";
+    std::string mover =
+        R"({"name": "Mover", "position": [0, 1, 0], "components": [)" +
+        (*c.moverBody ? std::string(R"({"type": "Rigidbody")") + c.moverBody + "}, " : "") +
+        R"({"type": "SphereCollider", "radius": 0.2}, {"type": "ContactProbe"}]})";
+    std::string target =
+        R"({"name": "Target", "position": [0, 1, 2], "components": [)" +
+        (*c.targetBody ? std::string(R"({"type": "Rigidbody")") + c.targetBody + "}, " : "") +
+        R"({"type": "BoxCollider", "size": [1, 1, 1], "isTrigger": )" +
+        (c.targetTrigger ? "true" : "false") + R"(}, {"type": "ContactProbe"}]})";
     PhysicsGame game({mover, target});
     for (int i = 1; i <= 30; ++i) {
         game.Get("Mover").transform().SetPosition({0, 1, 0.1f * float(i)});
@@ -134,21 +140,28 @@ TEST_P(Pairs, ReportOnlyWhereOneSideCanMove) {
     EXPECT_EQ(ContactProbe::texts(), c.expected);
 }
 
-const Strings kMoverMeetsTrigger{"Mover: Trigger Target Untagged", "Target: Trigger Mover Untagged"};
+const Strings kMoverMeetsTrigger{"Mover: Trigger Target Untagged",
+                                 "Target: Trigger Mover Untagged"};
 const Strings kMoverMeetsSolid{"Mover: Collision Target", "Target: Collision Mover"};
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, Pairs,
-    ::testing::Values(
-        PairCase{"KinematicIntoStaticTrigger", R"(, "isKinematic": true)", true, "", kMoverMeetsTrigger},
-        PairCase{"KinematicIntoStaticSolid", R"(, "isKinematic": true)", false, "", {}},
-        PairCase{"KinematicIntoKinematicTrigger", R"(, "isKinematic": true)", true,
-                 R"(, "isKinematic": true)", kMoverMeetsTrigger},
-        PairCase{"KinematicIntoKinematicSolid", R"(, "isKinematic": true)", false,
-                 R"(, "isKinematic": true)", {}},
-        PairCase{"StaticIntoStaticTrigger", "", true, "", {}},
-        PairCase{"StaticIntoKinematicTrigger", "", true, R"(, "isKinematic": true)", kMoverMeetsTrigger},
-        PairCase{"DynamicIntoStaticSolid", R"(, "useGravity": false)", false, "", kMoverMeetsSolid}),
+    ::testing::Values(PairCase{"KinematicIntoStaticTrigger", R"(, "isKinematic": true)", true, "",
+                               kMoverMeetsTrigger},
+                      PairCase{
+                          "KinematicIntoStaticSolid", R"(, "isKinematic": true)", false, "", {}},
+                      PairCase{"KinematicIntoKinematicTrigger", R"(, "isKinematic": true)", true,
+                               R"(, "isKinematic": true)", kMoverMeetsTrigger},
+                      PairCase{"KinematicIntoKinematicSolid",
+                               R"(, "isKinematic": true)",
+                               false,
+                               R"(, "isKinematic": true)",
+                               {}},
+                      PairCase{"StaticIntoStaticTrigger", "", true, "", {}},
+                      PairCase{"StaticIntoKinematicTrigger", "", true, R"(, "isKinematic": true)",
+                               kMoverMeetsTrigger},
+                      PairCase{"DynamicIntoStaticSolid", R"(, "useGravity": false)", false, "",
+                               kMoverMeetsSolid}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Triggers, AnInactiveTriggerReportsNothingUntilShownAgain) {
@@ -161,10 +174,11 @@ TEST(Triggers, AnInactiveTriggerReportsNothingUntilShownAgain) {
     game.Frames(20);  // back to the trigger's middle
     game.Get("Goal").SetActive(true);
     game.Frame();
-    EXPECT_EQ(ContactProbe::texts(), (Strings{"Ball: Trigger Goal Goal", "Goal: Trigger Ball Untagged"}));
+    EXPECT_EQ(ContactProbe::texts(),
+              (Strings{"Ball: Trigger Goal Goal", "Goal: Trigger Ball Untagged"}));
 }
 
-// --- Continuous collision detection ---------------------------------------------------------------
+// --- Continuous collision detection --------------------------------------------------------------
 
 class FastBall : public ::testing::TestWithParam<bool> {};
 
@@ -180,7 +194,8 @@ TEST_P(FastBall, StopsAtAThinWallOnlyWhenContinuous) {
         EXPECT_LT(game.position("Ball").z, 5);
         EXPECT_EQ(ContactProbe::texts(), (Strings{"Ball: Collision Net", "Net: Collision Ball"}));
     } else {
-        EXPECT_GT(game.position("Ball").z, 5) << "the discrete ball tunnels: the test means something";
+        EXPECT_GT(game.position("Ball").z, 5)
+            << "the discrete ball tunnels: the test means something";
     }
 }
 

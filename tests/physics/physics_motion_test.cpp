@@ -17,7 +17,7 @@ namespace {
 constexpr float kDt = 0.02f;
 constexpr float kGravity = 9.81f;
 
-// --- Resting on the ground ------------------------------------------------------------------------
+// --- Resting on the ground -----------------------------------------------------------------------
 
 struct RestCase {
     const char* name;
@@ -43,20 +43,23 @@ INSTANTIATE_TEST_SUITE_P(
     Shapes, ShapesComeToRest,
     ::testing::Values(
         RestCase{"Ball", Body("", R"({"type": "SphereCollider", "radius": 0.11})"), 0.11f},
-        RestCase{"HalvedSphere", Body(R"(, "scale": [0.5, 0.5, 0.5])",
-                                      R"({"type": "SphereCollider", "radius": 0.5})"),
-                 0.25f},
+        RestCase{
+            "HalvedSphere",
+            Body(R"(, "scale": [0.5, 0.5, 0.5])", R"({"type": "SphereCollider", "radius": 0.5})"),
+            0.25f},
         RestCase{"TallBox", Body("", R"({"type": "BoxCollider", "size": [1, 2, 1]})"), 1.0f},
-        RestCase{"StretchedBox", Body(R"(, "scale": [2, 3, 2])",
-                                      R"({"type": "BoxCollider", "size": [0.5, 0.5, 0.5]})"),
-                 0.75f},
+        RestCase{
+            "StretchedBox",
+            Body(R"(, "scale": [2, 3, 2])", R"({"type": "BoxCollider", "size": [0.5, 0.5, 0.5]})"),
+            0.75f},
         RestCase{"BoxAboveItsOrigin",
                  Body("", R"({"type": "BoxCollider", "size": [1, 1, 1], "center": [0, 1, 0]})"),
                  -0.5f},
         RestCase{"StandingCapsule",
                  Body("", R"({"type": "CapsuleCollider", "radius": 0.3, "height": 2})"), 1.0f},
-        RestCase{"LyingCapsule", Body("", R"({"type": "CapsuleCollider", "radius": 0.3, )"
-                                          R"("height": 2, "direction": 0})"),
+        RestCase{"LyingCapsule",
+                 Body("", R"({"type": "CapsuleCollider", "radius": 0.3, )"
+                          R"("height": 2, "direction": 0})"),
                  0.3f}),
     [](const auto& p) { return std::string(p.param.name); });
 
@@ -71,7 +74,7 @@ TEST(Ground, APlaneCarriesItsObjectsPositionAndCenter) {
     }
 }
 
-// --- Forces ---------------------------------------------------------------------------------------
+// --- Forces --------------------------------------------------------------------------------------
 
 struct ForceCase {
     const char* name;
@@ -86,8 +89,9 @@ class ForceModes : public ::testing::TestWithParam<ForceCase> {};
 
 TEST_P(ForceModes, ChangeTheVelocityAsDocumented) {
     const ForceCase& c = GetParam();
-    PhysicsGame game({R"({"name": "Ball", "components": [{"type": "Rigidbody", "useGravity": false, "mass": )" +
-                      std::to_string(c.mass) + R"(}, {"type": "SphereCollider", "radius": 0.11}]})"});
+    PhysicsGame game(
+        {R"({"name": "Ball", "components": [{"type": "Rigidbody", "useGravity": false, "mass": )" +
+         std::to_string(c.mass) + R"(}, {"type": "SphereCollider", "radius": 0.11}]})"});
     if (c.built) game.Frame();
     Rigidbody& rb = game.body("Ball");
     rb.AddForce(c.force, c.mode);
@@ -103,17 +107,50 @@ TEST_P(ForceModes, ChangeTheVelocityAsDocumented) {
     EXPECT_NEAR((rb.velocity() - c.velocity).Length(), 0, 1e-4f) << "acts for one step only";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, ForceModes,
-    ::testing::Values(
-        ForceCase{"ImpulseGivesMomentum", ForceMode::Impulse, {0, 0, 0.45f * 20}, 0.45f, {0, 0, 20}, true},
-        ForceCase{"ImpulseBeforeTheBodyExists", ForceMode::Impulse, {0, 0, 0.45f * 20}, 0.45f, {0, 0, 20}, false},
-        ForceCase{"VelocityChangeIgnoresMass", ForceMode::VelocityChange, {3, 0, -1}, 5, {3, 0, -1}, true},
-        ForceCase{"VelocityChangeBeforeTheBodyExists", ForceMode::VelocityChange, {3, 0, -1}, 5, {3, 0, -1}, false},
-        ForceCase{"ForceOverOneStep", ForceMode::Force, {0, 9, 0}, 0.45f, {0, 9 / 0.45f * kDt, 0}, true},
-        ForceCase{"ForceBeforeTheBodyExists", ForceMode::Force, {0, 9, 0}, 0.45f, {0, 9 / 0.45f * kDt, 0}, false},
-        ForceCase{"AccelerationIgnoresMass", ForceMode::Acceleration, {10, 0, 0}, 7, {10 * kDt, 0, 0}, true}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Modes, ForceModes,
+                         ::testing::Values(ForceCase{"ImpulseGivesMomentum",
+                                                     ForceMode::Impulse,
+                                                     {0, 0, 0.45f * 20},
+                                                     0.45f,
+                                                     {0, 0, 20},
+                                                     true},
+                                           ForceCase{"ImpulseBeforeTheBodyExists",
+                                                     ForceMode::Impulse,
+                                                     {0, 0, 0.45f * 20},
+                                                     0.45f,
+                                                     {0, 0, 20},
+                                                     false},
+                                           ForceCase{"VelocityChangeIgnoresMass",
+                                                     ForceMode::VelocityChange,
+                                                     {3, 0, -1},
+                                                     5,
+                                                     {3, 0, -1},
+                                                     true},
+                                           ForceCase{"VelocityChangeBeforeTheBodyExists",
+                                                     ForceMode::VelocityChange,
+                                                     {3, 0, -1},
+                                                     5,
+                                                     {3, 0, -1},
+                                                     false},
+                                           ForceCase{"ForceOverOneStep",
+                                                     ForceMode::Force,
+                                                     {0, 9, 0},
+                                                     0.45f,
+                                                     {0, 9 / 0.45f * kDt, 0},
+                                                     true},
+                                           ForceCase{"ForceBeforeTheBodyExists",
+                                                     ForceMode::Force,
+                                                     {0, 9, 0},
+                                                     0.45f,
+                                                     {0, 9 / 0.45f * kDt, 0},
+                                                     false},
+                                           ForceCase{"AccelerationIgnoresMass",
+                                                     ForceMode::Acceleration,
+                                                     {10, 0, 0},
+                                                     7,
+                                                     {10 * kDt, 0, 0},
+                                                     true}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(ForceModes, AccumulateUntilTheStep) {
     PhysicsGame game({Ball({0, 5, 0}, R"(, "useGravity": false)")});
@@ -159,7 +196,7 @@ TEST(ForceTrace, OneLinePerCallWithTrimmedNumbers) {
                              }));
 }
 
-// --- Non-finite numbers ---------------------------------------------------------------------------
+// --- Non-finite numbers --------------------------------------------------------------------------
 
 struct NonFiniteCase {
     const char* name;
@@ -177,13 +214,16 @@ class NonFinite : public ::testing::TestWithParam<NonFiniteCase> {};
 TEST_P(NonFinite, IsDroppedWithOneWarningAndNeverReachesTheBody) {
     const NonFiniteCase& c = GetParam();
     PhysicsGame game({kGround, R"({"name": "Ball", "position": [0, 0.11, 0], "components": [
-        {"type": "Rigidbody", "mass": )" + std::to_string(c.mass) + R"(},
+        {"type": "Rigidbody", "mass": )" +
+                                   std::to_string(c.mass) + R"(},
         {"type": "SphereCollider", "radius": 0.11}]})"});
     if (c.built) game.Frame();
     Rigidbody& rb = game.body("Ball");
     for (int i = 0; i < c.repeats; ++i) {
-        if (c.mode) rb.AddForce(c.value, *c.mode);
-        else rb.SetVelocity(c.value);
+        if (c.mode)
+            rb.AddForce(c.value, *c.mode);
+        else
+            rb.SetVelocity(c.value);
     }
     game.Frames(3);
     EXPECT_TRUE(IsFinite(rb.velocity()));
@@ -197,34 +237,74 @@ constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 INSTANTIATE_TEST_SUITE_P(
     Values, NonFinite,
     ::testing::Values(
-        NonFiniteCase{"InfiniteImpulse", ForceMode::Impulse, {-kInf, kInf, 909.091f}, 60, true, 1,
+        NonFiniteCase{"InfiniteImpulse",
+                      ForceMode::Impulse,
+                      {-kInf, kInf, 909.091f},
+                      60,
+                      true,
+                      1,
                       "Rigidbody of 'Ball': dropped the Impulse (-inf, inf, 909.091): not finite"},
-        NonFiniteCase{"NaNImpulseBeforeTheBodyExists", ForceMode::Impulse, {kNaN, 0, 0}, 60,
-                      false, 1, "Rigidbody of 'Ball': dropped the Impulse (nan, 0, 0): not finite"},
-        NonFiniteCase{"NaNVelocityChange", ForceMode::VelocityChange, {0, 0, kNaN}, 1, true, 1,
+        NonFiniteCase{"NaNImpulseBeforeTheBodyExists",
+                      ForceMode::Impulse,
+                      {kNaN, 0, 0},
+                      60,
+                      false,
+                      1,
+                      "Rigidbody of 'Ball': dropped the Impulse (nan, 0, 0): not finite"},
+        NonFiniteCase{"NaNVelocityChange",
+                      ForceMode::VelocityChange,
+                      {0, 0, kNaN},
+                      1,
+                      true,
+                      1,
                       "Rigidbody of 'Ball': dropped the VelocityChange (0, 0, nan): not finite"},
-        NonFiniteCase{"InfiniteForce", ForceMode::Force, {0, kInf, 0}, 1, true, 1,
+        NonFiniteCase{"InfiniteForce",
+                      ForceMode::Force,
+                      {0, kInf, 0},
+                      1,
+                      true,
+                      1,
                       "Rigidbody of 'Ball': dropped the Force (0, inf, 0): not finite"},
-        NonFiniteCase{"InfiniteAcceleration", ForceMode::Acceleration, {0, 0, -kInf}, 1, false, 1,
+        NonFiniteCase{"InfiniteAcceleration",
+                      ForceMode::Acceleration,
+                      {0, 0, -kInf},
+                      1,
+                      false,
+                      1,
                       "Rigidbody of 'Ball': dropped the Acceleration (0, 0, -inf): not finite"},
-        NonFiniteCase{"NaNVelocity", std::nullopt, {kNaN, kNaN, kNaN}, 1, true, 1,
+        NonFiniteCase{"NaNVelocity",
+                      std::nullopt,
+                      {kNaN, kNaN, kNaN},
+                      1,
+                      true,
+                      1,
                       "Rigidbody of 'Ball': dropped the velocity (nan, nan, nan): not finite"},
-        NonFiniteCase{"ImpulseOverflowingALightBodysVelocity", ForceMode::Impulse, {3e38f, 0, 0},
-                      1e-3f, true, 1,
+        NonFiniteCase{"ImpulseOverflowingALightBodysVelocity",
+                      ForceMode::Impulse,
+                      {3e38f, 0, 0},
+                      1e-3f,
+                      true,
+                      1,
                       "Rigidbody of 'Ball': dropped the Impulse (3e+38, 0, 0): what it leads to is "
                       "not finite"},
-        NonFiniteCase{"ForcesOverflowingTheirSum", ForceMode::Force, {0, 0, 3e38f}, 1, true, 2,
+        NonFiniteCase{"ForcesOverflowingTheirSum",
+                      ForceMode::Force,
+                      {0, 0, 3e38f},
+                      1,
+                      true,
+                      2,
                       "Rigidbody of 'Ball': dropped the Force (0, 0, 3e+38): what it leads to is "
                       "not finite"}),
     [](const auto& p) { return std::string(p.param.name); });
 
-// --- Drag -----------------------------------------------------------------------------------------
+// --- Drag ----------------------------------------------------------------------------------------
 
 class Drag : public ::testing::TestWithParam<float> {};
 
 TEST_P(Drag, DividesTheVelocityByOnePlusDragTimesTheStepEachStep) {
     float drag = GetParam();
-    PhysicsGame game({Ball({0, 5, 0}, R"(, "useGravity": false, "drag": )" + std::to_string(drag))});
+    PhysicsGame game(
+        {Ball({0, 5, 0}, R"(, "useGravity": false, "drag": )" + std::to_string(drag))});
     Rigidbody& rb = game.body("Ball");
     rb.SetVelocity({0, 0, 10});
     float expected = 10;
@@ -347,7 +427,7 @@ TEST(Kinematic, PushesADynamicBodyInItsWay) {
     EXPECT_GT(game.position("Ball").z, game.position("Pusher").z);
 }
 
-// --- Game code moving bodies ----------------------------------------------------------------------
+// --- Game code moving bodies ---------------------------------------------------------------------
 
 const std::string kShelf = R"({"name": "Shelf", "position": [0, 0, 0],
     "components": [{"type": "BoxCollider", "size": [1, 0.2, 1]}]})";
@@ -357,7 +437,8 @@ class MovedShelf : public ::testing::TestWithParam<int> {};
 // The ball rests on a static shelf (awake, or asleep after a few seconds); game code moves the
 // shelf under another ball: the first falls, the second lands on it.
 TEST_P(MovedShelf, IsFollowedByPhysics) {
-    PhysicsGame game({kShelf, Ball({0, 0.5f, 0}), Ball({5, 3, 0}, R"(, "useGravity": false)", "Other")});
+    PhysicsGame game(
+        {kShelf, Ball({0, 0.5f, 0}), Ball({5, 3, 0}, R"(, "useGravity": false)", "Other")});
     game.Frames(GetParam());
     ASSERT_NEAR(game.position("Ball").y, 0.21f, 0.01f);
     game.Get("Shelf").transform().SetPosition({5, 0, 0});
@@ -374,7 +455,8 @@ class MovedParent : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(MovedParent, CarriesTheBodyOfItsChild) {
     PhysicsGame game({Ball({0, 0.5f, 0}), R"({"name": "Carrier", "children": [
-        {"name": "Shelf", "components": [)" + std::string(GetParam()) + R"(
+        {"name": "Shelf", "components": [)" + std::string(GetParam()) +
+                                              R"(
             {"type": "BoxCollider", "size": [1, 0.2, 1]}]}]})"});
     game.Frames(50);
     ASSERT_NEAR(game.position("Ball").y, 0.21f, 0.01f);
@@ -411,7 +493,7 @@ TEST(GameMoves, DynamicChildrenAreWrittenInWorldSpaceUnderAMovingParent) {
     EXPECT_NEAR(game.position("Child").x, 2, 1e-4f);
 }
 
-// --- Inactive and destroyed objects ---------------------------------------------------------------
+// --- Inactive and destroyed objects --------------------------------------------------------------
 
 TEST(Inactive, AnObjectLeavesTheWorldAndComesBackAtRest) {
     PhysicsGame game({kGround, Ball({0, 5, 0})});
@@ -453,7 +535,7 @@ TEST(Destroyed, AnObjectsBodyIsGoneAtTheEndOfTheFrame) {
     EXPECT_NEAR(game.position("Other").y, 0.11f, 0.01f);
 }
 
-// --- Velocities before the body exists ------------------------------------------------------------
+// --- Velocities before the body exists -----------------------------------------------------------
 
 TEST(Pending, VelocitySetBeforeTheFirstStepIsKept) {
     PhysicsGame game({Ball({0, 5, 0}, R"(, "useGravity": false)")});
@@ -466,12 +548,13 @@ TEST(Pending, VelocitySetBeforeTheFirstStepIsKept) {
     EXPECT_NEAR(game.position("Ball").z, 5 * kDt, 1e-6f);
 }
 
-// --- Determinism ----------------------------------------------------------------------------------
+// --- Determinism ---------------------------------------------------------------------------------
 
 // A ball kicked into a small wall of boxes, with a kinematic sweeper and a trigger: the same run
 // twice gives the same bits.
 std::vector<Vector3> KickIntoBoxes() {
-    std::vector<std::string> objects = {kGround, Ball({0, 0.11f, 0}, R"(, "continuous": true, "drag": 0.2)")};
+    std::vector<std::string> objects = {
+        kGround, Ball({0, 0.11f, 0}, R"(, "continuous": true, "drag": 0.2)")};
     for (int i = 0; i < 6; ++i)
         objects.push_back(R"({"name": "Box)" + std::to_string(i) + R"(", "position": )" +
                           Vec({float(i % 3) * 0.45f - 0.45f, 0.2f + float(i / 3) * 0.41f, 6}) +

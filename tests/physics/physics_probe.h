@@ -20,7 +20,8 @@ class ContactProbe : public Component {
 public:
     static const TypeInfo& Type() {
         static const TypeInfo type =
-            TypeBuilder<ContactProbe>("ContactProbe", "Notes the contact calls it receives.").Build();
+            TypeBuilder<ContactProbe>("ContactProbe", "Notes the contact calls it receives.")
+                .Build();
         return type;
     }
     struct Note {
@@ -73,7 +74,8 @@ inline std::string Vec(Vector3 v) {
     return s.append(std::to_string(v.z)).append("]");
 }
 
-inline const std::string kGround = R"({"name": "Ground", "components": [{"type": "PlaneCollider"}]})";
+inline const std::string kGround =
+    R"({"name": "Ground", "components": [{"type": "PlaneCollider"}]})";
 
 // A ball of the game's size at `position`; `rigidbody` adds fields to its Rigidbody.
 inline std::string Ball(Vector3 position, const std::string& rigidbody = "",

@@ -58,19 +58,18 @@ TEST_P(PhysicsUnits, AreNamedOnTheField) {
     EXPECT_EQ(field->unit, GetParam().unit) << type.name << "." << GetParam().field;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fields, PhysicsUnits,
-    ::testing::Values(UnitCase{&Rigidbody::Type, "mass", "kg"},
-                      UnitCase{&Rigidbody::Type, "drag", "1/s"},
-                      UnitCase{&Rigidbody::Type, "angularDrag", "1/s"},
-                      UnitCase{&SphereCollider::Type, "center", "m"},
-                      UnitCase{&SphereCollider::Type, "radius", "m"},
-                      UnitCase{&BoxCollider::Type, "center", "m"},
-                      UnitCase{&BoxCollider::Type, "size", "m"},
-                      UnitCase{&CapsuleCollider::Type, "center", "m"},
-                      UnitCase{&CapsuleCollider::Type, "radius", "m"},
-                      UnitCase{&CapsuleCollider::Type, "height", "m"},
-                      UnitCase{&PlaneCollider::Type, "center", "m"}));
+INSTANTIATE_TEST_SUITE_P(Fields, PhysicsUnits,
+                         ::testing::Values(UnitCase{&Rigidbody::Type, "mass", "kg"},
+                                           UnitCase{&Rigidbody::Type, "drag", "1/s"},
+                                           UnitCase{&Rigidbody::Type, "angularDrag", "1/s"},
+                                           UnitCase{&SphereCollider::Type, "center", "m"},
+                                           UnitCase{&SphereCollider::Type, "radius", "m"},
+                                           UnitCase{&BoxCollider::Type, "center", "m"},
+                                           UnitCase{&BoxCollider::Type, "size", "m"},
+                                           UnitCase{&CapsuleCollider::Type, "center", "m"},
+                                           UnitCase{&CapsuleCollider::Type, "radius", "m"},
+                                           UnitCase{&CapsuleCollider::Type, "height", "m"},
+                                           UnitCase{&PlaneCollider::Type, "center", "m"}));
 
 }  // namespace
 }  // namespace fg::test

@@ -80,10 +80,18 @@ InputFrame Finger(Vector2 p, TouchPhase phase, bool held) {
 }
 }  // namespace
 
-InputFrame FingerDown(Vector2 p) { return Finger(p, TouchPhase::Began, true); }
-InputFrame FingerMove(Vector2 p) { return Finger(p, TouchPhase::Moved, true); }
-InputFrame FingerUp(Vector2 p) { return Finger(p, TouchPhase::Ended, false); }
-InputFrame FingerHeld(Vector2 p) { return Finger(p, TouchPhase::Stationary, true); }
+InputFrame FingerDown(Vector2 p) {
+    return Finger(p, TouchPhase::Began, true);
+}
+InputFrame FingerMove(Vector2 p) {
+    return Finger(p, TouchPhase::Moved, true);
+}
+InputFrame FingerUp(Vector2 p) {
+    return Finger(p, TouchPhase::Ended, false);
+}
+InputFrame FingerHeld(Vector2 p) {
+    return Finger(p, TouchPhase::Stationary, true);
+}
 
 InputFrame MouseDown(Vector2 p) {
     InputFrame f;

@@ -34,7 +34,7 @@ struct GameSetup {
     std::map<std::string, std::string> files;
     const TypeRegistry* types = nullptr;  // null: every engine and game type
     int launchScene = 0;
-    std::string trace;                    // "forces,calls"
+    std::string trace;  // "forces,calls"
 };
 
 class HeadlessGame {
@@ -45,7 +45,9 @@ public:
 
     static constexpr double kDt = 0.02;  // one physics step per frame
 
-    void Frame(const InputFrame& input = {}, double dt = kDt) { mSession->engine().Frame(dt, input); }
+    void Frame(const InputFrame& input = {}, double dt = kDt) {
+        mSession->engine().Frame(dt, input);
+    }
     void Frames(int n, double dt = kDt) {
         for (int i = 0; i < n; ++i) Frame({}, dt);
     }

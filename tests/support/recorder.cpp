@@ -8,12 +8,13 @@ const Operation<Recorder> Recorder::kPing{"Ping", &Recorder::Ping};
 const Operation<Recorder> Recorder::kPong{"Pong", &Recorder::Pong};
 
 const TypeInfo& Recorder::Type() {
-    static const TypeInfo type = TypeBuilder<Recorder>("Recorder", "A recording fake for tests.")
-                                     .Field("label", &Recorder::label, "prefix of its journal lines")
-                                     .Field("recordSteps", &Recorder::recordSteps, "record FixedUpdate and Update")
-                                     .Operation(kPing)
-                                     .Operation(kPong)
-                                     .Build();
+    static const TypeInfo type =
+        TypeBuilder<Recorder>("Recorder", "A recording fake for tests.")
+            .Field("label", &Recorder::label, "prefix of its journal lines")
+            .Field("recordSteps", &Recorder::recordSteps, "record FixedUpdate and Update")
+            .Operation(kPing)
+            .Operation(kPong)
+            .Build();
     return type;
 }
 

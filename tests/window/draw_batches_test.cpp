@@ -1,8 +1,8 @@
 // How the window submits a draw list: batches by pass and mesh in drawing order, nearest first,
 // the tessellation by size on screen, and what each instance carries.
-#include <gtest/gtest.h>
-
 #include "engine/render/draw_batches.h"
+
+#include <gtest/gtest.h>
 
 namespace fg::test {
 namespace {
@@ -11,7 +11,8 @@ namespace {
 // view, a metre at a metre's depth is 831 pixels.
 constexpr float kViewHeight = 960;
 
-DrawItem Item(Shape shape, Material material, Vector3 at, float size, Color color = palette::kOther) {
+DrawItem Item(Shape shape, Material material, Vector3 at, float size,
+              Color color = palette::kOther) {
     DrawItem item;
     item.shape = shape;
     item.material = material;
@@ -49,9 +50,9 @@ TEST(DrawBatches, OneBatchPerPassAndMeshInDrawingOrder) {
         int count;
     };
     const Expect expected[] = {
-        {Pass::Plain, MeshId::Box, 2},          {Pass::Plain, MeshId::SphereCoarse, 2},
-        {Pass::Ball, MeshId::SphereFine, 1},    {Pass::Net, MeshId::Box, 1},
-        {Pass::Pitch, MeshId::Square, 1},       {Pass::Shadow, MeshId::Square, 2},
+        {Pass::Plain, MeshId::Box, 2},       {Pass::Plain, MeshId::SphereCoarse, 2},
+        {Pass::Ball, MeshId::SphereFine, 1}, {Pass::Net, MeshId::Box, 1},
+        {Pass::Pitch, MeshId::Square, 1},    {Pass::Shadow, MeshId::Square, 2},
     };
     ASSERT_EQ(out.batches.size(), std::size(expected));
     int first = 0;
@@ -68,7 +69,8 @@ TEST(DrawBatches, OneBatchPerPassAndMeshInDrawingOrder) {
 
 TEST(DrawBatches, TheNearestComeFirstWithinABatch) {
     DrawList list = ListAlongZ();
-    list.items = {Item(Shape::Box, Material::Plain, {0, 0, 30}, 1), Item(Shape::Box, Material::Plain, {0, 0, 5}, 1),
+    list.items = {Item(Shape::Box, Material::Plain, {0, 0, 30}, 1),
+                  Item(Shape::Box, Material::Plain, {0, 0, 5}, 1),
                   Item(Shape::Box, Material::Plain, {0, 0, 12}, 1)};
     BatchBuilder builder;
     const DrawBatches& out = builder.Build(list, kViewHeight);
@@ -98,7 +100,8 @@ TEST(DrawBatches, SpheresAndCylindersTakeTheirTessellationBySizeOnScreen) {
     EXPECT_EQ(meshOf(Item(Shape::Sphere, Material::Plain, {0, 0, 5}, 0.1f)), MeshId::SphereMedium);
     EXPECT_EQ(meshOf(Item(Shape::Sphere, Material::Ball, {0, 0, 5}, 0.5f)), MeshId::SphereFine);
     // Round the camera's eye or behind it: the finest.
-    EXPECT_EQ(meshOf(Item(Shape::Sphere, Material::Plain, {0, 0, 0.05f}, 0.1f)), MeshId::SphereFine);
+    EXPECT_EQ(meshOf(Item(Shape::Sphere, Material::Plain, {0, 0, 0.05f}, 0.1f)),
+              MeshId::SphereFine);
     // A cylinder's size is its radius, not its length.
     DrawItem limb = Item(Shape::Cylinder, Material::Plain, {0, 0, 20}, 1);
     limb.model = Mat4::Translation({0, 0, 20}) * Mat4::Scale({0.1f, 3, 0.1f});
@@ -108,18 +111,20 @@ TEST(DrawBatches, SpheresAndCylindersTakeTheirTessellationBySizeOnScreen) {
 TEST(DrawBatches, InstancesCarryTheModelItsNormalMatrixAndTheColour) {
     DrawList list = ListAlongZ();
     DrawItem item = Item(Shape::Box, Material::Plain, {1, 2, 3}, 1, palette::kKeeper);
-    item.model = Mat4::Translation({1, 2, 3}) * Mat4::Rotation(Quaternion::AngleAxis(30, {0, 1, 0})) *
-                 Mat4::Scale({2, 0.5f, 1});
+    item.model = Mat4::Translation({1, 2, 3}) *
+                 Mat4::Rotation(Quaternion::AngleAxis(30, {0, 1, 0})) * Mat4::Scale({2, 0.5f, 1});
     list.items = {item};
     BatchBuilder builder;
     const Instance& in = builder.Build(list, kViewHeight).instances.at(0);
     EXPECT_EQ(in.model, item.model.m);
-    EXPECT_EQ(in.color, (std::array<float, 4>{palette::kKeeper.r, palette::kKeeper.g, palette::kKeeper.b, 1}));
+    EXPECT_EQ(in.color, (std::array<float, 4>{palette::kKeeper.r, palette::kKeeper.g,
+                                              palette::kKeeper.b, 1}));
     // The normal matrix is the inverse transpose: its columns against the model's are the identity.
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) {
             float dot = 0;
-            for (int k = 0; k < 3; ++k) dot += in.normal[std::size_t(3 * i + k)] * item.model.at(k, j);
+            for (int k = 0; k < 3; ++k)
+                dot += in.normal[std::size_t(3 * i + k)] * item.model.at(k, j);
             EXPECT_NEAR(dot, i == j ? 1 : 0, 1e-5f) << i << "," << j;
         }
 }

@@ -1,9 +1,10 @@
 // What the window draws of a scene: which colliders, in which look, the shadows and the camera.
+#include "engine/render/draw_list.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "engine/render/draw_list.h"
 #include "tests/support/headless.h"
 
 namespace fg::test {
@@ -34,7 +35,9 @@ const char* kScene = R"({"objects": [
 ]})";
 
 // The world position of a unit shape's centre.
-Vector3 Centre(const DrawItem& item) { return item.model.Project({0, 0, 0}); }
+Vector3 Centre(const DrawItem& item) {
+    return item.model.Project({0, 0, 0});
+}
 
 const DrawItem* ItemAt(const DrawList& list, Vector3 p) {
     for (const DrawItem& item : list.items)
@@ -87,7 +90,9 @@ TEST(DrawList, ShapesTakeTheirSizeScaleAndAxis) {
     const DrawList& list = builder.Build(game.world());
     // Where a point of the unit shape lands, as an offset from the shape's centre (shapes are
     // symmetric, so only its size per axis counts).
-    struct { Vector3 centre, unitPoint, offset; } cases[] = {
+    struct {
+        Vector3 centre, unitPoint, offset;
+    } cases[] = {
         // The unit box's corner lands at half the collider size, times the object's scale.
         {{9, 1, 9}, {0.5f, 0.5f, 0.5f}, {1, 1, 1}},
         // The capsule lies along x: its cylinder's end (local y 0.5) is half the height less
@@ -151,7 +156,8 @@ TEST(DrawList, WithoutACameraComponentAFollowObjectOrTheDefaultViewIsUsed) {
     EXPECT_FLOAT_EQ(list.camera.fovY, 60);
     EXPECT_LT(list.camera.forward.y, 0);  // unrotated: along +z, looking down
 
-    HeadlessGame none(R"({"objects": [{"name": "Ball", "components": [{"type": "SphereCollider"}]}]})");
+    HeadlessGame none(
+        R"({"objects": [{"name": "Ball", "components": [{"type": "SphereCollider"}]}]})");
     DrawListBuilder other;
     EXPECT_FALSE(other.Build(none.world()).hasCamera);
 }

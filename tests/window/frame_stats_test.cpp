@@ -1,9 +1,9 @@
 // The summary of `play --stats`: frames per second, median, 99th percentile.
+#include "engine/window/frame_stats.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "engine/window/frame_stats.h"
 
 namespace fg {
 namespace {
@@ -17,7 +17,8 @@ TEST(FrameStats, SummarisesFrameTimes) {
     std::vector<double> hundred(99, 0.010);
     hundred.push_back(0.050);  // one slow frame in a hundred: the 99th percentile is still 10 ms
     std::vector<double> three(97, 0.010);
-    for (double slow : {0.040, 0.020, 0.030}) three.push_back(slow);  // the 99th is the second slowest
+    for (double slow : {0.040, 0.020, 0.030})
+        three.push_back(slow);  // the 99th is the second slowest
     Case cases[] = {
         {"none", {}, 0, 0, 0, 0},
         {"one", {0.02}, 50, 20, 20, 20},

@@ -1,4 +1,6 @@
 // The window's mouse, fingers and keys as the game sees them, frame by frame.
+#include "engine/window/input_mapper.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -6,18 +8,21 @@
 #include <string>
 #include <vector>
 
-#include "engine/window/input_mapper.h"
-
 namespace fg {
 namespace {
 
 const char* PhaseName(TouchPhase p) {
     switch (p) {
-        case TouchPhase::Began: return "Began";
-        case TouchPhase::Moved: return "Moved";
-        case TouchPhase::Stationary: return "Stationary";
-        case TouchPhase::Ended: return "Ended";
-        case TouchPhase::Canceled: return "Canceled";
+        case TouchPhase::Began:
+            return "Began";
+        case TouchPhase::Moved:
+            return "Moved";
+        case TouchPhase::Stationary:
+            return "Stationary";
+        case TouchPhase::Ended:
+            return "Ended";
+        case TouchPhase::Canceled:
+            return "Canceled";
     }
     return "?";
 }
@@ -27,7 +32,8 @@ std::string Describe(const InputFrame& f) {
     std::ostringstream s;
     const char* sep = "";
     for (const Touch& t : f.touches) {
-        s << sep << 't' << t.fingerId << ' ' << PhaseName(t.phase) << ' ' << t.position.x << ',' << t.position.y;
+        s << sep << 't' << t.fingerId << ' ' << PhaseName(t.phase) << ' ' << t.position.x << ','
+          << t.position.y;
         sep = "; ";
     }
     for (const PointerEvent& e : f.pointerEvents) {
@@ -69,45 +75,97 @@ TEST_P(MapperFrames, ReportOnePhasePerFingerPerFrame) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fingers, MapperFrames,
-    ::testing::Values(
-        MapperCase{"a swipe: press, hold, moves, release",
-                   {{[](InputMapper& m) { m.MouseDown({270, 480}); }, "t0 Began 540,960; down 540,960"},
-                    {kNothing, "t0 Stationary 540,960"},
-                    {[](InputMapper& m) { m.MouseMove({270, 380}); m.MouseMove({270, 280}); }, "t0 Moved 540,1360"},
-                    {kNothing, "t0 Stationary 540,1360"},
-                    {[](InputMapper& m) { m.MouseUp({270, 280}); }, "t0 Ended 540,1360; up 540,1360"},
-                    {kNothing, ""}}},
-        MapperCase{"a click within one frame takes two",
-                   {{[](InputMapper& m) { m.MouseDown({100, 900}); m.MouseUp({100, 900}); },
-                     "t0 Began 200,120; down 200,120"},
-                    {kNothing, "t0 Ended 200,120; up 200,120"},
-                    {kNothing, ""}}},
-        MapperCase{"moves between the press and the next frame are a move",
-                   {{[](InputMapper& m) { m.MouseDown({270, 480}); m.MouseMove({280, 470}); },
-                     "t0 Began 540,960; down 540,960"},
-                    {kNothing, "t0 Moved 560,980"},
-                    {[](InputMapper& m) { m.MouseMove({290, 460}); m.MouseUp({300, 450}); },
-                     "t0 Ended 600,1020; up 600,1020"}}},
-        MapperCase{"hovering without the button reports no finger",
-                   {{[](InputMapper& m) { m.MouseMove({10, 10}); }, ""},
-                    {[](InputMapper& m) { m.MouseUp({10, 10}); }, ""}}},
-        MapperCase{"mouse events made from a touch screen are the pointer alone",
-                   {{[](InputMapper& m) { m.MouseDown({270, 480}, true); }, "down 540,960"},
-                    {[](InputMapper& m) { m.MouseMove({270, 470}, true); }, ""},
-                    {[](InputMapper& m) { m.MouseUp({270, 470}, true); }, "up 540,980"}}},
-        MapperCase{"real fingers are touches with the smallest free id",
-                   {{[](InputMapper& m) { m.FingerDown(77, {270, 480}); }, "t0 Began 540,960"},
-                    {[](InputMapper& m) { m.FingerDown(78, {100, 100}); m.FingerMove(77, {270, 470}); },
-                     "t0 Moved 540,980; t1 Began 200,1720"},
-                    {[](InputMapper& m) { m.FingerUp(77, {270, 470}); }, "t0 Ended 540,980; t1 Stationary 200,1720"},
-                    {[](InputMapper& m) { m.FingerDown(79, {0, 960}); }, "t1 Stationary 200,1720; t0 Began 0,0"},
-                    {[](InputMapper& m) { m.FingerUp(78, {100, 100}); m.FingerUp(79, {0, 960}); },
-                     "t1 Ended 200,1720; t0 Ended 0,0"},
-                    {kNothing, ""}}},
-        MapperCase{"losing the focus lets the finger go",
-                   {{[](InputMapper& m) { m.MouseDown({270, 480}); }, "t0 Began 540,960; down 540,960"},
-                    {[](InputMapper& m) { m.ReleaseAll(); }, "t0 Ended 540,960; up 540,960"},
-                    {[](InputMapper& m) { m.ReleaseAll(); }, ""}}}),
+    ::testing::Values(MapperCase{"a swipe: press, hold, moves, release",
+                                 {{[](InputMapper& m) {
+                                       m.MouseDown({270, 480});
+                                   },
+                                   "t0 Began 540,960; down 540,960"},
+                                  {kNothing, "t0 Stationary 540,960"},
+                                  {[](InputMapper& m) {
+                                       m.MouseMove({270, 380});
+                                       m.MouseMove({270, 280});
+                                   },
+                                   "t0 Moved 540,1360"},
+                                  {kNothing, "t0 Stationary 540,1360"},
+                                  {[](InputMapper& m) {
+                                       m.MouseUp({270, 280});
+                                   },
+                                   "t0 Ended 540,1360; up 540,1360"},
+                                  {kNothing, ""}}},
+                      MapperCase{"a click within one frame takes two",
+                                 {{[](InputMapper& m) {
+                                       m.MouseDown({100, 900});
+                                       m.MouseUp({100, 900});
+                                   },
+                                   "t0 Began 200,120; down 200,120"},
+                                  {kNothing, "t0 Ended 200,120; up 200,120"},
+                                  {kNothing, ""}}},
+                      MapperCase{"moves between the press and the next frame are a move",
+                                 {{[](InputMapper& m) {
+                                       m.MouseDown({270, 480});
+                                       m.MouseMove({280, 470});
+                                   },
+                                   "t0 Began 540,960; down 540,960"},
+                                  {kNothing, "t0 Moved 560,980"},
+                                  {[](InputMapper& m) {
+                                       m.MouseMove({290, 460});
+                                       m.MouseUp({300, 450});
+                                   },
+                                   "t0 Ended 600,1020; up 600,1020"}}},
+                      MapperCase{"hovering without the button reports no finger",
+                                 {{[](InputMapper& m) {
+                                       m.MouseMove({10, 10});
+                                   },
+                                   ""},
+                                  {[](InputMapper& m) {
+                                       m.MouseUp({10, 10});
+                                   },
+                                   ""}}},
+                      MapperCase{"mouse events made from a touch screen are the pointer alone",
+                                 {{[](InputMapper& m) {
+                                       m.MouseDown({270, 480}, true);
+                                   },
+                                   "down 540,960"},
+                                  {[](InputMapper& m) {
+                                       m.MouseMove({270, 470}, true);
+                                   },
+                                   ""},
+                                  {[](InputMapper& m) {
+                                       m.MouseUp({270, 470}, true);
+                                   },
+                                   "up 540,980"}}},
+                      MapperCase{"real fingers are touches with the smallest free id",
+                                 {{[](InputMapper& m) {
+                                       m.FingerDown(77, {270, 480});
+                                   },
+                                   "t0 Began 540,960"},
+                                  {[](InputMapper& m) {
+                                       m.FingerDown(78, {100, 100});
+                                       m.FingerMove(77, {270, 470});
+                                   },
+                                   "t0 Moved 540,980; t1 Began 200,1720"},
+                                  {[](InputMapper& m) {
+                                       m.FingerUp(77, {270, 470});
+                                   },
+                                   "t0 Ended 540,980; t1 Stationary 200,1720"},
+                                  {[](InputMapper& m) {
+                                       m.FingerDown(79, {0, 960});
+                                   },
+                                   "t1 Stationary 200,1720; t0 Began 0,0"},
+                                  {[](InputMapper& m) {
+                                       m.FingerUp(78, {100, 100});
+                                       m.FingerUp(79, {0, 960});
+                                   },
+                                   "t1 Ended 200,1720; t0 Ended 0,0"},
+                                  {kNothing, ""}}},
+                      MapperCase{
+                          "losing the focus lets the finger go",
+                          {{[](InputMapper& m) {
+                                m.MouseDown({270, 480});
+                            },
+                            "t0 Began 540,960; down 540,960"},
+                           {[](InputMapper& m) { m.ReleaseAll(); }, "t0 Ended 540,960; up 540,960"},
+                           {[](InputMapper& m) { m.ReleaseAll(); }, ""}}}),
     [](const auto& testInfo) {
         std::string n = testInfo.param.what;
         for (char& ch : n)
@@ -139,7 +197,10 @@ TEST(InputMapper, KeysArePressedOnceHeldUntilReleasedAndDriveTheAxes) {
     m.KeyUp(Key::Space);
     EXPECT_FALSE(m.TakeFrame().keysHeld[std::size_t(Key::Space)]);
 
-    struct { std::vector<Key> held; float horizontal, vertical; } axes[] = {
+    struct {
+        std::vector<Key> held;
+        float horizontal, vertical;
+    } axes[] = {
         {{}, 0, 0},
         {{Key::Right}, 1, 0},
         {{Key::A}, -1, 0},
@@ -153,7 +214,8 @@ TEST(InputMapper, KeysArePressedOnceHeldUntilReleasedAndDriveTheAxes) {
         f = m.TakeFrame();
         EXPECT_EQ(f.axes[std::size_t(Axis::Horizontal)], c.horizontal);
         EXPECT_EQ(f.axes[std::size_t(Axis::Vertical)], c.vertical);
-        EXPECT_FALSE(f.axes[std::size_t(Axis::MouseX)].has_value());  // the engine's, from the pointer
+        EXPECT_FALSE(
+            f.axes[std::size_t(Axis::MouseX)].has_value());  // the engine's, from the pointer
         EXPECT_FALSE(f.axes[std::size_t(Axis::MouseY)].has_value());
         for (Key k : c.held) m.KeyUp(k);
     }

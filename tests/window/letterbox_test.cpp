@@ -1,7 +1,7 @@
 // The game's portrait screen in a window: where it sits, and points both ways through it.
-#include <gtest/gtest.h>
-
 #include "engine/render/letterbox.h"
+
+#include <gtest/gtest.h>
 
 namespace fg {
 namespace {
@@ -40,12 +40,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Letterbox, WindowCornersOfTheScreenAreScreenCornersWithYUp) {
     Letterbox b = Letterbox::Fit(1920, 1080, 1080, 1920);  // bars at the sides
-    struct { Vector2 window, screen; } cases[] = {
-        {{b.x, b.y}, {0, 1920}},                                 // top left
-        {{b.x, b.y + b.height()}, {0, 0}},                       // bottom left
-        {{b.x + b.width(), b.y + b.height()}, {1080, 0}},        // bottom right
-        {{960, 540}, {540, 960}},                                // centre
-        {{0, 540}, {-b.x / b.scale, 960}},                       // on the left bar: off the screen
+    struct {
+        Vector2 window, screen;
+    } cases[] = {
+        {{b.x, b.y}, {0, 1920}},                           // top left
+        {{b.x, b.y + b.height()}, {0, 0}},                 // bottom left
+        {{b.x + b.width(), b.y + b.height()}, {1080, 0}},  // bottom right
+        {{960, 540}, {540, 960}},                          // centre
+        {{0, 540}, {-b.x / b.scale, 960}},                 // on the left bar: off the screen
     };
     for (auto& c : cases) {
         Vector2 s = b.ToScreen(c.window);
@@ -59,7 +61,7 @@ TEST(Letterbox, WindowCornersOfTheScreenAreScreenCornersWithYUp) {
 
 TEST(Letterbox, AScreenRectangleBecomesTheWindowRectangleFromItsTopLeft) {
     Letterbox b = Letterbox::Fit(540, 1200, 1080, 1920);  // scale 0.5, 120 px bar on top
-    Rect r = b.ToWindow(Rect{90, 540, 900, 860});          // the level-complete panel
+    Rect r = b.ToWindow(Rect{90, 540, 900, 860});         // the level-complete panel
     EXPECT_FLOAT_EQ(r.x, 45);
     EXPECT_FLOAT_EQ(r.y, 120 + (1920 - 1400) * 0.5f);
     EXPECT_FLOAT_EQ(r.width, 450);

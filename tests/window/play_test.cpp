@@ -1,7 +1,6 @@
 // `flickgoal play` in a real window under Xvfb (Mesa's software OpenGL): scripted frames, the
 // screenshot and what it shows; its option errors; and the command without a display.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -16,7 +15,9 @@ namespace {
 
 const std::string kLevel1Script = std::string(FG_SOURCE_DIR) + "/scenes/demo/level01.txt";
 
-bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+bool HaveXvfb() {
+    return std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
+}
 
 // Runs `flickgoal ARGS` under its own X server. Tests run in parallel, and two `xvfb-run -a`
 // starting together can pick the same display number; the loser's server fails to start, and
@@ -28,9 +29,9 @@ CommandResult RunUnderXvfb(const std::string& args) {
         std::string out = (dir.path() / "out").string(), err = (dir.path() / "err").string();
         // Mesa's drivers, loaded and unloaded by the GL context, leave allocations that a
         // sanitizer build would report as leaks of the window process; they are not ours.
-        std::string command = "LSAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24' " +
-                              std::string(FG_FLICKGOAL_BIN) + " " +
-                              args + " >" + out + " 2>" + err;
+        std::string command =
+            "LSAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24' " +
+            std::string(FG_FLICKGOAL_BIN) + " " + args + " >" + out + " 2>" + err;
         int status = std::system(command.c_str());
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         r.out = ReadFile(out);
@@ -54,13 +55,22 @@ int Count(const RgbaImage& img, Area a, Pred kind) {
         }
     return n;
 }
-bool Grass(int r, int g, int b) { return g > r + 40 && g > b + 40; }
-bool White(int r, int g, int b) { return r > 215 && g > 215 && b > 215; }
-bool BallPatch(int r, int g, int b) { return r < 45 && g < 45 && b < 45; }  // nothing else is this dark
-bool ButtonBlue(int r, int g, int b) { return std::abs(r - 51) < 12 && std::abs(g - 115) < 12 && std::abs(b - 230) < 12; }
+bool Grass(int r, int g, int b) {
+    return g > r + 40 && g > b + 40;
+}
+bool White(int r, int g, int b) {
+    return r > 215 && g > 215 && b > 215;
+}
+bool BallPatch(int r, int g, int b) {
+    return r < 45 && g < 45 && b < 45;
+}  // nothing else is this dark
+bool ButtonBlue(int r, int g, int b) {
+    return std::abs(r - 51) < 12 && std::abs(g - 115) < 12 && std::abs(b - 230) < 12;
+}
 
 const Area kWhole{0, 0, 540, 960};
-const Area kNextButton{95, 425, 445, 500};  // the level-complete panel's NEXT, screen [190, 920, 700, 150]
+const Area kNextButton{95, 425, 445,
+                       500};  // the level-complete panel's NEXT, screen [190, 920, 700, 150]
 
 class PlayWindow : public ::testing::Test {
 protected:
@@ -70,8 +80,8 @@ protected:
     // Level 1 with the demo script for `frames` frames of 1/60 s; the last one as a picture.
     RgbaImage Shot(int frames, const std::string& extra = "") {
         std::string png = (mDir.path() / ("shot" + std::to_string(frames) + ".png")).string();
-        mLast = RunUnderXvfb("play --scene 1 --script " + kLevel1Script + " --frames " + std::to_string(frames) +
-                             " --screenshot " + png + " " + extra);
+        mLast = RunUnderXvfb("play --scene 1 --script " + kLevel1Script + " --frames " +
+                             std::to_string(frames) + " --screenshot " + png + " " + extra);
         EXPECT_EQ(mLast.exitCode, 0) << mLast.err;
         auto img = ReadImage(png);
         EXPECT_TRUE(img.has_value()) << "no picture at " << png << "\n" << mLast.err;
@@ -86,7 +96,8 @@ TEST_F(PlayWindow, ShowsThePitchAndTheBallInPlay) {
     ASSERT_EQ(img.width, 540);
     ASSERT_EQ(img.height, 960);
     EXPECT_GT(Count(img, kWhole, Grass), 540 * 960 / 4) << "the pitch fills the lower half";
-    EXPECT_GT(Count(img, {0, 480, 540, 960}, Grass), Count(img, {0, 0, 540, 480}, Grass)) << "the pitch is below the sky";
+    EXPECT_GT(Count(img, {0, 480, 540, 960}, Grass), Count(img, {0, 0, 540, 480}, Grass))
+        << "the pitch is below the sky";
     EXPECT_GT(Count(img, kWhole, BallPatch), 30) << "the ball's dark patches";
     EXPECT_GT(Count(img, kWhole, White), 300) << "the ball, the lines and the goal";
     EXPECT_EQ(Count(img, kWhole, ButtonBlue), 0) << "no button is shown in play";
@@ -116,15 +127,17 @@ TEST_F(PlayWindow, ACorruptPreferencesFileIsMovedAsideAndSaidOnTheConsole) {
         const char* command;
         CommandResult (*run)(const std::string&);
     };
-    for (const Case& c : {Case{"play --frames 1", RunUnderXvfb}, Case{"sim --seconds 0", RunFlickgoal}}) {
+    for (const Case& c :
+         {Case{"play --frames 1", RunUnderXvfb}, Case{"sim --seconds 0", RunFlickgoal}}) {
         SCOPED_TRACE(c.command);
         std::string host(c.command, std::string_view(c.command).find(' '));
         std::filesystem::path prefs = mDir.Write(host + "/prefs.sqlite", "gamenum=2\n");
         CommandResult r = c.run(std::string(c.command) + " --prefs " + prefs.string());
         EXPECT_EQ(r.exitCode, 0) << r.err;
         EXPECT_EQ(r.out.substr(0, r.out.find('\n') + 1),
-                  "0.000 warning preferences file " + prefs.string() + " is corrupt (file is not a database); moved it to " +
-                      prefs.string() + ".corrupt-1 and started afresh\n");
+                  "0.000 warning preferences file " + prefs.string() +
+                      " is corrupt (file is not a database); moved it to " + prefs.string() +
+                      ".corrupt-1 and started afresh\n");
         EXPECT_EQ(ReadFile(prefs.string() + ".corrupt-1"), "gamenum=2\n");
     }
 }
@@ -155,7 +168,8 @@ constexpr const char* kStaleDisplay =
 CommandResult RunWithout(const std::string& env, const std::string& args) {
     TempDir dir;
     std::string out = (dir.path() / "out").string(), err = (dir.path() / "err").string();
-    std::string command = env + " " + std::string(FG_FLICKGOAL_BIN) + " " + args + " >" + out + " 2>" + err;
+    std::string command =
+        env + " " + std::string(FG_FLICKGOAL_BIN) + " " + args + " >" + out + " 2>" + err;
     int status = std::system(command.c_str());
     CommandResult r;
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -163,10 +177,15 @@ CommandResult RunWithout(const std::string& env, const std::string& args) {
     r.err = ReadFile(err);
     return r;
 }
-CommandResult RunWithoutDisplay(const std::string& args) { return RunWithout(kNoDisplay, args); }
+CommandResult RunWithoutDisplay(const std::string& args) {
+    return RunWithout(kNoDisplay, args);
+}
 
 TEST(Play, BadOptionsGiveOneMessageAndExitCodeTwo) {
-    struct { const char* args; const char* message; } cases[] = {
+    struct {
+        const char* args;
+        const char* message;
+    } cases[] = {
         {"play --size 12", "--size"},
         {"play --size 540x20000", "--size"},
         {"play --frames 0", "--frames"},
@@ -193,18 +212,23 @@ TEST(Play, WithoutADisplayTheCommandSaysSoAndAutoplaysEveryLevel) {
 
     CommandResult play = RunWithoutDisplay("play --frames 1");
     EXPECT_EQ(play.exitCode, 2);
-    EXPECT_EQ(play.err, "flickgoal play: no display (DISPLAY and WAYLAND_DISPLAY are unset); "
-                        "flickgoal demo runs headless\n");
+    EXPECT_EQ(play.err,
+              "flickgoal play: no display (DISPLAY and WAYLAND_DISPLAY are unset); "
+              "flickgoal demo runs headless\n");
 }
 
 TEST(Play, AStaleDisplayCountsAsNone) {
     CommandResult play = RunWithout(kStaleDisplay, "play --frames 30");
     EXPECT_EQ(play.exitCode, 2) << play.out << play.err;
-    EXPECT_EQ(play.err, "flickgoal play: no display (DISPLAY=:987 cannot be opened); flickgoal demo runs headless\n");
+    EXPECT_EQ(play.err,
+              "flickgoal play: no display (DISPLAY=:987 cannot be opened); flickgoal demo runs "
+              "headless\n");
 
     // Autoplay's first line comes after level 1; the pipe then closes and ends the run.
     CommandResult plain = RunWithout(kStaleDisplay, "2>/dev/null | head -n 2");
-    EXPECT_EQ(plain.out.rfind("flickgoal: no display (DISPLAY=:987 cannot be opened), so autoplay plays", 0), 0u)
+    EXPECT_EQ(plain.out.rfind(
+                  "flickgoal: no display (DISPLAY=:987 cannot be opened), so autoplay plays", 0),
+              0u)
         << plain.out;
     EXPECT_NE(plain.out.find("\nlevel 1 level01: won after "), std::string::npos) << plain.out;
 }
