@@ -6,6 +6,7 @@
 
 #include "app/script_driver.h"
 #include "app/session.h"
+#include "engine/window/device_overlay.h"
 #include "engine/window/frame_stats.h"
 #include "engine/window/input_mapper.h"
 #include "engine/window/link_opener.h"
@@ -65,6 +66,33 @@ private:
 };
 
 }  // namespace
+
+DeviceScreen SeenOnDevice(const SdkStandIns& sdks, double now) {
+    DeviceScreen shown;
+    for (std::string& adUnit : sdks.BannersShown())
+        shown.banners.push_back({AdNetwork::AdMob, std::move(adUnit)});
+    if (std::vector<ShowingAd> ads = sdks.ShowingAds(); !ads.empty())
+        shown.ad = ShownFullScreenAd{ads[0].network, ads[0].format, ads[0].adUnit};
+    if (std::optional<std::string> text = sdks.VisibleToast(now)) shown.toast = ShownToast{*text};
+    if (std::optional<DialogRequest> d = sdks.VisibleDialog())
+        shown.dialog = ShownDialog{d->title, d->message, d->yes, d->no};
+    return shown;
+}
+
+void CarryOut(SdkStandIns& sdks, const std::vector<DeviceCommand>& commands) {
+    for (const DeviceCommand& c : commands) switch (c.kind) {
+            case DeviceCommand::CloseAd:
+                sdks.CloseAd(c.network);
+                break;
+            case DeviceCommand::WatchAd:
+                sdks.WatchAd(c.network);
+                break;
+            case DeviceCommand::AnswerYes:
+            case DeviceCommand::AnswerNo:
+                sdks.AnswerDialog(c.kind == DeviceCommand::AnswerYes);
+                break;
+        }
+}
 
 std::optional<std::string> DisplayProblem() {
     return WindowHost::DisplayProblem();
@@ -136,13 +164,18 @@ int RunPlay(const PlayOptions& o, std::ostream& out, std::ostream& err) {
     bool overlay = false, capture = false;
     double firstFrame = -1, frameSeconds = 0, smoothed = 1.0 / 60;
     std::optional<RgbaImage> shot;
+    DeviceOverlay device(host->textMeasure());
+    device.SetScreenSize(float(window.screenWidth), float(window.screenHeight));
     s.engine().SetDrawHook([&] {
+        // The device's screen runs on real time: the game may be paused behind an ad.
+        double real = scripted ? 1.0 / kScriptFps : frameSeconds;
+        CarryOut(s.sdks(), device.Show(SeenOnDevice(s.sdks(), s.world().clock().time), real));
         OverlayInfo info;
         if (overlay) {
             info = {frameSeconds * 1000, smoothed > 0 ? 1 / smoothed : 0, {}};
             for (const LogLine& l : s.log().lines(kOverlayLines)) info.log.push_back(LogText(l));
         }
-        host->Draw(s.world(), s.engine().ui(), overlay ? &info : nullptr);
+        host->Draw(s.world(), s.engine().ui(), device.items(), overlay ? &info : nullptr);
         if (capture) shot = host->ReadFrame();
         host->Present();
         if (firstFrame < 0) firstFrame = sinceStart.seconds();
@@ -174,10 +207,13 @@ int RunPlay(const PlayOptions& o, std::ostream& out, std::ostream& err) {
             if (frame > 0) stats.Add(frameSeconds);  // the frame before this one
             smoothed += (frameSeconds - smoothed) * 0.05;
             capture = o.frames && frame == *o.frames - 1 && !o.screenshot.empty();
-            if (scripted)
+            if (scripted) {
                 driver.Frame();
-            else
-                s.engine().Frame(std::min(frameSeconds, kMaxFrameSeconds), mapper.TakeFrame());
+            } else {
+                InputFrame input = mapper.TakeFrame();
+                CarryOut(s.sdks(), device.Route(input));
+                s.engine().Frame(std::min(frameSeconds, kMaxFrameSeconds), input);
+            }
             ++frame;
         }
         if (frame > 0) stats.Add(WindowHost::Now() - last);  // the last frame

@@ -9,8 +9,13 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "engine/window/device_overlay.h"
 
 namespace fg {
+
+class SdkStandIns;
 
 struct PlayOptions {
     std::string size = "540x960";      // window size, WxH
@@ -30,6 +35,12 @@ struct PlayOptions {
 // message on `err`), 1 no window could be opened on the display, or a failure while running.
 // The log goes to `out` from its first line on, the preferences' warnings included.
 int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err);
+
+// What the device's SDKs show at game time `now`: the banners, the first full-screen ad, the
+// toast and the dialog answered next.
+DeviceScreen SeenOnDevice(const SdkStandIns& sdks, double now);
+// Does what the player pressed, or an ad's countdown asked, on the device's SDKs.
+void CarryOut(SdkStandIns& sdks, const std::vector<DeviceCommand>& commands);
 
 // Why no window could be shown here (no display, or one that cannot be opened), or nothing.
 std::optional<std::string> DisplayProblem();

@@ -31,6 +31,8 @@ public:
     void LoadFonts();
     void Paint(const std::vector<Widget*>& shown, const Letterbox& box) const;
     void PaintOverlay(const OverlayInfo& info) const;
+    // The game's font, or null for ImGui's built-in one.
+    ImFont* font() const { return mFont; }
 
 private:
     ImFont* mFont = nullptr;

@@ -13,6 +13,7 @@
 #include "engine/render/gl.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/ui/ui_system.h"
+#include "engine/window/device_painter.h"
 #include "engine/window/input_mapper.h"
 #include "platform/world.h"
 
@@ -179,6 +180,10 @@ Letterbox WindowHost::letterbox() const {
                           float(mImpl->options.screenHeight));
 }
 
+TextMeasure WindowHost::textMeasure() const {
+    return FontTextMeasure(mImpl->painter.font());
+}
+
 std::string WindowHost::glDescription() const {
     auto str = [](GLenum name) {
         const GLubyte* s = glGetString(name);
@@ -257,7 +262,8 @@ void WindowHost::Wait(int ms) {
     SDL_WaitEventTimeout(nullptr, ms);
 }
 
-void WindowHost::Draw(const World& world, const UiSystem& ui, const OverlayInfo* overlay) {
+void WindowHost::Draw(const World& world, const UiSystem& ui, const std::vector<DeviceItem>& device,
+                      const OverlayInfo* overlay) {
     Impl& m = *mImpl;
     int fbW = 0, fbH = 0;
     SDL_GL_GetDrawableSize(m.window, &fbW, &fbH);
@@ -267,12 +273,13 @@ void WindowHost::Draw(const World& world, const UiSystem& ui, const OverlayInfo*
                   int(px.width() + 0.5f), int(px.height() + 0.5f)};
     m.renderer->Draw(m.drawList.Build(world), fbW, fbH, view);
 
-    // Idle costs nothing: with no widget and no overlay there is no ImGui frame at all.
-    if (ui.shown().empty() && !overlay) return;
+    // Idle costs nothing: with nothing over the scene there is no ImGui frame at all.
+    if (ui.shown().empty() && device.empty() && !overlay) return;
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     m.painter.Paint(ui.shown(), letterbox());
+    PaintDevice(device, letterbox(), m.painter.font());
     if (overlay) m.painter.PaintOverlay(*overlay);
     ImGui::Render();
     glViewport(0, 0, fbW, fbH);

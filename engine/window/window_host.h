@@ -12,6 +12,7 @@
 
 #include "engine/render/image_file.h"
 #include "engine/render/letterbox.h"
+#include "engine/window/device_screen.h"
 #include "engine/window/ui_painter.h"
 
 namespace fg {
@@ -69,15 +70,18 @@ public:
     void Wait(int ms);
     bool minimized() const { return mMinimized; }
 
-    // Draws the world and the shown widgets into the back buffer, with the overlay if given;
-    // ImGui runs only for frames that show a widget or the overlay.
-    void Draw(const World& world, const UiSystem& ui, const OverlayInfo* overlay);
+    // Draws the world, the shown widgets and what the device shows over them into the back
+    // buffer, with the overlay if given; ImGui runs only for frames that show any of them.
+    void Draw(const World& world, const UiSystem& ui, const std::vector<DeviceItem>& device,
+              const OverlayInfo* overlay);
     // The back buffer as drawn, rows top first.
     RgbaImage ReadFrame() const;
     void Present();
 
     // The letterbox in window pixels (input, widgets).
     Letterbox letterbox() const;
+    // Text widths in the font the device's items are painted in (DeviceOverlay's layout).
+    TextMeasure textMeasure() const;
     // "OpenGL 4.5 (Core Profile) Mesa 22.3.6 / llvmpipe": for the log.
     std::string glDescription() const;
 

@@ -1,0 +1,52 @@
+#include "engine/window/device_painter.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cfloat>
+
+namespace fg {
+
+namespace {
+
+ImU32 Colour(const Color& c) {
+    auto byte = [](float v) { return int(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    return IM_COL32(byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+}
+
+void PaintText(ImDrawList& draw, ImFont* font, const DeviceItem& item, const Rect& r, float size) {
+    ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0, item.text.c_str());
+    float x = item.leftAligned ? r.x : r.x + (r.width - extent.x) / 2;
+    ImVec2 at{x, r.y + (r.height - extent.y) / 2};
+    draw.AddText(font, size, at, Colour(item.textColor), item.text.c_str());
+}
+
+}  // namespace
+
+void PaintDevice(const std::vector<DeviceItem>& items, const Letterbox& box, ImFont* font) {
+    if (items.empty()) return;
+    ImDrawList& draw = *ImGui::GetBackgroundDrawList();
+    if (!font) font = ImGui::GetFont();
+    draw.PushClipRect({box.x, box.y}, {box.x + box.width(), box.y + box.height()}, true);
+    for (const DeviceItem& item : items) {
+        Rect r = box.ToWindow(item.rect);
+        if (item.fill.a > 0)
+            draw.AddRectFilled({r.x, r.y}, {r.x + r.width, r.y + r.height}, Colour(item.fill),
+                               item.radius * box.scale);
+        float size = item.fontSize * box.scale;
+        if (!item.text.empty() && size > 0 && item.textColor.a > 0)
+            PaintText(draw, font, item, r, size);
+    }
+    draw.PopClipRect();
+}
+
+TextMeasure FontTextMeasure(ImFont* font) {
+    return [font](std::string_view text, float fontSize) {
+        ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+        if (!atlas.IsBuilt()) atlas.Build();
+        ImFont* f = font ? font : atlas.Fonts[0];
+        return f->CalcTextSizeA(fontSize, FLT_MAX, 0, text.data(), text.data() + text.size()).x;
+    };
+}
+
+}  // namespace fg
