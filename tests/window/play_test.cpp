@@ -157,6 +157,105 @@ TEST_F(PlayWindow, TheWindowTakesItsSizeAndLetterboxesTheScreen) {
     EXPECT_EQ(Count(*img, {240, 0, 560, 600}, black), 0);
 }
 
+// A game of the ad networks' test ads: the loading scene's ZuData keeps buttons that start
+// AdMob, request its banner, show its interstitial and ask for a rewarded video; every load fills
+// at once.
+class DeviceWindow : public PlayWindow {
+protected:
+    void SetUp() override {
+        PlayWindow::SetUp();
+        mDir.Write("ads/build.json", R"({"scenes": ["loading.json", "level.json"]})");
+        mDir.Write("ads/loading.json", R"({"objects": [
+          {"name": "ZuData", "components": [{"type": "ZuData", "AppId": "test-app",
+            "AdmobId": "test-interstitial-unit", "RewardBasedVideo_Id": "test-rewarded-unit",
+            "Admob_bannerId": "test-banner-unit"}],
+           "children": [
+            {"name": "Toast", "components": [{"type": "MyToast"}]},
+            {"name": "Results", "components": [{"type": "Resultmanager"}]},
+            {"name": "Start", "components": [{"type": "Button", "rect": [340, 1500, 400, 120],
+              "onClick": "ZuData.AdsIntlize"}]},
+            {"name": "Banner", "components": [{"type": "Button", "rect": [340, 1340, 400, 120],
+              "onClick": "ZuData.RequestBanner"}]},
+            {"name": "Interstitial", "components": [{"type": "Button",
+              "rect": [340, 1180, 400, 120], "onClick": "ZuData.ShowAdmob_ad"}]},
+            {"name": "Reward", "components": [{"type": "RewardAdCall"}, {"type": "Button",
+              "rect": [340, 1020, 400, 120], "onClick": "RewardAdCall.CallAd_reward_admob"}]}]}
+        ]})");
+        mDir.Write("ads/level.json",
+                   R"({"objects": [{"name": "Camera", "position": [0, 2, -6],
+                       "components": [{"type": "Camera"}]}]})");
+        mDir.Write("ads/settings.json", R"({"ads": {"AdMob": {"interstitial": {"latency": 0},
+                   "rewarded": {"latency": 0}, "banner": {"latency": 0}}}})");
+    }
+    // The last of `frames` frames of the script's lines.
+    RgbaImage AdShot(const std::string& script, int frames) {
+        std::string dir = (mDir.path() / "ads").string();
+        std::filesystem::path file = mDir.Write("ads/script" + std::to_string(frames), script);
+        std::string png = dir + "/shot" + std::to_string(frames) + ".png";
+        mLast = RunUnderXvfb("play --scenes " + dir + " --settings " + dir +
+                             "/settings.json --script " + file.string() + " --frames " +
+                             std::to_string(frames) + " --screenshot " + png);
+        EXPECT_EQ(mLast.exitCode, 0) << mLast.err;
+        auto img = ReadImage(png);
+        EXPECT_TRUE(img.has_value()) << "no picture at " << png << "\n" << mLast.err;
+        return img.value_or(RgbaImage{});
+    }
+};
+
+const std::string kBannerThenInterstitial =
+    "0.3 click Start\n0.5 click Banner\n1.0 click Interstitial\n";
+const std::string kRewardedVideo = "0.3 click Start\n1.0 click Reward\n";
+
+bool BannerFace(int r, int g, int b) {
+    return r > 245 && g > 245 && b > 245;
+}
+bool AdFace(int r, int g, int b) {
+    return std::abs(r - 26) < 6 && std::abs(g - 28) < 6 && std::abs(b - 41) < 6;
+}
+bool ToastFace(int r, int g, int b) {  // over the ad's face
+    return std::abs(r - 49) < 6 && std::abs(g - 49) < 6 && std::abs(b - 50) < 6;
+}
+
+// At 540 x 960 the screen's 3 px per dp are 1.5 window pixels: the 320 x 100 dp banner is
+// 480 x 150 at the bottom centre, the close button 72 px square 18 px from the top right, the
+// toast 57 px high, 96 px above the bottom.
+TEST_F(DeviceWindow, TheBannerIsATestAdStripAtTheBottomCentre) {
+    RgbaImage img = AdShot(kBannerThenInterstitial, 50);
+    EXPECT_GT(Count(img, {32, 812, 508, 958}, BannerFace), 476 * 146 * 3 / 4) << "the strip";
+    EXPECT_GT(Count(img, {40, 820, 120, 850}, Grass), 0) << "its green Test Ad tag";
+    EXPECT_EQ(Count(img, {0, 812, 28, 960}, BannerFace), 0) << "nothing beside it";
+    EXPECT_EQ(Count(img, {0, 0, 540, 800}, BannerFace), 0) << "nothing above it";
+}
+
+TEST_F(DeviceWindow, AnInterstitialCoversTheGameWithItsCloseButton) {
+    RgbaImage img = AdShot(kBannerThenInterstitial, 75);
+    EXPECT_GT(Count(img, kWhole, AdFace), 540 * 960 * 3 / 4) << "full screen, over the banner";
+    EXPECT_GT(Count(img, {456, 24, 516, 84}, White), 60 * 60 / 2) << "the round close button";
+    EXPECT_GT(Count(img, {100, 360, 440, 400}, White), 200) << "the network's name";
+    EXPECT_EQ(Count(img, {0, 800, 540, 960}, BannerFace), 0);
+}
+
+TEST_F(DeviceWindow, AWatchedRewardedVideoShowsItsTwoToastsOneAfterTheOther) {
+    // Opened at 1.0 s, watched 5 s later; each toast shows for 2 s.
+    struct Case {
+        int frames;
+        const char* text;
+    } cases[] = {{420, "Reward Ad Done Coins_reward"}, {540, "Coins_reward"}};
+    int widths[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(cases[i].text);
+        RgbaImage img = AdShot(kRewardedVideo, cases[i].frames);
+        EXPECT_NE(mLast.out.find("HandleRewardBasedVideoRewarded event received"),
+                  std::string::npos);
+        int row = 864 - 57 / 2;  // the toast's middle
+        widths[i] = Count(img, {0, row - 20, 540, row + 20}, ToastFace) / 40;
+        EXPECT_GT(Count(img, {0, row - 20, 540, row + 20}, White), 100) << "its text";
+        EXPECT_EQ(Count(img, {0, 600, 540, 780}, ToastFace), 0) << "at the bottom";
+    }
+    EXPECT_GT(widths[1], 100);
+    EXPECT_GT(widths[0], widths[1] + 60) << "the first toast's longer text";
+}
+
 // Environments without a display to show a window on: none named, and a stale one (as after an
 // ssh session ends), where SDL alone would fall back to its invisible off-screen driver.
 constexpr const char* kNoDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER";
