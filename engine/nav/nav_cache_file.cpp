@@ -11,7 +11,7 @@ namespace fg {
 
 namespace {
 
-constexpr char kMagic[8] = {'F', 'G', 'N', 'A', 'V', 'M', 'S', 'H'};
+constexpr std::string_view kMagic = "FGNAVMSH";
 constexpr int kMaxCount = 1 << 20;  // of any section; Detour's 22-bit polygon ids bound it anyway
 
 std::uint64_t Checksum(const unsigned char* data, std::size_t size) {
@@ -91,7 +91,7 @@ bool IndicesFit(const unsigned char* data, const dtMeshHeader& h) {
 }  // namespace
 
 std::string EncodeNavCacheFile(std::uint64_t key, const NavTileData& tile) {
-    std::string out(kMagic, sizeof kMagic);
+    std::string out(kMagic);
     Put(out, kNavMeshFormat);
     Put(out, key);
     Put(out, std::uint64_t(tile.size()));
@@ -125,7 +125,7 @@ bool NavTileDataFits(const NavTileData& tile, std::string& fault) {
 
 std::optional<NavTileData> DecodeNavCacheFile(std::string_view file, std::uint64_t key,
                                               std::string& fault) {
-    if (file.size() < kNavCacheHeaderSize || file.substr(0, sizeof kMagic) != kMagic) {
+    if (file.size() < kNavCacheHeaderSize || file.substr(0, kMagic.size()) != kMagic) {
         fault = "not a navigation mesh cache file";
         return std::nullopt;
     }
