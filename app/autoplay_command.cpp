@@ -252,8 +252,11 @@ std::string Flick::SwipeLine() const {
 
 // --- FlickSearch ------------------------------------------------------------------------------
 
+// Every attempt loads the same level: its navigation mesh is built (or read) once.
 FlickSearch::FlickSearch(SessionOptions session, int buildIndex)
-    : mSession(std::move(session)), mBuildIndex(buildIndex) {}
+    : mSession(std::move(session)), mBuildIndex(buildIndex) {
+    if (!mSession.navCache) mSession.navCache = std::make_shared<NavMeshCache>();
+}
 
 Attempt FlickSearch::Play(const Flick& flick) const {
     Session session(mSession);
@@ -385,6 +388,7 @@ int RunAutoplay(const AutoplayOptions& o, std::ostream& out, std::ostream& err) 
         session.scenesDir = o.scenes.empty() ? DefaultScenesDir() : o.scenes;
         session.settings = Settings::Load(DefaultSettingsFile());
         session.seed = o.seed;
+        session.navCache = std::make_shared<NavMeshCache>(NavCacheFolderFromEnvironment());
         Session probe(session);  // reads and checks the scenes once before any attempt
         range = ParseLevels(o.levels, probe.scenes().count());
         for (int i = 0; i < probe.scenes().count(); ++i) names.push_back(probe.scenes().name(i));

@@ -31,7 +31,8 @@ Session::Session(SessionOptions options)
     mEngine = std::make_unique<Engine>(
         mOptions.types ? *mOptions.types : AllTypes(), mScenes,
         EngineServices{*mPrefs, mLog, *mApp, mTracer, mOptions.settings.mouseSensitivity,
-                       mOptions.settings.maxFrameTime, &mHandOver, &mSdks->sdks()});
+                       mOptions.settings.maxFrameTime, &mHandOver, &mSdks->sdks(),
+                       mOptions.navCache.get()});
 }
 
 Session::~Session() = default;

@@ -17,6 +17,7 @@
 #include "engine/core/hand_over.h"
 #include "engine/core/scene_library.h"
 #include "engine/core/trace.h"
+#include "engine/nav/nav_mesh_cache.h"
 #include "engine/prefs/sqlite_prefs.h"
 #include "sdk/sdk_stand_ins.h"
 
@@ -31,6 +32,9 @@ struct SessionOptions {
     const TypeRegistry* types = nullptr;      // null: every engine and game type
     std::size_t logKeep = LogSink::kKeepAll;  // log lines kept (a report needs them all)
     LogSink::Echo logEcho;  // each log line from the first, the preferences' warnings included
+    // Navigation meshes built once, shared by the sessions copied from these options; null:
+    // each scene load builds its mesh.
+    std::shared_ptr<NavMeshCache> navCache;
 };
 
 class Session {

@@ -65,6 +65,7 @@ SessionOptions Prepare(const SimOptions& o, Script& script) {
     s.settings = Settings::Load(o.settings.empty() ? DefaultSettingsFile() : o.settings);
     s.seed = o.seed;
     s.prefsPath = o.prefs;
+    s.navCache = std::make_shared<NavMeshCache>(NavCacheFolderFromEnvironment());
     script = o.script.empty() ? Script::Parse("", "", o.fps) : Script::Load(o.script, o.fps);
     return s;
 }

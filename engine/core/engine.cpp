@@ -16,7 +16,7 @@ Engine::Engine(const TypeRegistry& types, const SceneLibrary& scenes, EngineServ
       mRoutines(services.log),
       mInput(services.mouseSensitivity),
       mPhysics(std::make_unique<PhysicsScene>(services.tracer, services.log)),
-      mNav(std::make_unique<NavSystem>(services.tracer, services.log)) {
+      mNav(std::make_unique<NavSystem>(services.tracer, services.log, services.navCache)) {
     mLogSink = dynamic_cast<LogSink*>(&services.log);
     mWorld.mEngine = this;
     mWorld.mInput = &mInput;

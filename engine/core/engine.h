@@ -36,6 +36,7 @@ struct EngineServices {
     double maxFrameTime = 1.0 / 3;
     HandOverQueue* handOver = nullptr;  // drained at step 5 of every frame
     const Sdks* sdks = nullptr;         // the device's SDKs; null: none
+    NavMeshCache* navCache = nullptr;   // meshes built once; null: every scene load builds its own
 };
 
 class Engine {

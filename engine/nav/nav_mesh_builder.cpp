@@ -4,8 +4,11 @@
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+
+#include "engine/nav/nav_hash.h"
 
 namespace fg {
 
@@ -16,7 +19,22 @@ void NavMeshDeleter::operator()(dtNavMesh* mesh) const {
 namespace {
 
 constexpr unsigned short kWalkFlag = 1;  // the only polygon flag: the default filter needs one
-constexpr int kGroundCells = 5;          // cells of the heightfield below the ground
+
+// Recast's settings beyond the surface's fields. Every one is part of a cached mesh's key
+// (NavMeshKey): a field added here must be added there.
+struct RecastTuning {
+    float slopeAngle = 45;     // degrees
+    float maxEdgeLength = 12;  // m
+    float maxSimplificationError = 1.3f;
+    int minRegionSide = 8;     // cells; regions smaller than its square are dropped
+    int mergeRegionSide = 20;  // cells; regions smaller than its square are merged
+    int maxVertsPerPoly = 6;
+    float detailSampleCells = 6;  // detail sample distance in cells
+    int groundCells = 5;          // cells of the heightfield below the ground
+    float groundGap = 0.001f;     // m, of the ground below a cell boundary
+    float headroom = 0.5f;        // m, of the heightfield above agentHeight
+};
+constexpr RecastTuning kTuning;
 
 // Each face as four corners whose (b - a) x (c - a) points out of the box.
 constexpr int kBoxFaces[6][4] = {
@@ -76,25 +94,25 @@ rcConfig MakeConfig(const NavBuildSettings& s) {
     rcConfig cfg{};
     cfg.cs = s.cellSize;
     cfg.ch = kNavCellHeight;
-    cfg.walkableSlopeAngle = 45;
+    cfg.walkableSlopeAngle = kTuning.slopeAngle;
     cfg.walkableHeight = int(std::ceil(s.agentHeight / cfg.ch));
     cfg.walkableClimb = int(std::floor(kNavClimb / cfg.ch));
     cfg.walkableRadius = int(std::ceil(s.agentRadius / cfg.cs));
-    cfg.maxEdgeLen = int(12 / cfg.cs);
-    cfg.maxSimplificationError = 1.3f;
-    cfg.minRegionArea = 8 * 8;
-    cfg.mergeRegionArea = 20 * 20;
-    cfg.maxVertsPerPoly = 6;
-    cfg.detailSampleDist = 6 * cfg.cs;
+    cfg.maxEdgeLen = int(kTuning.maxEdgeLength / cfg.cs);
+    cfg.maxSimplificationError = kTuning.maxSimplificationError;
+    cfg.minRegionArea = kTuning.minRegionSide * kTuning.minRegionSide;
+    cfg.mergeRegionArea = kTuning.mergeRegionSide * kTuning.mergeRegionSide;
+    cfg.maxVertsPerPoly = kTuning.maxVertsPerPoly;
+    cfg.detailSampleDist = kTuning.detailSampleCells * cfg.cs;
     cfg.detailSampleMaxError = cfg.ch;
     // Room below the ground for its span and above it for what the agents walk under. Recast
     // rounds a span's top up to the next cell boundary: the ground lies just under one, so that
     // the mesh is at the ground's height (1 mm above), not up to a cell above it.
     cfg.bmin[0] = s.center.x - s.size.x / 2;
-    cfg.bmin[1] = s.center.y - (kGroundCells * cfg.ch - 0.001f);
+    cfg.bmin[1] = s.center.y - (float(kTuning.groundCells) * cfg.ch - kTuning.groundGap);
     cfg.bmin[2] = s.center.z - s.size.y / 2;
     cfg.bmax[0] = s.center.x + s.size.x / 2;
-    cfg.bmax[1] = s.center.y + s.agentHeight + 0.5f;
+    cfg.bmax[1] = s.center.y + s.agentHeight + kTuning.headroom;
     cfg.bmax[2] = s.center.z + s.size.y / 2;
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
     return cfg;
@@ -156,8 +174,8 @@ bool BuildPolygons(BuildParts& p, rcConfig& cfg, const NavBuildSettings& s,
     return true;
 }
 
-NavMeshPtr MakeDetourMesh(BuildParts& p, const rcConfig& cfg, const NavBuildSettings& s,
-                          std::string& error) {
+std::optional<NavTileData> MakeTileData(BuildParts& p, const rcConfig& cfg,
+                                        const NavBuildSettings& s, std::string& error) {
     rcPolyMesh& pm = *p.polygons;
     for (int i = 0; i < pm.npolys; ++i)
         pm.flags[i] = pm.areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
@@ -186,15 +204,11 @@ NavMeshPtr MakeDetourMesh(BuildParts& p, const rcConfig& cfg, const NavBuildSett
     int size = 0;
     if (!dtCreateNavMeshData(&params, &data, &size)) {
         error = "Detour could not store the polygons (too many vertices?)";
-        return nullptr;
+        return std::nullopt;
     }
-    NavMeshPtr mesh(dtAllocNavMesh());
-    if (!mesh || dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
-        dtFree(data);
-        error = "Detour could not load the mesh";
-        return nullptr;
-    }
-    return mesh;
+    NavTileData tile(data, data + size);
+    dtFree(data);
+    return tile;
 }
 
 }  // namespace
@@ -264,16 +278,57 @@ std::optional<NavSettingsFault> FindNavSettingsFault(const NavBuildSettings& s) 
     return RangeFault("agentHeight", s.agentHeight, kNavMinAgentHeight, kNavMaxAgentHeight);
 }
 
-NavMeshPtr BuildNavMesh(const NavBuildSettings& settings, const std::vector<NavBox>& obstacles,
-                        std::string& error) {
+std::optional<NavTileData> BuildNavTileData(const NavBuildSettings& settings,
+                                            const std::vector<NavBox>& obstacles,
+                                            std::string& error) {
     if (auto fault = FindNavSettingsFault(settings)) {
         error = fault->Text();
-        return nullptr;
+        return std::nullopt;
     }
     rcConfig cfg = MakeConfig(settings);
     BuildParts parts;
-    if (!BuildPolygons(parts, cfg, settings, obstacles, error)) return nullptr;
-    return MakeDetourMesh(parts, cfg, settings, error);
+    if (!BuildPolygons(parts, cfg, settings, obstacles, error)) return std::nullopt;
+    return MakeTileData(parts, cfg, settings, error);
+}
+
+NavMeshPtr LoadNavMesh(const NavTileData& tile, std::string& error) {
+    // Detour links the tile's polygons inside the data it is given: each mesh has its own copy.
+    auto* data = static_cast<unsigned char*>(dtAlloc(int(tile.size()), DT_ALLOC_PERM));
+    NavMeshPtr mesh(dtAllocNavMesh());
+    if (!data || !mesh) {
+        dtFree(data);
+        error = "out of memory for the navigation mesh";
+        return nullptr;
+    }
+    std::copy(tile.begin(), tile.end(), data);
+    if (dtStatusFailed(mesh->init(data, int(tile.size()), DT_TILE_FREE_DATA))) {
+        dtFree(data);
+        error = "Detour could not load the mesh";
+        return nullptr;
+    }
+    return mesh;
+}
+
+NavMeshPtr BuildNavMesh(const NavBuildSettings& settings, const std::vector<NavBox>& obstacles,
+                        std::string& error) {
+    auto tile = BuildNavTileData(settings, obstacles, error);
+    return tile ? LoadNavMesh(*tile, error) : nullptr;
+}
+
+std::uint64_t NavMeshKey(const NavBuildSettings& s, const std::vector<NavBox>& obstacles) {
+    NavHash hash;
+    hash.Add(kNavMeshFormat).Add(std::uint32_t(DT_NAVMESH_VERSION)).Add(kWalkFlag);
+    hash.Add(kNavClimb).Add(kNavCellHeight);
+    const RecastTuning& t = kTuning;
+    hash.Add(t.slopeAngle).Add(t.maxEdgeLength).Add(t.maxSimplificationError);
+    hash.Add(t.minRegionSide).Add(t.mergeRegionSide).Add(t.maxVertsPerPoly);
+    hash.Add(t.detailSampleCells).Add(t.groundCells).Add(t.groundGap).Add(t.headroom);
+    hash.Add(s.center.x).Add(s.center.y).Add(s.center.z).Add(s.size.x).Add(s.size.y);
+    hash.Add(s.agentRadius).Add(s.agentHeight).Add(s.cellSize);
+    hash.Add(std::uint64_t(obstacles.size()));
+    for (const NavBox& box : obstacles)
+        for (Vector3 corner : box) hash.Add(corner.x).Add(corner.y).Add(corner.z);
+    return hash.value();
 }
 
 }  // namespace fg

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -59,6 +60,14 @@ struct NavMeshDeleter {
 };
 using NavMeshPtr = std::unique_ptr<dtNavMesh, NavMeshDeleter>;
 
+// Detour's binary form of a mesh of one tile (dtNavMesh tile data), as dtCreateNavMeshData
+// writes it: the same inputs give the same bytes.
+using NavTileData = std::vector<unsigned char>;
+
+// Raised whenever the build changes in a way NavMeshKey does not see (an added step, another
+// order of filters), so that meshes cached by an older build are never read.
+constexpr std::uint32_t kNavMeshFormat = 1;
+
 // The walkable ground: the rectangle, minus every box that leaves less than agentHeight of
 // free room above it, shrunk by agentRadius from the boxes and from the rectangle's edges.
 // Boxes are never walked on, whatever their height. On failure (settings it cannot take, or no
@@ -66,6 +75,15 @@ using NavMeshPtr = std::unique_ptr<dtNavMesh, NavMeshDeleter>;
 // 40 m x 40 m pitch.
 NavMeshPtr BuildNavMesh(const NavBuildSettings& settings, const std::vector<NavBox>& obstacles,
                         std::string& error);
+// The two halves of BuildNavMesh: the tile data, and a mesh loaded from it (a copy of it).
+std::optional<NavTileData> BuildNavTileData(const NavBuildSettings& settings,
+                                            const std::vector<NavBox>& obstacles,
+                                            std::string& error);
+NavMeshPtr LoadNavMesh(const NavTileData& tile, std::string& error);
+
+// A hash of everything the mesh of `settings` and `obstacles` depends on: the settings, every
+// obstacle corner, Recast's constants, Detour's data version and kNavMeshFormat.
+std::uint64_t NavMeshKey(const NavBuildSettings& settings, const std::vector<NavBox>& obstacles);
 
 // Appends the 12 triangles of `box` to a Recast triangle soup, wound outwards.
 void AppendBoxTriangles(const NavBox& box, std::vector<float>& vertices,

@@ -12,6 +12,7 @@
 #include "engine/nav/crowd_params.h"
 #include "engine/nav/nav_geometry.h"
 #include "engine/nav/nav_mesh_builder.h"
+#include "engine/nav/nav_mesh_cache.h"
 #include "engine/physics/force_trace.h"
 #include "platform/log.h"
 #include "platform/nav.h"
@@ -78,6 +79,7 @@ void TurnTowards(Transform& t, Vector3 velocity, float degrees) {
 struct NavSystem::Impl {
     const Tracer& tracer;
     Log& log;
+    NavMeshCache* cache;
     NavMeshPtr mesh;
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> query;
     std::unique_ptr<dtCrowd, CrowdDeleter> crowd;
@@ -87,7 +89,7 @@ struct NavSystem::Impl {
     bool changingScene = false;
     bool crowdFullLogged = false;
 
-    Impl(const Tracer& t, Log& l) : tracer(t), log(l) {}
+    Impl(const Tracer& t, Log& l, NavMeshCache* c) : tracer(t), log(l), cache(c) {}
 
     void Drop();
     bool Build(const NavMeshSurface& surface, const std::vector<GameObject*>& objects);
@@ -116,7 +118,9 @@ bool NavSystem::Impl::Build(const NavMeshSurface& surface,
                             const std::vector<GameObject*>& objects) {
     NavBuildSettings settings = SettingsOf(surface);
     std::string error;
-    mesh = BuildNavMesh(settings, CollectObstacles(objects, settings), error);
+    std::vector<NavBox> obstacles = CollectObstacles(objects, settings);
+    mesh = cache ? cache->Load(settings, obstacles, log, error)
+                 : BuildNavMesh(settings, obstacles, error);
     if (!mesh) {
         log.Error("NavMeshSurface on '" + surface.gameObject().name() +
                   "' built no mesh: " + error);
@@ -244,7 +248,8 @@ void NavSystem::Impl::WarnRefused(const NavMeshAgent& a, Vector3 target) {
 
 // --- NavSystem ----------------------------------------------------------------------------------
 
-NavSystem::NavSystem(const Tracer& tracer, Log& log) : mImpl(std::make_unique<Impl>(tracer, log)) {}
+NavSystem::NavSystem(const Tracer& tracer, Log& log, NavMeshCache* cache)
+    : mImpl(std::make_unique<Impl>(tracer, log, cache)) {}
 NavSystem::~NavSystem() = default;
 
 void NavSystem::BeginSceneChange() {

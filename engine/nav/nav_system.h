@@ -13,11 +13,13 @@ namespace fg {
 class GameObject;
 class Log;
 class NavMeshAgent;
+class NavMeshCache;
 class Tracer;
 
 class NavSystem {
 public:
-    NavSystem(const Tracer& tracer, Log& log);
+    // `cache` (null: every load builds its mesh) must outlive the system.
+    NavSystem(const Tracer& tracer, Log& log, NavMeshCache* cache = nullptr);
     ~NavSystem();
     NavSystem(const NavSystem&) = delete;
     NavSystem& operator=(const NavSystem&) = delete;

@@ -62,8 +62,8 @@ inline float FlatDistance(Vector3 a, Vector3 b) {
 
 class NavGame : public HeadlessGame {
 public:
-    explicit NavGame(const std::string& scene)
-        : HeadlessGame(GameSetup{{{"nav.json", scene}}, {}, nullptr, 0, "nav"}) {
+    explicit NavGame(const std::string& scene, std::shared_ptr<NavMeshCache> cache = nullptr)
+        : HeadlessGame(GameSetup{{{"nav.json", scene}}, {}, nullptr, 0, "nav", std::move(cache)}) {
         Frame();  // Start
     }
     NavMeshAgent& agent(const std::string& name) { return Get<NavMeshAgent>(name); }

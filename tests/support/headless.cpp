@@ -38,6 +38,7 @@ HeadlessGame::HeadlessGame(GameSetup setup, Settings settings) {
     options.scenesDir = mDir.path();
     options.types = setup.types;
     options.settings = std::move(settings);
+    options.navCache = setup.navCache;
     mSession = std::make_unique<Session>(options);
     std::string bad;
     if (!setup.trace.empty()) {

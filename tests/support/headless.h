@@ -34,7 +34,8 @@ struct GameSetup {
     std::map<std::string, std::string> files;
     const TypeRegistry* types = nullptr;  // null: every engine and game type
     int launchScene = 0;
-    std::string trace;  // "forces,calls"
+    std::string trace;                                 // "forces,calls"
+    std::shared_ptr<NavMeshCache> navCache = nullptr;  // null: each scene load builds its mesh
 };
 
 class HeadlessGame {
