@@ -105,6 +105,7 @@ int RunPlay(const PlayOptions& o, std::ostream& out, std::ostream& err) {
         SessionOptions options = Prepare(o, script);
         options.logEcho = [&out](const LogLine& l) { out << LogText(l) << '\n'; };
         session = std::make_unique<Session>(std::move(options));
+        CheckCalls(script, session->engine().types());
         if (o.scene && (*o.scene < 0 || *o.scene >= session->scenes().count()))
             throw BadOption("--scene: no scene with build index " + std::to_string(*o.scene) +
                             " (the build order has " + std::to_string(session->scenes().count()) +
@@ -159,9 +160,9 @@ int RunPlay(const PlayOptions& o, std::ostream& out, std::ostream& err) {
             WindowEvents ev = host->Poll(scripted ? nullptr : &mapper);
             if (ev.quit) break;
             if (ev.overlayKey) overlay = !overlay;
-            if (ev.minimized) s.engine().Pause(true);
+            if (ev.minimized) s.Pause(true);
             if (ev.restored) {
-                s.engine().Pause(false);
+                s.Pause(false);
                 last = WindowHost::Now();
             }
             if (host->minimized()) {
@@ -177,7 +178,7 @@ int RunPlay(const PlayOptions& o, std::ostream& out, std::ostream& err) {
             if (scripted)
                 driver.Frame();
             else
-                s.engine().Frame(std::min(frameSeconds, kMaxFrameSeconds), mapper.TakeFrame());
+                s.Frame(std::min(frameSeconds, kMaxFrameSeconds), mapper.TakeFrame());
             ++frame;
         }
         if (frame > 0) stats.Add(WindowHost::Now() - last);  // the last frame
