@@ -17,9 +17,10 @@
 //                                        the player closes, or watches to the end, the
 //                                        full-screen ad that shows (that network's)
 //   dialog yes / dialog no               the player presses a button of the open dialog
-//   call TYPE.OPERATION [ARG]            an operation of the live component of that type (or
-//                                        of a type derived from it); ARG, the rest of the line,
-//                                        is the argument of an operation that takes one
+//   call TYPE.OPERATION [ARG]            an operation of the first live (enabled, shown)
+//                                        component of that type or of a type derived from it;
+//                                        ARG, the rest of the line, is the argument of an
+//                                        operation that takes one
 // NETWORK: AdMob, ironSource, UnityAds; FORMAT: interstitial, rewarded, banner.
 // Screen positions are pixels of the game's screen, y upwards.
 //
