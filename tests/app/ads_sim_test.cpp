@@ -2,6 +2,7 @@
 // watched and closed, the game in the background behind a full-screen ad, and repeatable reports.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <future>
 #include <nlohmann/json.hpp>
 
@@ -102,6 +103,24 @@ INSTANTIATE_TEST_SUITE_P(Fills, RetryAdChain,
                                            RetryAd{"0 ads fill UnityAds interstitial no\n"
                                                    "0 ads fill AdMob interstitial no\n",
                                                    "", ""}));
+
+// The app in the background behind the ad stays there when the host pauses it meanwhile,
+// and when the ad closes while the host keeps it paused; it comes back with the host's resume.
+TEST(AdsSim, AHostPauseDuringAnAdGoesToTheBackgroundOnce) {
+    AdRun run = RunAds(std::string(kFailLevelOne) +
+                           "5 click LevelFailed/Retry\n7 pause\n8 ads close\n8.5 resume\n",
+                       9);
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
+    std::vector<std::string> pauses;
+    for (const Json& l : run.report["log"]) {
+        std::string text = l["text"];
+        if (text.starts_with("OnApplicationPause"))
+            pauses.push_back(std::to_string(int(std::round(l["time"].get<double>() * 10))) + " " +
+                             text);
+    }
+    EXPECT_EQ(pauses, (std::vector<std::string>{"60 OnApplicationPause isPaused=True",
+                                                "85 OnApplicationPause isPaused=False"}));
+}
 
 struct RewardedRun {
     std::string script;  // after the failed level
