@@ -36,6 +36,41 @@ const Operation<Ads_NewManger> Ads_NewManger::kShowIronSourceInterstitial{
     "ShowIronSourceInterstitial", &Ads_NewManger::ShowIronSourceInterstitial};
 
 namespace {
+const OperationWithArgument<Ads_NewManger, RewardType_enum> kShowIronSourceRewardVideo{
+    "ShowIronSourceRewardVideo", &Ads_NewManger::ShowIronSourceRewardVideo,
+    RewardAdCall::kKindParameter, &RewardAdCall::ReadKind};
+const OperationWithArgument<Ads_NewManger, RewardType_enum> kShowAdmobReward{
+    "Show_Admob_reward", &Ads_NewManger::Show_Admob_reward, RewardAdCall::kKindParameter,
+    &RewardAdCall::ReadKind};
+const OperationWithArgument<Ads_NewManger, RewardType_enum> kShowUnityReward{
+    "Show_unity_reward", &Ads_NewManger::Show_unity_reward, RewardAdCall::kKindParameter,
+    &RewardAdCall::ReadKind};
+}  // namespace
+
+const TypeInfo& Ads_NewManger::Type() {
+    static const TypeInfo type =
+        TypeBuilder<Ads_NewManger>("Ads_NewManger",
+                                   "The ad network mediator; ZuData derives from it.")
+            .Operation(kAdsIntlize)
+            .Operation(kInitIron)
+            .Operation(kInitUnityAds)
+            .Operation(kRequestInterstitial)
+            .Operation(kRequestRewardAd)
+            .Operation(kShowBanner)
+            .Operation(kRequestBanner)
+            .Operation(kCloseAdmob_banner)
+            .Operation(kShowAdmob_ad)
+            .Operation(kShowads_unity)
+            .Operation(kLoadIronSourceInterstitial)
+            .Operation(kShowIronSourceInterstitial)
+            .Operation(kShowIronSourceRewardVideo)
+            .Operation(kShowAdmobReward)
+            .Operation(kShowUnityReward)
+            .Build();
+    return type;
+}
+
+namespace {
 // The platform's default number format for a double: the shortest text that reads back.
 std::string DefaultNumber(double value) {
     char text[32];

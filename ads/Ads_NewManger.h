@@ -41,7 +41,10 @@ struct IronSourceError;
 
 class Ads_NewManger : public Component {
 public:
-    // Operations callable by name (timed calls, buttons of the ad test page).
+    // Its operations, for the types that derive from it; no scene places it on its own.
+    static const TypeInfo& Type();
+    // Operations callable by name (timed calls, buttons of the ad test page); the three
+    // rewarded-video shows take the reward kind as their argument.
     static const Operation<Ads_NewManger> kAdsIntlize, kInitIron, kInitUnityAds,
         kRequestInterstitial, kRequestRewardAd, kShowBanner, kRequestBanner, kCloseAdmob_banner,
         kShowAdmob_ad, kShowads_unity, kLoadIronSourceInterstitial, kShowIronSourceInterstitial;

@@ -22,6 +22,16 @@ std::string_view RewardAdCall::Name(RewardType_enum kind) {
     return "";
 }
 
+bool RewardAdCall::ReadKind(std::string_view name, RewardType_enum& kind) {
+    for (RewardType_enum k : {Coins_reward, Health_reward}) {
+        if (Name(k) == name) {
+            kind = k;
+            return true;
+        }
+    }
+    return false;
+}
+
 const TypeInfo& RewardAdCall::Type() {
     static const TypeInfo type =
         TypeBuilder<RewardAdCall>("RewardAdCall",

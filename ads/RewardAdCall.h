@@ -14,6 +14,9 @@ public:
     enum RewardType_enum : int { Coins_reward = 0, Health_reward = 1 };
     // "Coins_reward", "Health_reward"; the empty text for any other value.
     static std::string_view Name(RewardType_enum kind);
+    // A kind read from its name, for operations that take one as their argument.
+    static bool ReadKind(std::string_view name, RewardType_enum& kind);
+    static constexpr const char* kKindParameter = "a reward kind (Coins_reward, Health_reward)";
 
     static const TypeInfo& Type();
 

@@ -133,6 +133,7 @@ int RunPlay(const PlayOptions& o, std::ostream& out, std::ostream& err) {
         SessionOptions options = Prepare(o, script);
         options.logEcho = [&out](const LogLine& l) { out << LogText(l) << '\n'; };
         session = std::make_unique<Session>(std::move(options));
+        CheckCalls(script, session->engine().types());
         if (o.scene && (*o.scene < 0 || *o.scene >= session->scenes().count()))
             throw BadOption("--scene: no scene with build index " + std::to_string(*o.scene) +
                             " (the build order has " + std::to_string(session->scenes().count()) +
@@ -192,9 +193,9 @@ int RunPlay(const PlayOptions& o, std::ostream& out, std::ostream& err) {
             WindowEvents ev = host->Poll(scripted ? nullptr : &mapper);
             if (ev.quit) break;
             if (ev.overlayKey) overlay = !overlay;
-            if (ev.minimized) s.engine().Pause(true);
+            if (ev.minimized) s.Pause(true);
             if (ev.restored) {
-                s.engine().Pause(false);
+                s.Pause(false);
                 last = WindowHost::Now();
             }
             if (host->minimized()) {
@@ -212,7 +213,7 @@ int RunPlay(const PlayOptions& o, std::ostream& out, std::ostream& err) {
             } else {
                 InputFrame input = mapper.TakeFrame();
                 CarryOut(s.sdks(), device.Route(input));
-                s.engine().Frame(std::min(frameSeconds, kMaxFrameSeconds), input);
+                s.Frame(std::min(frameSeconds, kMaxFrameSeconds), input);
             }
             ++frame;
         }

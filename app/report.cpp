@@ -79,8 +79,16 @@ Json OutputsJson(const fg::Outputs& outputs) {
     Json list = Json::array();
     for (const Output& o : outputs.all()) {
         Json j{{"time", Round(o.time)}, {"kind", o.kind}};
-        for (const auto& member : o.members)
-            std::visit([&](const auto& v) { j[member.first] = v; }, member.second);
+        for (const auto& member : o.members) {
+            std::visit(
+                [&](const auto& v) {
+                    if constexpr (std::is_same_v<std::decay_t<decltype(v)>, double>)
+                        j[member.first] = Round(v);
+                    else
+                        j[member.first] = v;
+                },
+                member.second);
+        }
         list.push_back(std::move(j));
     }
     return list;

@@ -87,6 +87,16 @@ std::string ComponentReference(const TypeRegistry& types) {
                 out << " `" << t->name << "." << op->name() << "`";
             out << "\n\n";
         }
+        if (!t->operationsWithArgument.empty()) {
+            out << "Operations with an argument (a script's `call`):";
+            const char* separator = " ";
+            for (const OperationWithArgumentBase* op : t->operationsWithArgument) {
+                out << separator << "`" << t->name << "." << op->name() << "` with "
+                    << op->parameter();
+                separator = "; ";
+            }
+            out << "\n\n";
+        }
     }
     return out.str();
 }

@@ -57,6 +57,14 @@ struct LineReader {
     }
 };
 
+// The words from `first` on, one blank between each.
+std::string Rest(const LineReader& r, std::size_t first) {
+    std::string rest;
+    for (std::size_t i = first; i < r.words.size(); ++i)
+        rest += (i > first ? " " : "") + r.words[i];
+    return rest;
+}
+
 void ReadSwipe(const LineReader& r, ScriptEvent& e, int fps) {
     r.Expect(5, "swipe X1 Y1 X2 Y2 SECONDS");
     e.verb = ScriptVerb::Swipe;
@@ -71,12 +79,60 @@ void ReadSwipe(const LineReader& r, ScriptEvent& e, int fps) {
 void ReadAxis(const LineReader& r, ScriptEvent& e) {
     // Axis names may hold a blank ("Mouse X"): everything between the verb and the value.
     if (r.words.size() < 4) throw r.Error("expected 'axis NAME VALUE'");
-    std::string name;
-    for (std::size_t i = 2; i + 1 < r.words.size(); ++i) name += (i > 2 ? " " : "") + r.words[i];
+    std::string name = Rest(r, 2);
+    name.resize(name.size() - r.words.back().size() - 1);
     e.verb = ScriptVerb::Axis;
     if (!AxisFromName(name, e.axis)) throw r.Error("unknown axis '" + name + "'");
     e.value = float(r.Number(r.words.size() - 1, -Limits::kMaxAxisValue, Limits::kMaxAxisValue,
                              "an axis value"));
+}
+
+bool YesOrNo(const LineReader& r, std::size_t i) {
+    if (r.words[i] == "yes") return true;
+    if (r.words[i] == "no") return false;
+    throw r.Error("expected 'yes' or 'no', not '" + r.words[i] + "'");
+}
+
+AdNetwork Network(const LineReader& r, std::size_t i) {
+    if (auto n = ParseAdNetwork(r.words[i])) return *n;
+    throw r.Error("unknown ad network '" + r.words[i] + "' (AdMob, ironSource, UnityAds)");
+}
+
+void ReadAds(const LineReader& r, ScriptEvent& e) {
+    const std::string action = r.words.size() > 2 ? r.words[2] : "";
+    if (action == "fill" || action == "latency") {
+        const bool fill = action == "fill";
+        r.Expect(4, fill ? "ads fill NETWORK FORMAT yes|no" : "ads latency NETWORK FORMAT SECONDS");
+        e.verb = fill ? ScriptVerb::AdFill : ScriptVerb::AdLatency;
+        e.network = Network(r, 3);
+        auto format = ParseAdFormat(r.words[4]);
+        if (!format)
+            throw r.Error("unknown ad format '" + r.words[4] +
+                          "' (interstitial, rewarded, banner)");
+        e.format = *format;
+        if (fill)
+            e.yes = YesOrNo(r, 5);
+        else
+            e.value = float(r.Number(5, 0, Limits::kMaxAdLatency, "an ad latency"));
+    } else if (action == "close" || action == "watch") {
+        if (r.words.size() > 4) throw r.Error("expected 'ads " + action + " [NETWORK]'");
+        e.verb = action == "close" ? ScriptVerb::AdClose : ScriptVerb::AdWatch;
+        if (r.words.size() == 4) e.network = Network(r, 3);
+    } else {
+        throw r.Error("expected 'ads fill', 'ads latency', 'ads close' or 'ads watch'");
+    }
+}
+
+void ReadCall(const LineReader& r, ScriptEvent& e) {
+    if (r.words.size() < 3) throw r.Error("expected 'call TYPE.OPERATION [ARG]'");
+    const std::string& target = r.words[2];
+    auto dot = target.find('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == target.size())
+        throw r.Error("'" + target + "' does not name a component type and operation");
+    e.verb = ScriptVerb::Call;
+    e.name = target.substr(0, dot);
+    e.operation = target.substr(dot + 1);
+    if (r.words.size() > 3) e.argument = Rest(r, 3);
 }
 
 ScriptEvent ParseLine(const LineReader& r, int fps) {
@@ -122,6 +178,14 @@ ScriptEvent ParseLine(const LineReader& r, int fps) {
     } else if (verb == "pause" || verb == "resume") {
         r.Expect(0, verb.c_str());
         e.verb = verb == "pause" ? ScriptVerb::Pause : ScriptVerb::Resume;
+    } else if (verb == "ads") {
+        ReadAds(r, e);
+    } else if (verb == "dialog") {
+        r.Expect(1, "dialog yes|no");
+        e.verb = ScriptVerb::Dialog;
+        e.yes = YesOrNo(r, 2);
+    } else if (verb == "call") {
+        ReadCall(r, e);
     } else {
         throw r.Error("unknown verb '" + verb + "'");
     }

@@ -11,6 +11,17 @@
 //   axis NAME VALUE                      a named axis held at VALUE until changed
 //   timescale V                          game time runs V times as fast from then on
 //   pause / resume                       the app goes to the background and back
+//   ads fill NETWORK FORMAT yes|no       whether the network's loads of that format fill
+//   ads latency NETWORK FORMAT SECONDS   how long they take, in game time
+//   ads close [NETWORK] / ads watch [NETWORK]
+//                                        the player closes, or watches to the end, the
+//                                        full-screen ad that shows (that network's)
+//   dialog yes / dialog no               the player presses a button of the open dialog
+//   call TYPE.OPERATION [ARG]            an operation of the first live (enabled, shown)
+//                                        component of that type or of a type derived from it;
+//                                        ARG, the rest of the line, is the argument of an
+//                                        operation that takes one
+// NETWORK: AdMob, ironSource, UnityAds; FORMAT: interstitial, rewarded, banner.
 // Screen positions are pixels of the game's screen, y upwards.
 //
 // Every number is checked against the limits below, so that no script can ask for unbounded
@@ -19,10 +30,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/app/ad_settings.h"
 #include "platform/input.h"
 #include "platform/math.h"
 
@@ -39,6 +52,7 @@ struct ScriptLimits {
     static constexpr double kMaxSwipeSeconds = 60;
     static constexpr double kMaxAxisValue = 1e6;  // either way
     static constexpr double kMaxTimeScale = 100;
+    static constexpr double kMaxAdLatency = 3600;  // seconds
     static constexpr int kMaxFps = 1000;
 };
 
@@ -56,6 +70,12 @@ enum class ScriptVerb {
     TimeScale,
     Pause,
     Resume,
+    AdFill,
+    AdLatency,
+    AdClose,
+    AdWatch,
+    Dialog,
+    Call,
 };
 
 struct ScriptEvent {
@@ -65,11 +85,17 @@ struct ScriptEvent {
     Vector2 position;         // Swipe: the start point
     Vector2 to;               // Swipe: the end point
     std::int64_t frames = 0;  // Swipe: frames from the press to the release (at least 2)
-    std::string name;         // Click: an object name, or parent names and the name, '/'-separated
+    // Click: an object name, or parent names and the name, '/'-separated; Call: the type
+    std::string name;
+    std::string operation;                // Call
+    std::optional<std::string> argument;  // Call, when the line gives one
     Key key = Key::Space;
     Axis axis = Axis::Horizontal;
-    float value = 0;  // Axis value, TimeScale
-    int line = 0;     // source line, for messages
+    float value = 0;                           // Axis value, TimeScale, AdLatency
+    std::optional<AdNetwork> network;          // AdFill, AdLatency; AdClose, AdWatch when named
+    AdFormat format = AdFormat::Interstitial;  // AdFill, AdLatency
+    bool yes = false;                          // AdFill: fills; Dialog: the positive button
+    int line = 0;                              // source line, for messages
 };
 
 struct Script {

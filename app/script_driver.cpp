@@ -60,7 +60,45 @@ bool Clickable(const Button& button) {
     return button.isActiveAndEnabled() && button.raycastTarget;
 }
 
+// The operation of that name of a type called `typeName` or derived from it, and whether it
+// takes an argument; both null when there is none.
+struct FoundOperation {
+    const OperationBase* plain = nullptr;
+    const OperationWithArgumentBase* withArgument = nullptr;
+};
+FoundOperation FindOperation(const TypeInfo& type, const std::string& name) {
+    return {type.FindOperation(name), type.FindOperationWithArgument(name)};
+}
+
 }  // namespace
+
+void CheckCalls(const Script& script, const TypeRegistry& types) {
+    for (const ScriptEvent& e : script.events) {
+        if (e.verb != ScriptVerb::Call) continue;
+        auto error = [&](const std::string& what) {
+            return ScriptError(script.file + ":" + std::to_string(e.line) + ": " + what);
+        };
+        const std::string call = e.name + "." + e.operation;
+        std::vector<const TypeInfo*> matching;
+        for (const TypeInfo* t : types.all())
+            if (t->IsOrExtends(e.name)) matching.push_back(t);
+        if (matching.empty()) throw error("unknown component type '" + e.name + "'");
+        const OperationWithArgumentBase* withArgument = nullptr;
+        bool found = false;
+        for (const TypeInfo* t : matching) {
+            FoundOperation op = FindOperation(*t, e.operation);
+            found = found || op.plain || op.withArgument;
+            if (op.withArgument) withArgument = op.withArgument;
+        }
+        if (!found) throw error(e.name + " has no operation '" + e.operation + "'");
+        if (!withArgument && e.argument)
+            throw error(call + " takes no argument, not '" + *e.argument + "'");
+        if (withArgument && !e.argument)
+            throw error(call + " needs an argument: " + withArgument->parameter());
+        if (withArgument && !withArgument->Accepts(*e.argument))
+            throw error(call + ": '" + *e.argument + "' is not " + withArgument->parameter());
+    }
+}
 
 void ScriptDriver::Frame(double endTime) {
     ++mFrame;
@@ -79,7 +117,7 @@ void ScriptDriver::Frame(double endTime) {
         frame.touches.push_back({0, TouchPhase::Stationary, mPointer});
     frame.axes = mAxes;
     frame.pointer = mPointer;
-    mSession.engine().Frame(RealSeconds(endTime), frame);
+    mSession.Frame(RealSeconds(endTime), frame);
 }
 
 double ScriptDriver::RealSeconds(double endTime) const {
@@ -138,12 +176,66 @@ void ScriptDriver::Apply(const ScriptEvent& e, InputFrame& frame) {
             mSession.world().SetTimeScale(e.value);
             return;
         case ScriptVerb::Pause:
-            mSession.engine().Pause(true);
-            return;
+            return mSession.Pause(true);
         case ScriptVerb::Resume:
-            mSession.engine().Pause(false);
-            return;
+            return mSession.Pause(false);
+        case ScriptVerb::AdFill:
+        case ScriptVerb::AdLatency:
+        case ScriptVerb::AdClose:
+        case ScriptVerb::AdWatch:
+            return PlayAd(e);
+        case ScriptVerb::Dialog:
+            return AnswerDialog(e);
+        case ScriptVerb::Call:
+            return Call(e);
     }
+}
+
+void ScriptDriver::PlayAd(const ScriptEvent& e) {
+    SdkStandIns& sdks = mSession.sdks();
+    switch (e.verb) {
+        case ScriptVerb::AdFill:
+            return sdks.SetFill(*e.network, e.format, e.yes);
+        case ScriptVerb::AdLatency:
+            return sdks.SetLatency(*e.network, e.format, e.value);
+        default:
+            break;
+    }
+    bool shown = e.verb == ScriptVerb::AdClose ? sdks.CloseAd(e.network) : sdks.WatchAd(e.network);
+    if (!shown)
+        throw Error(e, std::string("no ") +
+                           (e.network ? std::string(AdNetworkName(*e.network)) + " " : "") +
+                           "ad is showing to " +
+                           (e.verb == ScriptVerb::AdClose ? "close" : "watch"));
+}
+
+void ScriptDriver::AnswerDialog(const ScriptEvent& e) {
+    if (!mSession.sdks().VisibleDialog()) throw Error(e, "no dialog is open");
+    mSession.sdks().AnswerDialog(e.yes);
+}
+
+// The first live component (enabled, its object shown) of the type or one derived from it.
+void ScriptDriver::Call(const ScriptEvent& e) {
+    World& world = mSession.world();
+    for (const GameObject* o : world.objects()) {
+        for (const auto& c : o->components()) {
+            if (!c->type().IsOrExtends(e.name) || !c->isActiveAndEnabled()) continue;
+            FoundOperation op = FindOperation(c->type(), e.operation);
+            if (op.withArgument && e.argument)
+                op.withArgument->Call(*c, *e.argument);
+            else if (op.plain && !e.argument)
+                op.plain->Call(*c);
+            else
+                throw Error(e, c->type().name + " on " + FullPath(*o) + " has no operation '" +
+                                   e.operation + "' for this call");
+            return;
+        }
+    }
+    throw Error(e, "no live " + e.name + " in scene " + world.activeScene().name);
+}
+
+ScriptError ScriptDriver::Error(const ScriptEvent& e, const std::string& what) const {
+    return ScriptError(mScript.file + ":" + std::to_string(e.line) + ": " + what);
 }
 
 void ScriptDriver::Finger(ScriptVerb verb, Vector2 p, bool touch, InputFrame& frame) {

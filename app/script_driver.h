@@ -19,11 +19,16 @@
 #include <optional>
 
 #include "app/script.h"
+#include "engine/core/type_registry.h"
 #include "engine/input/input_system.h"
 
 namespace fg {
 
 class Session;
+
+// Checks each `call` line against the component types before the run: the type (or a type
+// derived from it), the operation and its argument. Throws ScriptError naming the line.
+void CheckCalls(const Script& script, const TypeRegistry& types);
 
 class ScriptDriver {
 public:
@@ -31,7 +36,9 @@ public:
 
     // Runs the next frame with the script events due in it: 1/fps s of real time, shortened
     // when that would take game time (at the scale the frame's events leave) past `endTime`.
-    // Throws ScriptError for an event that cannot be played (a click on no single shown button).
+    // Throws ScriptError for an event that cannot be played: a click on no single shown
+    // button, closing or watching an ad when none shows, answering no dialog, a call with no
+    // live component of its type.
     void Frame(double endTime = std::numeric_limits<double>::infinity());
     std::int64_t frame() const { return mFrame; }
     double realTime() const { return double(mFrame) / mScript.fps; }
@@ -47,6 +54,10 @@ private:
     void Apply(const ScriptEvent& e, InputFrame& frame);
     void Finger(ScriptVerb verb, Vector2 p, bool touch, InputFrame& frame);
     Vector2 ButtonCentre(const ScriptEvent& e) const;
+    void PlayAd(const ScriptEvent& e);
+    void AnswerDialog(const ScriptEvent& e);
+    void Call(const ScriptEvent& e);
+    ScriptError Error(const ScriptEvent& e, const std::string& what) const;
 
     Session& mSession;
     Script mScript;

@@ -44,7 +44,28 @@ void Session::Launch(int buildIndex) {
 void Session::RunSeconds(double seconds, int fps) {
     int frames = int(seconds * fps + 0.5);
     InputFrame none;
-    for (int i = 0; i < frames; ++i) mEngine->Frame(1.0 / fps, none);
+    for (int i = 0; i < frames; ++i) Frame(1.0 / fps, none);
+}
+
+void Session::Frame(double unscaledDelta, const InputFrame& input) {
+    FollowFullScreenAds();  // closed between frames
+    mEngine->Frame(unscaledDelta, input);
+    FollowFullScreenAds();  // shown by the game during the frame
+}
+
+void Session::Pause(bool paused) {
+    SetBackground(paused, mAdShowing);
+}
+
+void Session::FollowFullScreenAds() {
+    SetBackground(mHostPaused, !mSdks->ShowingAds().empty());
+}
+
+void Session::SetBackground(bool hostPaused, bool adShowing) {
+    bool was = mHostPaused || mAdShowing, now = hostPaused || adShowing;
+    mHostPaused = hostPaused;
+    mAdShowing = adShowing;
+    if (now != was) mEngine->Pause(now);
 }
 
 std::filesystem::path DefaultScenesDir() {

@@ -47,6 +47,14 @@ public:
     void Launch(int buildIndex = 0);
     // Runs frames of 1/fps seconds until `seconds` of real time have passed.
     void RunSeconds(double seconds, int fps = 60);
+    // Runs one engine frame. As on a phone, a full-screen ad (an interstitial or a rewarded
+    // video) sends the app to the background while it shows: the frame that shows one ends
+    // with the pause, and the first frame after it closes begins with the return.
+    void Frame(double unscaledDelta, const InputFrame& input);
+    // The host sends the app to the background (a minimised window, a script's pause) or
+    // brings it back. The game sees each change once: a pause while an ad covers the app, or
+    // an ad over an app already in the background, changes nothing.
+    void Pause(bool paused);
 
     Engine& engine() { return *mEngine; }
     World& world() { return mEngine->world(); }
@@ -62,6 +70,9 @@ public:
     const SceneLibrary& scenes() const { return mScenes; }
 
 private:
+    void FollowFullScreenAds();
+    void SetBackground(bool hostPaused, bool adShowing);
+
     SessionOptions mOptions;
     LogSink mLog;
     Outputs mOutputs;
@@ -72,6 +83,8 @@ private:
     HandOverQueue mHandOver;  // outlives the SDKs, whose threads fulfil its places
     std::unique_ptr<SdkStandIns> mSdks;
     std::unique_ptr<Engine> mEngine;
+    bool mHostPaused = false;
+    bool mAdShowing = false;
 };
 
 // The shipped folders, found beside the source tree the binary was built from.

@@ -81,6 +81,7 @@ int RunSim(const SimOptions& o, std::ostream& out, std::ostream& err) {
             out << Stamp(l.time) << ' ' << LogLevelName(l.level) << ' ' << l.text << '\n';
         };
         session = std::make_unique<Session>(std::move(options));
+        CheckCalls(script, session->engine().types());
         std::string bad;
         if (!session->tracer().EnableList(o.trace, bad))
             throw ScriptError("--trace: unknown kind '" + bad +

@@ -71,18 +71,7 @@ const TypeInfo& ZuData::Type() {
             .Field("UnityId", &ZuData::UnityId, "Unity Ads game id")
             .Field("Addtoadddelay", &ZuData::Addtoadddelay, "remaining interstitial cool-down", "s",
                    Between(0, 1e6))
-            .Operation(kAdsIntlize)
-            .Operation(kInitIron)
-            .Operation(kInitUnityAds)
-            .Operation(kRequestInterstitial)
-            .Operation(kRequestRewardAd)
-            .Operation(kShowBanner)
-            .Operation(kRequestBanner)
-            .Operation(kCloseAdmob_banner)
-            .Operation(kShowAdmob_ad)
-            .Operation(kShowads_unity)
-            .Operation(kLoadIronSourceInterstitial)
-            .Operation(kShowIronSourceInterstitial)
+            .Inherit(Ads_NewManger::Type())
             .ResetStatics(&ZuData::ResetRecord)
             .Build();
     (void)kDefaultsInPlace;

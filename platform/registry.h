@@ -52,6 +52,62 @@ private:
     void (T::*mFn)();
 };
 
+// An operation of one argument, called by name with the argument as text (a script's `call`):
+// a reward kind, a text, a number. Scenes cannot bind it to a button or a timed call, which
+// pass nothing. Declared once as a constant beside its class, as the others are.
+class OperationWithArgumentBase {
+public:
+    constexpr OperationWithArgumentBase(const char* name, const char* parameter)
+        : mName(name), mParameter(parameter) {}
+    const char* name() const { return mName; }
+    // What the argument is, for messages and docs: "a reward kind (Coins_reward, Health_reward)".
+    const char* parameter() const { return mParameter; }
+    // Whether `text` is an argument this operation takes.
+    virtual bool Accepts(std::string_view text) const = 0;
+    // Calls it with the argument read from `text`, which Accepts.
+    virtual void Call(Component& target, std::string_view text) const = 0;
+
+protected:
+    ~OperationWithArgumentBase() = default;
+
+private:
+    const char* mName;
+    const char* mParameter;
+};
+
+// Reads an argument of type A from text; false when the text is not one.
+template <class A>
+using ArgumentReader = bool (*)(std::string_view text, A& value);
+
+// Any text.
+bool ReadArgument(std::string_view text, std::string& value);
+// A whole number, all of the text.
+bool ReadArgument(std::string_view text, int& value);
+// A finite number, all of the text.
+bool ReadArgument(std::string_view text, float& value);
+
+template <class T, class A>
+class OperationWithArgument final : public OperationWithArgumentBase {
+public:
+    using Fn =
+        std::conditional_t<std::is_same_v<A, std::string>, void (T::*)(const A&), void (T::*)(A)>;
+    constexpr OperationWithArgument(const char* name, Fn fn, const char* parameter,
+                                    ArgumentReader<A> read = &ReadArgument)
+        : OperationWithArgumentBase(name, parameter), mFn(fn), mRead(read) {}
+    bool Accepts(std::string_view text) const override {
+        A value{};
+        return mRead(text, value);
+    }
+    void Call(Component& target, std::string_view text) const override {
+        A value{};
+        if (mRead(text, value)) (static_cast<T&>(target).*mFn)(value);
+    }
+
+private:
+    Fn mFn;
+    ArgumentReader<A> mRead;
+};
+
 // A component operation bound to its target when the scene loads (a button's action).
 struct BoundAction {
     Handle<Component> target;
@@ -128,6 +184,9 @@ struct TypeInfo {
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
     std::vector<const OperationBase*> operations;
+    std::vector<const OperationWithArgumentBase*> operationsWithArgument;
+    // The types it extends, nearest first: a name under which its components are found too.
+    std::vector<std::string> bases;
     bool usesUpdate = false;
     bool usesFixedUpdate = false;
     // Puts the type's process-wide fields back to their launch values; null if it has none.
@@ -142,6 +201,18 @@ struct TypeInfo {
         for (auto* op : operations)
             if (op->name() == n) return op;
         return nullptr;
+    }
+    const OperationWithArgumentBase* FindOperationWithArgument(std::string_view n) const {
+        for (auto* op : operationsWithArgument)
+            if (op->name() == n) return op;
+        return nullptr;
+    }
+    // This type, or one it extends, is called `n`.
+    bool IsOrExtends(std::string_view n) const {
+        if (name == n) return true;
+        for (auto& b : bases)
+            if (b == n) return true;
+        return false;
     }
 };
 
@@ -195,10 +266,13 @@ public:
         mType.usesFixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
     }
 
-    // Fields of a base class's table, for types that extend another registered type.
+    // Fields and operations of a base class's table, for types that extend another type.
     TypeBuilder& Inherit(const TypeInfo& base) {
         for (auto& f : base.fields) mType.fields.push_back(f);
         for (auto* op : base.operations) mType.operations.push_back(op);
+        for (auto* op : base.operationsWithArgument) mType.operationsWithArgument.push_back(op);
+        mType.bases.push_back(base.name);
+        for (auto& b : base.bases) mType.bases.push_back(b);
         return *this;
     }
 
@@ -277,10 +351,13 @@ public:
 
     // An operation callable by name. Two operations of one type may not share a name.
     TypeBuilder& Operation(const OperationBase& op) {
-        if (mType.FindOperation(op.name()))
-            throw std::logic_error(mType.name + ": operation '" + op.name() +
-                                   "' is registered twice");
+        CheckNewOperation(op.name());
         mType.operations.push_back(&op);
+        return *this;
+    }
+    TypeBuilder& Operation(const OperationWithArgumentBase& op) {
+        CheckNewOperation(op.name());
+        mType.operationsWithArgument.push_back(&op);
         return *this;
     }
 
@@ -294,6 +371,12 @@ public:
 private:
     static T& Self(Component& c) { return static_cast<T&>(c); }
     static const T& Self(const Component& c) { return static_cast<const T&>(c); }
+
+    void CheckNewOperation(std::string_view name) const {
+        if (mType.FindOperation(name) || mType.FindOperationWithArgument(name))
+            throw std::logic_error(mType.name + ": operation '" + std::string(name) +
+                                   "' is registered twice");
+    }
 
     FieldInfo Describe(std::string name, std::string doc, std::string unit) {
         if (mType.FindField(name))

@@ -1,5 +1,7 @@
 #include "engine/core/type_registry.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <stdexcept>
 
@@ -46,6 +48,21 @@ std::string Num(double v) {
     return buf;
 }
 }  // namespace
+
+bool ReadArgument(std::string_view text, std::string& value) {
+    value = std::string(text);
+    return true;
+}
+
+bool ReadArgument(std::string_view text, int& value) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool ReadArgument(std::string_view text, float& value) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size() && std::isfinite(value);
+}
 
 std::string Limits::Text() const {
     bool low = min != -kNone, high = max != kNone;

@@ -103,5 +103,32 @@ TEST(ScriptParse, KeepsOneEventPerLineHoweverLongASwipe) {
     EXPECT_EQ(swipe.frames, 60000);
 }
 
+TEST(ScriptParse, KeepsTheNetworkFormatAndAnswerOfAdAndDialogLinesAndACallsArgument) {
+    Script script = Script::Parse(
+        "1 ads fill ironSource rewarded no\n2 ads latency UnityAds banner 2.5\n3 ads close\n"
+        "4 ads watch AdMob\n5 dialog yes\n6 call MyToast.MyShowToastMethod two  words\n",
+        "s.txt", 60);
+    ASSERT_EQ(script.events.size(), 6u);
+    const auto& e = script.events;
+    EXPECT_EQ(e[0].verb, ScriptVerb::AdFill);
+    EXPECT_EQ(e[0].network, AdNetwork::IronSource);
+    EXPECT_EQ(e[0].format, AdFormat::Rewarded);
+    EXPECT_FALSE(e[0].yes);
+    EXPECT_EQ(e[1].verb, ScriptVerb::AdLatency);
+    EXPECT_EQ(e[1].network, AdNetwork::UnityAds);
+    EXPECT_EQ(e[1].format, AdFormat::Banner);
+    EXPECT_EQ(e[1].value, 2.5f);
+    EXPECT_EQ(e[2].verb, ScriptVerb::AdClose);
+    EXPECT_EQ(e[2].network, std::nullopt);  // every network's
+    EXPECT_EQ(e[3].verb, ScriptVerb::AdWatch);
+    EXPECT_EQ(e[3].network, AdNetwork::AdMob);
+    EXPECT_EQ(e[4].verb, ScriptVerb::Dialog);
+    EXPECT_TRUE(e[4].yes);
+    EXPECT_EQ(e[5].verb, ScriptVerb::Call);
+    EXPECT_EQ(e[5].name, "MyToast");
+    EXPECT_EQ(e[5].operation, "MyShowToastMethod");
+    EXPECT_EQ(e[5].argument, "two words");
+}
+
 }  // namespace
 }  // namespace fg::test

@@ -76,7 +76,41 @@ INSTANTIATE_TEST_SUITE_P(
                "play.txt:2: no shown button 'Retry' (hidden: MatchScreen/LevelComplete/Retry, "
                "MatchScreen/LevelFailed/Retry) in scene level01"},
         BadRun{"--scene 1", "0.5 click Score\n",
-               "play.txt:1: 'Score' is not a button (MatchScreen/LevelComplete/Score)"}));
+               "play.txt:1: 'Score' is not a button (MatchScreen/LevelComplete/Score)"},
+        BadRun{"", "1 ads\n",
+               "play.txt:1: expected 'ads fill', 'ads latency', 'ads close' or 'ads watch'"},
+        BadRun{"", "1 ads fill Facebook rewarded yes\n",
+               "play.txt:1: unknown ad network 'Facebook' (AdMob, ironSource, UnityAds)"},
+        BadRun{"", "1 ads fill AdMob video yes\n",
+               "play.txt:1: unknown ad format 'video' (interstitial, rewarded, banner)"},
+        BadRun{"", "1 ads fill AdMob rewarded maybe\n",
+               "play.txt:1: expected 'yes' or 'no', not 'maybe'"},
+        BadRun{"", "1 ads fill AdMob rewarded\n",
+               "play.txt:1: expected 'ads fill NETWORK FORMAT yes|no'"},
+        BadRun{"", "1 ads latency UnityAds banner -1\n",
+               "play.txt:1: an ad latency -1 is out of range (0 to 3600)"},
+        BadRun{"", "1 ads close AdMob UnityAds\n", "play.txt:1: expected 'ads close [NETWORK]'"},
+        BadRun{"", "1 dialog maybe\n", "play.txt:1: expected 'yes' or 'no', not 'maybe'"},
+        BadRun{"", "1 call ZuData\n",
+               "play.txt:1: 'ZuData' does not name a component type and operation"},
+        BadRun{"", "\n1 call Nothing.Fly\n", "play.txt:2: unknown component type 'Nothing'"},
+        BadRun{"", "1 call Ads_NewManger.Fly\n",
+               "play.txt:1: Ads_NewManger has no operation 'Fly'"},
+        BadRun{"", "1 call ZuData.AdsIntlize now\n",
+               "play.txt:1: ZuData.AdsIntlize takes no argument, not 'now'"},
+        BadRun{"", "1 call Ads_NewManger.Show_unity_reward\n",
+               "play.txt:1: Ads_NewManger.Show_unity_reward needs an argument: a reward kind "
+               "(Coins_reward, Health_reward)"},
+        BadRun{"", "1 call ZuData.ShowIronSourceRewardVideo Gold\n",
+               "play.txt:1: ZuData.ShowIronSourceRewardVideo: 'Gold' is not a reward kind"},
+        BadRun{"", "1 ads close\n", "play.txt:1: no ad is showing to close"},
+        BadRun{"", "1 key Space\n2 ads watch ironSource\n",
+               "play.txt:2: no ironSource ad is showing to watch"},
+        BadRun{"", "1 dialog yes\n", "play.txt:1: no dialog is open"},
+        BadRun{"--scene 1", "1 call ZuData.AdsIntlize\n",
+               "play.txt:1: no live ZuData in scene level01"},
+        BadRun{"--scene 1", "1 call RewardAdCall.CallAd_reward\n",
+               "play.txt:1: no live RewardAdCall in scene level01"}));
 
 // Commands that share options refuse the same values before they run.
 class SharedOptionErrors : public ::testing::TestWithParam<std::pair<const char*, const char*>> {};
