@@ -42,7 +42,7 @@ void UiSystem::DispatchClicks(const std::vector<PointerEvent>& events) {
         } else {
             Button* pressed = mPressed.Get();
             mPressed = nullptr;
-            if (pressed && pressed == hit) pressed->onClick();
+            if (pressed && pressed == hit && pressed->interactable) pressed->onClick();
         }
     }
 }
@@ -97,6 +97,8 @@ const TypeInfo& Button::Type() {
         WidgetType<Button>("Button", "A labelled button that calls a component operation.")
             .Field("label", &Button::label, "the text on the button")
             .Field("color", &Button::color, "face colour, RGBA 0..1")
+            .Field("interactable", &Button::interactable,
+                   "takes clicks; when false it is drawn dimmed and a click does nothing")
             .Field("onClick", &Button::onClick,
                    "operation called on click: \"Type.operation\", or {\"target\": object, "
                    "\"call\": \"Type.operation\"}; without a target, the first such component "
