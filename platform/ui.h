@@ -38,7 +38,7 @@ public:
 class Image : public Widget {
 public:
     static const TypeInfo& Type();
-    std::string sprite;  // a picture file of the scene folder, or empty for a plain colour
+    std::string sprite;  // a picture file of the scene folder, "@star" (drawn), or empty
     Color color;
 };
 

@@ -86,7 +86,9 @@ const TypeInfo& Text::Type() {
 const TypeInfo& Image::Type() {
     static const TypeInfo type =
         WidgetType<Image>("Image", "A picture, or a plain colour when it has none.")
-            .Field("sprite", &Image::sprite, "picture file, relative to the scenes folder")
+            .Field("sprite", &Image::sprite,
+                   "picture file, relative to the scenes folder, or a shape the game draws "
+                   "in the tint: \"@star\"")
             .Field("color", &Image::color, "tint, RGBA 0..1")
             .Build();
     return type;
