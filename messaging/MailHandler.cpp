@@ -44,10 +44,11 @@ Routine MailHandler::SendMyMail(std::string bodymsg) {
         co_return;
     }
     const std::string& mailbox = smtp->mailbox();
-    MailMessage mail{mailbox, {mailbox},
-                     world().app().productName() + " Review : " +
-                         std::to_string(RateManager::RateCountt),
-                     std::move(bodymsg)};
+    MailMessage mail{
+        mailbox,
+        {mailbox},
+        world().app().productName() + " Review : " + std::to_string(RateManager::RateCountt),
+        std::move(bodymsg)};
     std::shared_ptr<const MailSend> send = smtp->Send(std::move(mail));
     co_await WaitFor{*send};
     if (!send->error().empty()) {

@@ -19,7 +19,7 @@ struct Sdks {
     UnityAds* unityAds = nullptr;
     Android* android = nullptr;
     NativePopups* popups = nullptr;
-    SmtpClient* smtp = nullptr;  // the mail client (platform/smtp.h)
+    SmtpClient* smtp = nullptr;   // the mail client (platform/smtp.h)
     std::string adMobTestDevice;  // the deployment's AdMob test device id (32 hex digits)
 
     static const Sdks& None() {

@@ -49,7 +49,7 @@ public:
     std::string label;
     Color color{0.2f, 0.45f, 0.9f, 1};
     bool interactable = true;  // false: drawn dimmed, and a click does nothing
-    BoundAction onClick;  // an operation of a component, bound when the scene loads
+    BoundAction onClick;       // an operation of a component, bound when the scene loads
 };
 
 class Ui {

@@ -22,11 +22,11 @@ public:
 // from the environment (FLICKGOAL_SMTP_PASSWORD) or from `passwordFile`, which only its owner
 // may read.
 struct MailSettings {
-    std::string mailbox;    // sender, only recipient and login name; empty: no mail is sent
-    std::string smtpHost;   // the submission server, STARTTLS required
-    int smtpPort = 587;     // 1..65535
-    std::string caBundle;   // PEM file of trusted roots; empty: the system's
-    double timeLimit = 30;  // s of real time one send may take at most, 0.1..600
+    std::string mailbox;       // sender, only recipient and login name; empty: no mail is sent
+    std::string smtpHost;      // the submission server, STARTTLS required
+    int smtpPort = 587;        // 1..65535
+    std::string caBundle;      // PEM file of trusted roots; empty: the system's
+    double timeLimit = 30;     // s of real time one send may take at most, 0.1..600
     std::string passwordFile;  // owner-only file holding the password (first line)
 };
 

@@ -108,8 +108,9 @@ CurlSmtpClient::~CurlSmtpClient() {
 std::shared_ptr<const MailSend> CurlSmtpClient::Send(MailMessage message) {
     auto send = std::make_shared<MailSend>();
     if (mSettings.mailbox.empty() || mSettings.smtpHost.empty()) {
-        send->Finish("mail not sent: no mailbox configured (settings mail.mailbox and "
-                     "mail.smtpHost)");
+        send->Finish(
+            "mail not sent: no mailbox configured (settings mail.mailbox and "
+            "mail.smtpHost)");
         return send;
     }
     PasswordLookup password = ReadSmtpPassword(mSettings.passwordFile);

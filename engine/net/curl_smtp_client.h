@@ -32,7 +32,7 @@ public:
     enum class Delivery { Repeatable, Live };
     struct Context {
         HandOverQueue& handOver;
-        Outputs& outputs;                   // each send started is recorded as a "mail"
+        Outputs& outputs;                  // each send started is recorded as a "mail"
         std::function<double()> gameTime;  // stamps the outputs and dates repeatable results
         Delivery delivery = Delivery::Repeatable;
     };

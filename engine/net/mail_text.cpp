@@ -78,8 +78,9 @@ std::string MailDate(std::int64_t unixTime) {
 
 std::string NewMessageId(std::string_view mailbox, std::int64_t unixTime) {
     auto at = mailbox.rfind('@');
-    std::string_view domain =
-        at == std::string_view::npos || at + 1 == mailbox.size() ? "localhost" : mailbox.substr(at + 1);
+    std::string_view domain = at == std::string_view::npos || at + 1 == mailbox.size()
+                                  ? "localhost"
+                                  : mailbox.substr(at + 1);
     std::random_device entropy;
     char buf[64];
     std::snprintf(buf, sizeof buf, "%08x%08x.%lld@", entropy(), entropy(), (long long)unixTime);

@@ -15,7 +15,8 @@ DrawnSprite Star() {
     // is star-shaped about its centre, so the fan from the centre covers it exactly.
     DrawnSprite star{{0.5f, 0.5f}, {}};
     for (int i = 0; i < 2 * kStarPoints; ++i) {
-        float angle = float(std::numbers::pi) / 2 + float(i) * float(std::numbers::pi) / kStarPoints;
+        float angle =
+            float(std::numbers::pi) / 2 + float(i) * float(std::numbers::pi) / kStarPoints;
         float radius = i % 2 == 0 ? kStarOuterRadius : kStarInnerRadius;
         star.outline.push_back({0.5f + radius * std::cos(angle), 0.5f + radius * std::sin(angle)});
     }

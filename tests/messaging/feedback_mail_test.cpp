@@ -30,7 +30,8 @@ TEST(FeedbackMail, AFiveStarRatingReachesTheMailboxAfterASecondAndLogsSuccessOnc
         EXPECT_TRUE(rate.Members("mail", "subject").empty()) << "sent before its second";
         rate.Seconds(0.2 + kLimit);
 
-        EXPECT_EQ(rate.Members("mail", "subject"), (std::vector<std::string>{"Flick Goal Review : 5"}));
+        EXPECT_EQ(rate.Members("mail", "subject"),
+                  (std::vector<std::string>{"Flick Goal Review : 5"}));
         auto mails = server.Mails();
         ASSERT_EQ(mails.size(), c.mails);
         if (!mails.empty()) {

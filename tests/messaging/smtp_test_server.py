@@ -6,7 +6,8 @@
       trusted.{crt,key} (127.0.0.1 by ca), stranger.{crt,key} (127.0.0.1 by other-ca) and
       wronghost.{crt,key} (mail.example.test by ca).
   smtp_test_server.py serve --out DIR [--cert C --key K] [--user U --password P] [--hang]
-      prints "port N" once it listens, then serves until its standard input closes. With a
+                     [--port N]
+      listens on port N (default: a free one), prints "port N" once it listens, then serves until its standard input closes. With a
       certificate it offers STARTTLS and requires it before AUTH and mail; without one it offers
       neither. --hang accepts connections and never answers. Each message received becomes
       DIR/mail-N.json (envelope and content); each AUTH attempt a line of DIR/auth.jsonl.
@@ -91,7 +92,7 @@ def hang(listener):
 
 def serve(args):
     listener = socket.socket()
-    listener.bind(("127.0.0.1", 0))
+    listener.bind(("127.0.0.1", args.port))
     port = listener.getsockname()[1]
     if args.hang:
         listener.listen(8)
@@ -128,6 +129,7 @@ def main():
     run.add_argument("--user", default="")
     run.add_argument("--password", default="")
     run.add_argument("--hang", action="store_true")
+    run.add_argument("--port", type=int, default=0)
     args = parser.parse_args()
     if args.command == "certs":
         make_certs(args.folder)

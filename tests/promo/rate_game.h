@@ -58,7 +58,8 @@ public:
     std::string Tints() {
         std::string t;
         for (int i = 1; i <= 5; ++i)
-            t += mGame.Get<Image>("Star" + std::to_string(i)).color == Color{1, 1, 1, 1} ? 'W' : 'g';
+            t +=
+                mGame.Get<Image>("Star" + std::to_string(i)).color == Color{1, 1, 1, 1} ? 'W' : 'g';
         return t;
     }
     std::vector<std::string> Members(const std::string& kind, const std::string& member) {
