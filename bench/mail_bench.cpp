@@ -114,7 +114,7 @@ void BM_MailToLoopbackServer(benchmark::State& state) {
     std::string serve = python + " serve --out " + dir.string() + " --cert " +
                         (dir / "trusted.crt").string() + " --key " +
                         (dir / "trusted.key").string() + " --user " + kMailbox + " --password " +
-                        kPassword + " --port " + std::to_string(port) + " >/dev/null";
+                        kPassword + " --port " + std::to_string(port) + " >/dev/null 2>&1";
     FILE* server = ::popen(serve.c_str(), "w");  // it serves until its input closes
     for (int i = 0; i < 200 && !Accepts(port); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -20,6 +20,9 @@ import ssl
 import subprocess
 import sys
 import threading
+import warnings
+
+warnings.filterwarnings("ignore", message=".*login_data.*")
 
 LEAF_EXTENSIONS = ["-addext", "basicConstraints=critical,CA:FALSE",
                    "-addext", "extendedKeyUsage=serverAuth"]
