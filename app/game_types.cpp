@@ -11,7 +11,9 @@
 #include "match/Player.h"
 #include "match/PlayerController.h"
 #include "match/PlayerFollow.h"
+#include "messaging/MailHandler.h"
 #include "promo/MyToast.h"
+#include "promo/RateManager.h"
 
 namespace fg {
 
@@ -23,7 +25,7 @@ const TypeRegistry& AllTypes() {
              {&Player::Type(), &InGameUi::Type(), &Enemy::Type(), &GoalKeeper::Type(),
               &PlayerFollow::Type(), &CameraFollow::Type(), &PlayerController::Type(),
               &DontDestroyObj::Type(), &ZuData::Type(), &MyToast::Type(), &Resultmanager::Type(),
-              &RewardAdCall::Type()})
+              &RewardAdCall::Type(), &RateManager::Type(), &MailHandler::Type()})
             t.Add(*type);
         return t;
     }();

@@ -11,6 +11,7 @@
 #include "engine/window/input_mapper.h"
 #include "engine/window/link_opener.h"
 #include "engine/window/window_host.h"
+#include "promo/RateManager.h"
 
 namespace fg {
 
@@ -193,6 +194,8 @@ int RunPlay(const PlayOptions& o, std::ostream& out, std::ostream& err) {
             WindowEvents ev = host->Poll(scripted ? nullptr : &mapper);
             if (ev.quit) break;
             if (ev.overlayKey) overlay = !overlay;
+            if (ev.rateKey && RateManager::mee)  // debug: until ad pacing opens it
+                if (GameObject* panel = RateManager::mee->Rateobjj.Get()) panel->SetActive(true);
             if (ev.minimized) s.Pause(true);
             if (ev.restored) {
                 s.Pause(false);

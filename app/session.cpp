@@ -28,10 +28,17 @@ Session::Session(SessionOptions options)
     }
     mApp = std::make_unique<AppFacts>(mOptions.settings, mOptions.seed, mOutputs, now, gameTime);
     mSdks = std::make_unique<SdkStandIns>(mOptions.settings, SdkContext{mHandOver, mOutputs, mLog});
+    mSmtp = std::make_unique<CurlSmtpClient>(
+        mOptions.settings.mail,
+        CurlSmtpClient::Context{mHandOver, mOutputs, gameTime,
+                                mOptions.headlessClock ? CurlSmtpClient::Delivery::Repeatable
+                                                       : CurlSmtpClient::Delivery::Live});
+    mDevice = mSdks->sdks();
+    mDevice.smtp = mSmtp.get();
     mEngine = std::make_unique<Engine>(
         mOptions.types ? *mOptions.types : AllTypes(), mScenes,
         EngineServices{*mPrefs, mLog, *mApp, mTracer, mOptions.settings.mouseSensitivity,
-                       mOptions.settings.maxFrameTime, &mHandOver, &mSdks->sdks(),
+                       mOptions.settings.maxFrameTime, &mHandOver, &mDevice,
                        mOptions.navCache.get()});
 }
 

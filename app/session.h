@@ -18,6 +18,7 @@
 #include "engine/core/scene_library.h"
 #include "engine/core/trace.h"
 #include "engine/nav/nav_mesh_cache.h"
+#include "engine/net/curl_smtp_client.h"
 #include "engine/prefs/sqlite_prefs.h"
 #include "sdk/sdk_stand_ins.h"
 
@@ -66,6 +67,7 @@ public:
     HandOverQueue& handOver() { return mHandOver; }
     // The device's SDKs: ad fill and latency, closing and watching ads, answering dialogs.
     SdkStandIns& sdks() { return *mSdks; }
+    CurlSmtpClient& smtp() { return *mSmtp; }
     const Settings& settings() const { return mOptions.settings; }
     const SceneLibrary& scenes() const { return mScenes; }
 
@@ -82,6 +84,8 @@ private:
     std::unique_ptr<AppFacts> mApp;
     HandOverQueue mHandOver;  // outlives the SDKs, whose threads fulfil its places
     std::unique_ptr<SdkStandIns> mSdks;
+    std::unique_ptr<CurlSmtpClient> mSmtp;
+    Sdks mDevice;  // the stand-ins' SDKs and the mail client, as the game sees them
     std::unique_ptr<Engine> mEngine;
     bool mHostPaused = false;
     bool mAdShowing = false;

@@ -11,6 +11,7 @@ class IronSource;
 class UnityAds;
 class Android;
 class NativePopups;
+class SmtpClient;
 
 struct Sdks {
     AdMob* admob = nullptr;
@@ -18,6 +19,7 @@ struct Sdks {
     UnityAds* unityAds = nullptr;
     Android* android = nullptr;
     NativePopups* popups = nullptr;
+    SmtpClient* smtp = nullptr;   // the mail client (platform/smtp.h)
     std::string adMobTestDevice;  // the deployment's AdMob test device id (32 hex digits)
 
     static const Sdks& None() {

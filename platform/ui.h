@@ -38,7 +38,7 @@ public:
 class Image : public Widget {
 public:
     static const TypeInfo& Type();
-    std::string sprite;  // a picture file of the scene folder, or empty for a plain colour
+    std::string sprite;  // a picture file of the scene folder, "@star" (drawn), or empty
     Color color;
 };
 
@@ -48,7 +48,8 @@ public:
     static const TypeInfo& Type();
     std::string label;
     Color color{0.2f, 0.45f, 0.9f, 1};
-    BoundAction onClick;  // an operation of a component, bound when the scene loads
+    bool interactable = true;  // false: drawn dimmed, and a click does nothing
+    BoundAction onClick;       // an operation of a component, bound when the scene loads
 };
 
 class Ui {

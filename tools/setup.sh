@@ -8,6 +8,7 @@ packages=(
   libbullet-dev librecast-dev libsqlite3-dev nlohmann-json3-dev libcli11-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev clang clang-format libclang-rt-14-dev
   libsdl2-dev libimgui-dev libgl-dev libgl1-mesa-dri fonts-dejavu-core xvfb xauth
+  libcurl4-openssl-dev python3-aiosmtpd openssl
 )
 
 missing=()

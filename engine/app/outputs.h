@@ -7,6 +7,7 @@
 //   toast                      text, shownAt, duration          (s of game time)
 //   dialog                     title, message, yes, no          (a dialog shows)
 //   dialog                     title, pressed                   (the button's text)
+//   mail                       recipient, subject, body         (handed to the SMTP server)
 #pragma once
 
 #include <mutex>

@@ -50,6 +50,30 @@ void Take(const Json& j, const std::string& file, const std::string& key, T& out
                             Num(max) + ", got " + Shown(j));
     out = j.get<T>();
 }
+void ReadMail(const Json& j, const std::string& file, MailSettings& mail) {
+    if (!j.is_object()) throw SettingsError(file + ": setting 'mail' is an object");
+    for (auto& [name, v] : j.items()) {
+        std::string key = "mail." + name;
+        if (name == "mailbox")
+            Take(v, file, key, mail.mailbox);
+        else if (name == "smtpHost")
+            Take(v, file, key, mail.smtpHost);
+        else if (name == "smtpPort")
+            Take(v, file, key, mail.smtpPort, 1, 65535);
+        else if (name == "caBundle")
+            Take(v, file, key, mail.caBundle);
+        else if (name == "timeLimit")
+            Take(v, file, key, mail.timeLimit, 0.1, 600);
+        else if (name == "passwordFile")
+            Take(v, file, key, mail.passwordFile);
+        else if (name == "password")
+            throw SettingsError(file + ": setting '" + key +
+                                "' is refused: the password is a secret, read from "
+                                "FLICKGOAL_SMTP_PASSWORD or mail.passwordFile");
+        else
+            throw SettingsError(file + ": unknown setting '" + key + "'");
+    }
+}
 }  // namespace
 
 Settings Settings::Load(const std::filesystem::path& path) {
@@ -96,6 +120,8 @@ Settings Settings::Parse(std::string_view text, std::string_view shown) {
             Take(v, file, key, s.installedApps);
         else if (key == "ads")
             s.ads.Read(v, file);
+        else if (key == "mail")
+            ReadMail(v, file, s.mail);
         else if (key.starts_with("_"))
             continue;  // comments
         else

@@ -18,6 +18,18 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The feedback mailbox and its submission server. The password is never a setting: it comes
+// from the environment (FLICKGOAL_SMTP_PASSWORD) or from `passwordFile`, which only its owner
+// may read.
+struct MailSettings {
+    std::string mailbox;       // sender, only recipient and login name; empty: no mail is sent
+    std::string smtpHost;      // the submission server, STARTTLS required
+    int smtpPort = 587;        // 1..65535
+    std::string caBundle;      // PEM file of trusted roots; empty: the system's
+    double timeLimit = 30;     // s of real time one send may take at most, 0.1..600
+    std::string passwordFile;  // owner-only file holding the password (first line)
+};
+
 struct Settings {
     std::string productName = "Flick Goal";
     std::string packageId = "com.flickgoal.game";
@@ -32,6 +44,7 @@ struct Settings {
     std::string menuAd2Url = "com.flickgoal.second";  // the second promoted package id
     std::vector<std::string> installedApps;           // package ids that count as installed
     AdSettings ads;  // how the device's ad networks fill, and how fast
+    MailSettings mail;
 
     // Reads a settings file; keys it does not name keep their defaults, keys starting with "_"
     // are comments. Throws SettingsError naming the file and the key for an unknown key, a key

@@ -42,7 +42,7 @@ void UiSystem::DispatchClicks(const std::vector<PointerEvent>& events) {
         } else {
             Button* pressed = mPressed.Get();
             mPressed = nullptr;
-            if (pressed && pressed == hit) pressed->onClick();
+            if (pressed && pressed == hit && pressed->interactable) pressed->onClick();
         }
     }
 }
@@ -86,7 +86,9 @@ const TypeInfo& Text::Type() {
 const TypeInfo& Image::Type() {
     static const TypeInfo type =
         WidgetType<Image>("Image", "A picture, or a plain colour when it has none.")
-            .Field("sprite", &Image::sprite, "picture file, relative to the scenes folder")
+            .Field("sprite", &Image::sprite,
+                   "picture file, relative to the scenes folder, or a shape the game draws "
+                   "in the tint: \"@star\"")
             .Field("color", &Image::color, "tint, RGBA 0..1")
             .Build();
     return type;
@@ -97,6 +99,8 @@ const TypeInfo& Button::Type() {
         WidgetType<Button>("Button", "A labelled button that calls a component operation.")
             .Field("label", &Button::label, "the text on the button")
             .Field("color", &Button::color, "face colour, RGBA 0..1")
+            .Field("interactable", &Button::interactable,
+                   "takes clicks; when false it is drawn dimmed and a click does nothing")
             .Field("onClick", &Button::onClick,
                    "operation called on click: \"Type.operation\", or {\"target\": object, "
                    "\"call\": \"Type.operation\"}; without a target, the first such component "

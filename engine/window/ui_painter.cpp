@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/ui/drawn_sprites.h"
 #include "platform/ui.h"
 
 namespace fg {
@@ -28,6 +29,18 @@ void CentredText(ImDrawList& draw, ImFont* font, float size, const Rect& r, ImU3
     ImVec2 extent = font->CalcTextSizeA(size, 1e9f, 0, text.c_str());
     ImVec2 at{r.x + (r.width - extent.x) / 2, r.y + (r.height - extent.y) / 2};
     draw.AddText(font, size, at, colour, text.c_str());
+}
+
+void PaintDrawnSprite(ImDrawList& draw, const DrawnSprite& sprite, const Rect& screen,
+                      const Letterbox& box, ImU32 colour) {
+    auto at = [&](Vector2 unit) {
+        Vector2 p = box.ToWindow(PlaceInRect(unit, screen));
+        return ImVec2{p.x, p.y};
+    };
+    ImVec2 centre = at(sprite.centre);
+    const auto& o = sprite.outline;
+    for (std::size_t i = 0; i < o.size(); ++i)
+        draw.AddTriangleFilled(centre, at(o[i]), at(o[(i + 1) % o.size()]), colour);
 }
 
 }  // namespace
@@ -54,11 +67,16 @@ void UiPainter::Paint(const std::vector<Widget*>& shown, const Letterbox& box) c
         } else if (auto* text = dynamic_cast<const Text*>(w)) {
             CentredText(draw, font, text->fontSize * box.scale, r, Colour(text->color), text->text);
         } else if (auto* button = dynamic_cast<const Button*>(w)) {
-            draw.AddRectFilled(lo, hi, Colour(button->color), 18 * box.scale);
+            Color face = button->color;
+            if (!button->interactable) face.a *= 0.4f;
+            draw.AddRectFilled(lo, hi, Colour(face), 18 * box.scale);
             float size = std::min(r.height * 0.45f, 64 * box.scale);
             CentredText(draw, font, size, r, IM_COL32_WHITE, button->label);
         } else if (auto* image = dynamic_cast<const Image*>(w)) {
-            draw.AddRectFilled(lo, hi, Colour(image->color));
+            if (auto drawn = FindDrawnSprite(image->sprite))
+                PaintDrawnSprite(draw, *drawn, w->rect, box, Colour(image->color));
+            else
+                draw.AddRectFilled(lo, hi, Colour(image->color));
         }
     }
     draw.PopClipRect();

@@ -4,7 +4,8 @@
 //   Panel    a filled rectangle of its colour
 //   Text     its text in its colour, centred in the rectangle, fontSize screen pixels high
 //   Button   a rounded rectangle of its colour with its label centred, in white
-//   Image    a rectangle of its colour (pictures are not loaded yet)
+//   Image    a shape the game draws ("@star", engine/ui/drawn_sprites.h) in its tint, otherwise
+//            a rectangle of its colour (picture files are not loaded yet)
 #pragma once
 
 #include <string>

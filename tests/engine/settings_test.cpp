@@ -61,7 +61,31 @@ INSTANTIATE_TEST_SUITE_P(
                     "s.json:1:26: not valid JSON: number overflow parsing '1e999'"},
         BadSettings{R"({"platform": "a", "platform": "b"})",
                     "s.json:1:28: not valid JSON: key 'platform' is given twice in one object"},
-        BadSettings{"[]", "s.json: settings are a JSON object"}));
+        BadSettings{"[]", "s.json: settings are a JSON object"},
+        BadSettings{R"({"mail": {"smtpPort": 0}})",
+                    "s.json: setting 'mail.smtpPort' must be from 1 to 65535, got 0"},
+        BadSettings{R"({"mail": {"timeLimit": 0}})",
+                    "s.json: setting 'mail.timeLimit' must be from 0.1 to 600, got 0"},
+        BadSettings{R"({"mail": {"host": "x"}})", "s.json: unknown setting 'mail.host'"},
+        BadSettings{R"({"mail": {"password": "hunter2"}})",
+                    "s.json: setting 'mail.password' is refused: the password is a secret, read "
+                    "from FLICKGOAL_SMTP_PASSWORD or mail.passwordFile"}));
+
+TEST(Settings, TheMailboxAndItsServerAreReadAndSendNoMailByDefault) {
+    EXPECT_EQ(Settings{}.mail.mailbox, "");
+    EXPECT_EQ(Settings{}.mail.smtpPort, 587);
+    EXPECT_EQ(Settings{}.mail.timeLimit, 30);
+    MailSettings m = Settings::Parse(R"({"mail": {"mailbox": "a@b.c", "smtpHost": "smtp.b.c",
+        "smtpPort": 2525, "caBundle": "ca.pem", "timeLimit": 5, "passwordFile": "pw"}})",
+                                     "s.json")
+                         .mail;
+    EXPECT_EQ(m.mailbox, "a@b.c");
+    EXPECT_EQ(m.smtpHost, "smtp.b.c");
+    EXPECT_EQ(m.smtpPort, 2525);
+    EXPECT_EQ(m.caBundle, "ca.pem");
+    EXPECT_EQ(m.timeLimit, 5);
+    EXPECT_EQ(m.passwordFile, "pw");
+}
 
 TEST(Settings, AMissingFileIsNamed) {
     try {
