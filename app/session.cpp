@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "app/data_dir.h"
 #include "app/game_types.h"
 #include "config/ZuData.h"
 
@@ -47,10 +48,10 @@ void Session::RunSeconds(double seconds, int fps) {
 }
 
 std::filesystem::path DefaultScenesDir() {
-    return std::filesystem::path(FG_SOURCE_DIR) / "scenes";
+    return DataDir() / "scenes";
 }
 std::filesystem::path DefaultSettingsFile() {
-    return std::filesystem::path(FG_SOURCE_DIR) / "settings" / "default.json";
+    return DataDir() / "settings" / "default.json";
 }
 
 SessionOptions ShippedSessionOptions() {
