@@ -84,6 +84,9 @@ TEST_F(Installed, TheDataFolderVariableTakesPrecedence) {
 }
 
 TEST_F(Installed, TheBinariesHoldNoPathOfTheSourceOrBuildTree) {
+#ifdef FG_SANITIZED
+    GTEST_SKIP() << "a sanitizer build keeps its source files' paths for its reports";
+#endif
     if (RunShell("command -v strings").exitCode != 0) GTEST_SKIP() << "strings is not installed";
     for (const char* binary : {"bin/flickgoal", "bin/flickgoal-window"})
         for (const char* tree : {FG_SOURCE_DIR, FG_BUILD_DIR}) {
