@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "app/data_dir.h"
 #include "app/game_types.h"
 #include "config/ZuData.h"
 
@@ -76,10 +77,10 @@ void Session::SetBackground(bool hostPaused, bool adShowing) {
 }
 
 std::filesystem::path DefaultScenesDir() {
-    return std::filesystem::path(FG_SOURCE_DIR) / "scenes";
+    return DataDir() / "scenes";
 }
 std::filesystem::path DefaultSettingsFile() {
-    return std::filesystem::path(FG_SOURCE_DIR) / "settings" / "default.json";
+    return DataDir() / "settings" / "default.json";
 }
 
 SessionOptions ShippedSessionOptions() {

@@ -91,7 +91,7 @@ private:
     bool mAdShowing = false;
 };
 
-// The shipped folders, found beside the source tree the binary was built from.
+// The shipped folders, in the data folder (app/data_dir.h).
 std::filesystem::path DefaultScenesDir();
 std::filesystem::path DefaultSettingsFile();
 // A session of the shipped scenes and deployment settings, as `flickgoal` runs them by default.

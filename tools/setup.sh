@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   libbullet-dev librecast-dev libsqlite3-dev nlohmann-json3-dev libcli11-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev clang clang-format libclang-rt-14-dev
-  libsdl2-dev libimgui-dev libgl-dev libgl1-mesa-dri fonts-dejavu-core xvfb xauth
+  libsdl2-dev libimgui-dev libgl-dev libgl1-mesa-dri fonts-dejavu-core xvfb xauth time
   libcurl4-openssl-dev python3-aiosmtpd openssl
 )
 

@@ -18,10 +18,14 @@ std::string ReadFile(const std::string& path) {
 }
 
 CommandResult RunFlickgoal(const std::string& args) {
+    return RunShell(std::string(FG_FLICKGOAL_BIN) + " " + args);
+}
+
+CommandResult RunShell(const std::string& command) {
     TempDir dir;
     std::string out = (dir.path() / "out").string(), err = (dir.path() / "err").string();
-    std::string command = std::string(FG_FLICKGOAL_BIN) + " " + args + " >" + out + " 2>" + err;
-    int status = std::system(command.c_str());
+    std::string redirected = "{ " + command + "; } >" + out + " 2>" + err;
+    int status = std::system(redirected.c_str());
     CommandResult r;
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     r.out = ReadFile(out);

@@ -12,6 +12,8 @@ struct CommandResult {
 
 // `args` are passed through the shell after the binary's path; keep them to test-made values.
 CommandResult RunFlickgoal(const std::string& args);
+// Any shell command, its standard output and error captured.
+CommandResult RunShell(const std::string& command);
 
 std::string ReadFile(const std::string& path);
 

@@ -1,0 +1,200 @@
+#include "app/command_line.h"
+
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <charconv>
+#include <iostream>
+#include <limits>
+
+#include "app/autoplay_command.h"
+#include "app/game_types.h"
+#include "app/scene_docs.h"
+#include "app/session.h"
+#include "app/sim_command.h"
+
+namespace fg {
+
+namespace {
+
+// A whole number of type T, at least `min`, checked on the text: CLI11 alone would wrap "-1"
+// into an unsigned type and saturate what overflows.
+template <class T>
+CLI::Validator WholeNumber(T min) {
+    auto check = [min](std::string& text) -> std::string {
+        T value{};
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (ec == std::errc() && end == text.data() + text.size() && value >= min) return "";
+        return "'" + text + "' is not a whole number from " + std::to_string(min) + " to " +
+               std::to_string(std::numeric_limits<T>::max());
+    };
+    return CLI::Validator(check, "");
+}
+
+const CLI::Validator kFileName(
+    [](std::string& text) {
+        return text.empty() ? std::string("an empty name is not a file (give a file, or :memory:)")
+                            : "";
+    },
+    "");
+
+void AddSimOptions(CLI::App& cmd, SimOptions& o) {
+    cmd.add_option("--script", o.script, "input script: one 'TIME VERB ARGS' per line (see README)")
+        ->check(CLI::ExistingFile);
+    cmd.add_option(
+           "--seconds", o.seconds,
+           "game time to run, in seconds (0 to 1000000); the run also ends once real time has "
+           "passed the end of the script's last event by as much, which only a time scale below 1 "
+           "reaches first")
+        ->capture_default_str();
+    cmd.add_option("--scene", o.scene, "start at this build index, skipping the launch")
+        ->check(WholeNumber(0));
+    cmd.add_option("--settings", o.settings,
+                   "deployment settings file (default: settings/default.json)")
+        ->check(CLI::ExistingFile);
+    cmd.add_option("--prefs", o.prefs, "preferences database file, or :memory:")
+        ->capture_default_str()
+        ->check(kFileName);
+    cmd.add_option("--seed", o.seed, "seed of the random generator")
+        ->capture_default_str()
+        ->check(WholeNumber<std::uint64_t>(0));
+    cmd.add_option("--fps", o.fps, "frames per second of real time, 1 to 1000")
+        ->capture_default_str()
+        ->check(WholeNumber(1));
+    cmd.add_option("--report", o.report, "write the JSON report to this file");
+    cmd.add_option("--scenes", o.scenes,
+                   "folder with build.json and the scene files (default: scenes/)")
+        ->check(CLI::ExistingDirectory);
+    cmd.add_option("--trace", o.trace,
+                   "extra 'trace' lines: a list of forces, calls, scenes, nav, anim");
+}
+
+void AddPlayOptions(CLI::App& cmd, PlayOptions& o) {
+    cmd.add_option("--size", o.size, "window size WIDTHxHEIGHT in pixels")->capture_default_str();
+    cmd.add_option("--frames", o.frames,
+                   "run this many frames of 1/60 s, then quit (repeatable runs)")
+        ->check(WholeNumber(1));
+    cmd.add_option("--screenshot", o.screenshot,
+                   "write the last frame as a PNG file (with --frames)");
+    cmd.add_option("--script", o.script,
+                   "scripted input instead of the mouse and keys (frames of 1/60 s)")
+        ->check(CLI::ExistingFile);
+    cmd.add_option("--scene", o.scene, "start at this build index, skipping the launch")
+        ->check(WholeNumber(0));
+    cmd.add_option("--settings", o.settings,
+                   "deployment settings file (default: settings/default.json)")
+        ->check(CLI::ExistingFile);
+    cmd.add_option("--prefs", o.prefs,
+                   "preferences database file, or :memory: (default: in the user's data "
+                   "folder; in memory for scripted runs)")
+        ->check(kFileName);
+    cmd.add_option("--seed", o.seed, "seed of the random generator")
+        ->capture_default_str()
+        ->check(WholeNumber<std::uint64_t>(0));
+    cmd.add_option("--scenes", o.scenes,
+                   "folder with build.json and the scene files (default: scenes/)")
+        ->check(CLI::ExistingDirectory);
+    cmd.add_flag("--stats", o.stats,
+                 "print frames per second and the frame time's median and 99th percentile "
+                 "at the end (turns vsync off)");
+}
+
+}  // namespace
+
+int RunCommandLine(int argc, char** argv, WindowSide& window) {
+    CLI::App app{"Flick Goal: flick the ball past the defenders into the goal.", "flickgoal"};
+    app.require_subcommand(0, 1);
+
+    SimOptions sim;
+    CLI::App* simCmd = app.add_subcommand(
+        "sim",
+        "Run the game headless: fixed frame time, scripted input, log on standard output, "
+        "JSON report. Exit code 2 for a bad option, script, settings file or scene.");
+    AddSimOptions(*simCmd, sim);
+    simCmd->footer(
+        R"(Script lines are "TIME VERB ARGS" ('#' starts a comment). TIME is seconds of real time since
+launch (0 to 1000000); positions are pixels of the 1080 x 1920 screen, y upwards (-10000 to
+10000). A number out of its range or not finite is an error at its line:
+  press X Y | move X Y | release X Y     a finger: touch 0 and pointer button 0 together
+  swipe X1 Y1 X2 Y2 SECONDS              press, a move every frame, release (at most 60 s)
+  mouse-press X Y | mouse-move X Y | mouse-release X Y   the mouse alone, no touch
+  key NAME                               Space, Escape, Left, Right, Up, Down, W, A, S, D, F1
+  click OBJECT                           a finger pressed and released on the centre of the one
+                                         shown button of that name, or path (LevelFailed/Retry)
+  axis NAME VALUE                        Horizontal, Vertical, Mouse X or Mouse Y held at VALUE
+  timescale V                            game time runs V times as fast (0 to 100)
+  pause | resume                         the app goes to the background and comes back
+Log lines: "TIME LEVEL TEXT" (game time, info/warning/error/trace). The report is one JSON object:
+scene, time, objects (name, tag, active, position; velocity and kinematic for rigid bodies, text
+for texts, animator for animated characters), config, prefs, outputs, log.)");
+
+    PlayOptions play;
+    CLI::App* playCmd = app.add_subcommand(
+        "play",
+        "Play in a window (the default when a display is available): the mouse is a finger, "
+        "Space, arrows and WASD are keys, F1 shows frame times and the log.");
+    AddPlayOptions(*playCmd, play);
+
+    SimOptions demo;
+    demo.script = DefaultScenesDir() / "demo" / "level01.txt";
+    demo.seconds = 8;
+    demo.scene = 1;
+    demo.summary = true;
+    CLI::App* demoCmd = app.add_subcommand(
+        "demo", "Play a scripted match of level 1 headless and print its log and result.");
+    demoCmd->add_option("--seed", demo.seed, "seed of the random generator")
+        ->capture_default_str()
+        ->check(WholeNumber<std::uint64_t>(0));
+
+    AutoplayOptions autoplay;
+    autoplay.progress = isatty(STDERR_FILENO) ? AutoplayOptions::Progress::Counter
+                                              : AutoplayOptions::Progress::Dots;
+    CLI::App* autoplayCmd = app.add_subcommand(
+        "autoplay",
+        "Play levels headless (the default without a display), searching each for a flick "
+        "that scores: one line per level (won or not, attempts, the swipe). Exit code 0 "
+        "when every level was won, 1 otherwise, 2 for a bad option.");
+    autoplayCmd->add_option("--levels", autoplay.levels,
+                            "build indices A-B or A (default: 1 to the last)");
+    autoplayCmd->add_option("--attempts", autoplay.attempts, "attempts per level at most")
+        ->capture_default_str()
+        ->check(WholeNumber(1));
+    autoplayCmd->add_option("--seed", autoplay.seed, "seed of the search and of the game")
+        ->capture_default_str()
+        ->check(WholeNumber<std::uint64_t>(0));
+    autoplayCmd
+        ->add_option("--scenes", autoplay.scenes,
+                     "folder with build.json and the scene files "
+                     "(default: scenes/)")
+        ->check(CLI::ExistingDirectory);
+
+    CLI::App* docsCmd = app.add_subcommand(
+        "docs",
+        "Print the component reference of docs/scenes.md, generated from the component tables.");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::Success& e) {  // --help
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::string command = "flickgoal";  // and the subcommand whose options were being read
+        for (const CLI::App* sub : app.get_subcommands()) command += " " + sub->get_name();
+        std::cerr << command << ": " << e.what() << " (see " << command << " --help)\n";
+        return 2;
+    }
+    if (*simCmd) return RunSim(sim, std::cout, std::cerr);
+    if (*playCmd) return window.Play(play, std::cout, std::cerr);
+    if (*docsCmd) {
+        std::cout << ComponentReference(AllTypes());
+        return 0;
+    }
+    if (*demoCmd) return RunSim(demo, std::cout, std::cerr);
+    if (*autoplayCmd) return RunAutoplay(autoplay, std::cout, std::cerr);
+    std::optional<std::string> noDisplay = window.DisplayProblem();
+    if (!noDisplay) return window.Play(play, std::cout, std::cerr);
+    std::cout << "flickgoal: " << *noDisplay
+              << ", so autoplay plays every level; flickgoal --help for more\n";
+    return RunAutoplay(autoplay, std::cout, std::cerr);
+}
+
+}  // namespace fg
