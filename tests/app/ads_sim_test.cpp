@@ -172,7 +172,7 @@ TEST(AdsSim, TheSameAdScriptGivesByteIdenticalReportsAlsoFourAtOnce) {
                                   "6.5 click LevelFailed/Retry\n9 ads close\n")
             .string();
     auto run = [&](int i) {
-        std::string report = (dir.path() / ("r" + std::to_string(i) + ".json")).string();
+        std::string report = (dir.path() / std::to_string(i)).string() + ".json";
         CommandResult r =
             RunFlickgoal("sim --seconds 10 --seed 3 --script " + script + " --report " + report);
         EXPECT_EQ(r.exitCode, 0) << r.err;
