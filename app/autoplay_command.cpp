@@ -252,10 +252,12 @@ std::string Flick::SwipeLine() const {
 
 // --- FlickSearch ------------------------------------------------------------------------------
 
-// Every attempt loads the same level: its navigation mesh is built (or read) once.
+// Every attempt loads the same level: its scenes are read and checked, and its navigation mesh
+// built (or read), once.
 FlickSearch::FlickSearch(SessionOptions session, int buildIndex)
     : mSession(std::move(session)), mBuildIndex(buildIndex) {
     if (!mSession.navCache) mSession.navCache = std::make_shared<NavMeshCache>();
+    if (!mSession.scenes) mSession.scenes = LoadScenes(mSession);
 }
 
 Attempt FlickSearch::Play(const Flick& flick) const {
@@ -288,10 +290,7 @@ LevelOutcome FlickSearch::Solve(int maxAttempts, std::uint64_t seed,
                                 const Progress& progress) const {
     LevelOutcome out;
     out.buildIndex = mBuildIndex;
-    {
-        Session probe(mSession);
-        out.name = probe.scenes().name(mBuildIndex);
-    }
+    out.name = mSession.scenes->name(mBuildIndex);
     Vector2 screen{float(mSession.settings.screenWidth), float(mSession.settings.screenHeight)};
     Searcher searcher(screen, LevelSeed(seed, mBuildIndex));
     while (out.attempts < std::max(1, maxAttempts) && !out.won) {
@@ -389,9 +388,9 @@ int RunAutoplay(const AutoplayOptions& o, std::ostream& out, std::ostream& err) 
         session.settings = Settings::Load(DefaultSettingsFile());
         session.seed = o.seed;
         session.navCache = std::make_shared<NavMeshCache>(NavCacheFolderFromEnvironment());
-        Session probe(session);  // reads and checks the scenes once before any attempt
-        range = ParseLevels(o.levels, probe.scenes().count());
-        for (int i = 0; i < probe.scenes().count(); ++i) names.push_back(probe.scenes().name(i));
+        session.scenes = LoadScenes(session);  // read and checked once, before any attempt
+        range = ParseLevels(o.levels, session.scenes->count());
+        for (int i = 0; i < session.scenes->count(); ++i) names.push_back(session.scenes->name(i));
     } catch (const std::exception& e) {
         err << "flickgoal autoplay: " << e.what() << "\n";
         return 2;

@@ -8,11 +8,15 @@
 
 namespace fg {
 
+std::shared_ptr<const SceneLibrary> LoadScenes(const SessionOptions& options) {
+    return std::make_shared<const SceneLibrary>(
+        SceneLibrary::Load(options.scenesDir, options.types ? *options.types : AllTypes()));
+}
+
 Session::Session(SessionOptions options)
     : mOptions(std::move(options)),
       mLog(mOptions.logKeep),
-      mScenes(
-          SceneLibrary::Load(mOptions.scenesDir, mOptions.types ? *mOptions.types : AllTypes())) {
+      mScenes(mOptions.scenes ? mOptions.scenes : LoadScenes(mOptions)) {
     mLog.SetEcho(std::move(mOptions.logEcho));  // before the preferences may warn
     mPrefs = std::make_unique<SqlitePrefs>(
         mOptions.prefsPath, [this](std::string_view warning) { mLog.Warning(warning); });
@@ -37,7 +41,7 @@ Session::Session(SessionOptions options)
     mDevice = mSdks->sdks();
     mDevice.smtp = mSmtp.get();
     mEngine = std::make_unique<Engine>(
-        mOptions.types ? *mOptions.types : AllTypes(), mScenes,
+        mOptions.types ? *mOptions.types : AllTypes(), *mScenes,
         EngineServices{*mPrefs, mLog, *mApp, mTracer, mOptions.settings.mouseSensitivity,
                        mOptions.settings.maxFrameTime, &mHandOver, &mDevice,
                        mOptions.navCache.get()});

@@ -36,7 +36,13 @@ struct SessionOptions {
     // Navigation meshes built once, shared by the sessions copied from these options; null:
     // each scene load builds its mesh.
     std::shared_ptr<NavMeshCache> navCache;
+    // Scenes already read and checked, shared by the sessions copied from these options; null:
+    // the session reads scenesDir itself.
+    std::shared_ptr<const SceneLibrary> scenes;
 };
+
+// Reads and checks the scenes of `options` (SceneError), to share among sessions.
+std::shared_ptr<const SceneLibrary> LoadScenes(const SessionOptions& options);
 
 class Session {
 public:
@@ -69,7 +75,7 @@ public:
     SdkStandIns& sdks() { return *mSdks; }
     CurlSmtpClient& smtp() { return *mSmtp; }
     const Settings& settings() const { return mOptions.settings; }
-    const SceneLibrary& scenes() const { return mScenes; }
+    const SceneLibrary& scenes() const { return *mScenes; }
 
 private:
     void FollowFullScreenAds();
@@ -79,7 +85,7 @@ private:
     LogSink mLog;
     Outputs mOutputs;
     Tracer mTracer;
-    SceneLibrary mScenes;
+    std::shared_ptr<const SceneLibrary> mScenes;
     std::unique_ptr<SqlitePrefs> mPrefs;
     std::unique_ptr<AppFacts> mApp;
     HandOverQueue mHandOver;  // outlives the SDKs, whose threads fulfil its places
