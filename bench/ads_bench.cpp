@@ -77,8 +77,10 @@ double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
+// Heap in use, large (mmapped) blocks included.
 std::size_t AllocatedBytes() {
-    return mallinfo2().uordblks;
+    struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
 }
 
 // --- Frame distance ------------------------------------------------------------------------------

@@ -21,6 +21,7 @@
 // Close. Drain is main thread only; everything else may be called from any thread.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -73,6 +74,8 @@ private:
 
     mutable std::mutex mLock;
     std::condition_variable mFilled;
+    std::atomic<std::uint64_t> mFulfilments =
+        0;  // places filled so far, for a check without the lock
     Places mPlaces;
     std::unordered_map<Ticket, double> mDueOf;  // the key of every place not yet run
     Ticket mNext = 0;
