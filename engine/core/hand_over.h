@@ -74,8 +74,8 @@ private:
 
     mutable std::mutex mLock;
     std::condition_variable mFilled;
-    std::atomic<std::uint64_t> mFulfilments =
-        0;  // places filled so far, for a check without the lock
+    // Places filled so far, for a waiter that checks without the lock.
+    std::atomic<std::uint64_t> mFulfilments = 0;
     Places mPlaces;
     std::unordered_map<Ticket, double> mDueOf;  // the key of every place not yet run
     Ticket mNext = 0;
