@@ -1,5 +1,6 @@
 #include "engine/core/hand_over.h"
 
+#include "engine/core/spin_wait.h"
 #include "platform/world.h"
 
 namespace fg {
@@ -21,6 +22,7 @@ void HandOverQueue::Fulfil(Ticket ticket, std::function<void()> work) {
         if (place.filled) return;
         place.work = std::move(work);
         place.filled = true;
+        ++mFulfilments;
     }
     mFilled.notify_all();
 }
@@ -37,6 +39,13 @@ void HandOverQueue::Drain(double now) {
     for (auto it = NextDue(now, reservedBefore); it != mPlaces.end();
          it = NextDue(now, reservedBefore)) {
         Ticket ticket = it->first.ticket;
+        if (!it->second.filled) {
+            // The work is usually on its way: spare the main thread a sleep and a wake-up.
+            const std::uint64_t seen = mFulfilments;
+            lock.unlock();
+            SpinUntil([&] { return mFulfilments != seen; });
+            lock.lock();
+        }
         mFilled.wait(lock, [&] { return mClosed || it->second.filled; });
         if (mClosed) return;
         std::function<void()> work = std::move(it->second.work);

@@ -21,6 +21,7 @@
 // Close. Drain is main thread only; everything else may be called from any thread.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -73,6 +74,8 @@ private:
 
     mutable std::mutex mLock;
     std::condition_variable mFilled;
+    // Places filled so far, for a waiter that checks without the lock.
+    std::atomic<std::uint64_t> mFulfilments = 0;
     Places mPlaces;
     std::unordered_map<Ticket, double> mDueOf;  // the key of every place not yet run
     Ticket mNext = 0;

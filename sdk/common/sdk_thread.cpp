@@ -3,6 +3,8 @@
 #include <future>
 #include <memory>
 
+#include "engine/core/spin_wait.h"
+
 namespace fg {
 
 SdkThread::SdkThread() : mThread([this] { Loop(); }) {}
@@ -21,6 +23,7 @@ void SdkThread::Post(std::function<void()> job) {
         std::lock_guard lock(mLock);
         if (mStop) return;
         mJobs.push_back(std::move(job));
+        mQueued = mJobs.size();
     }
     mWake.notify_one();
 }
@@ -36,12 +39,19 @@ void SdkThread::RunAndWait(std::function<void()> job) {
         job();
         done->set_value();
     });
+    SpinUntil(
+        [&] { return finished.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
     finished.wait();  // a dropped job breaks the promise, which ends the wait too
 }
 
 void SdkThread::Loop() {
     std::unique_lock lock(mLock);
     for (;;) {
+        if (mJobs.empty()) {
+            lock.unlock();
+            SpinUntil([this] { return mQueued > 0; });
+            lock.lock();
+        }
         mWake.wait(lock, [&] { return mStop || !mJobs.empty(); });
         if (mStop) {
             // Dropped outside the lock: a job's captures may hand work back here.
@@ -51,6 +61,7 @@ void SdkThread::Loop() {
         }
         std::function<void()> job = std::move(mJobs.front());
         mJobs.pop_front();
+        mQueued = mJobs.size();
         lock.unlock();
         job();
         lock.lock();

@@ -2,6 +2,7 @@
 // jobs handed to it one at a time, in the order they were handed over.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -31,6 +32,7 @@ private:
     std::mutex mLock;
     std::condition_variable mWake;
     std::deque<std::function<void()>> mJobs;
+    std::atomic<std::size_t> mQueued = 0;  // mJobs.size(), for a check without the lock
     bool mStop = false;
     std::thread mThread;  // last: starts once everything above exists
 };
