@@ -1,9 +1,12 @@
 // The feedback mail's costs: a send in flight must not slow the frames, and a send to a server
 // on the loopback must be quick.
 //
-//   BM_Level1FrameWhileMailing/0  a frame of level 1 with no send (the baseline)
-//   BM_Level1FrameWhileMailing/1  the same while a send waits on a server that never answers,
-//                                 the worst case for a send on the main thread. Target: equal.
+//   BM_Level1FrameWhileMailing    frames of level 1 with the ball in flight, in two sessions
+//                                 that take turns in chunks (bench/alternating_chunks.h): one
+//                                 with no send, one while a send waits on a server that never
+//                                 answers, the worst case for a send on the main thread.
+//                                 "idle_us" and "mailing_us" per frame; "ratio" of the two.
+//                                 Target: equal within noise.
 //   BM_MailToLoopbackServer       one mail over STARTTLS and login to aiosmtpd on 127.0.0.1
 //                                 (tests/messaging/smtp_test_server.py), from the send to its
 //                                 result on the main thread. Target: under 100 ms.
@@ -20,6 +23,9 @@
 #include <thread>
 
 #include "app/session.h"
+#include "bench/alternating_chunks.h"
+#include "platform/physics.h"
+#include "platform/world.h"
 
 namespace {
 
@@ -85,23 +91,77 @@ fg::MailSettings Mail(const fs::path& dir, int port, double timeLimit) {
     return m;
 }
 
+// Level 1 in the window's live hand-over (no frame waits for a send), its ball put back on
+// its spot and kicked again every kKickFrames frames, so that every frame has it flying,
+// landing or rolling.
+class KickedLevel1 {
+public:
+    static constexpr long kKickFrames = 100;
+    static constexpr fg::Vector3 kSpot{0, 0.25f, 0};  // m
+    static constexpr fg::Vector3 kKick{1.5f, 4, 6};   // m/s: a lob that lands within the pitch
+
+    explicit KickedLevel1(fg::MailSettings mail) : mSession(Options(std::move(mail))) {
+        mSession.Launch(1);
+        mSession.RunSeconds(1, 50);
+        if (fg::GameObject* ball = mSession.world().Find("Ball")) {
+            mBall = ball;
+            mBody = ball->GetComponent<fg::Rigidbody>();
+        }
+    }
+    bool ready() const { return mBody != nullptr; }
+    fg::Session& session() { return mSession; }
+    float ballSpeed() const { return mBody->velocity().Length(); }
+
+    void Frame() {
+        if (mFrame++ % kKickFrames == 0) {
+            mBall->transform().SetPosition(kSpot);
+            mBody->SetVelocity(kKick);
+        }
+        mSession.engine().Frame(0.02, mNoInput);
+    }
+
+private:
+    static fg::SessionOptions Options(fg::MailSettings mail) {
+        fg::SessionOptions options = fg::ShippedSessionOptions();
+        options.headlessClock = false;
+        options.settings.mail = std::move(mail);
+        return options;
+    }
+    fg::Session mSession;
+    const fg::InputFrame mNoInput{};
+    fg::GameObject* mBall = nullptr;
+    fg::Rigidbody* mBody = nullptr;
+    long mFrame = 0;
+};
+
 void BM_Level1FrameWhileMailing(benchmark::State& state) {
+    using fg::bench::TimeChunk;
     fs::path dir = ScratchDir();
     SilentPort silent;
-    fg::SessionOptions options = fg::ShippedSessionOptions();
-    options.headlessClock = false;  // the window's live hand-over: no frame waits for a send
-    options.settings.mail = Mail(dir, silent.port, 600);
-    fg::Session session(options);
-    session.Launch(1);
-    session.RunSeconds(1, 50);
-    std::shared_ptr<const fg::MailSend> send;
-    if (state.range(0)) send = session.smtp().Send({kMailbox, {kMailbox}, "bench", "bench"});
-    fg::InputFrame none;
-    for (auto _ : state) session.engine().Frame(0.02, none);
-    state.counters["in_flight"] = double(session.smtp().inFlight());
+    KickedLevel1 idle(Mail(dir, silent.port, 600)), mailing(Mail(dir, silent.port, 600));
+    if (!idle.ready() || !mailing.ready()) {
+        state.SkipWithError("level 1 has no Ball with a Rigidbody");
+        return;
+    }
+    auto send = mailing.session().smtp().Send({kMailbox, {kMailbox}, "bench", "bench"});
+    fg::bench::Clock::duration idleTime{}, mailingTime{};
+    double speeds = 0;
+    fg::bench::Alternate(
+        state, [&] { idleTime += TimeChunk([&] { idle.Frame(); }); },
+        [&] { mailingTime += TimeChunk([&] { mailing.Frame(); }); },
+        [&] { speeds += idle.ballSpeed() + mailing.ballSpeed(); });
+    double idleUs = fg::bench::MicrosPerFrame(state, idleTime),
+           mailingUs = fg::bench::MicrosPerFrame(state, mailingTime);
+    state.counters["idle_us"] = idleUs;
+    state.counters["mailing_us"] = mailingUs;
+    state.counters["ratio"] = mailingUs / idleUs;
+    // The ball's mean speed at the ends of the chunks: above 0 when the frames moved it.
+    state.counters["ball_mps"] = speeds / (2 * double(state.iterations()));
+    // 1 while the measured send is still waiting on the server: the frames ran beside it.
+    state.counters["in_flight"] = double(mailing.session().smtp().inFlight());
     fs::remove_all(dir);
 }
-BENCHMARK(BM_Level1FrameWhileMailing)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Level1FrameWhileMailing)->Unit(benchmark::kMillisecond);
 
 void BM_MailToLoopbackServer(benchmark::State& state) {
     fs::path dir = ScratchDir();

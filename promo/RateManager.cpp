@@ -33,6 +33,7 @@ private:
 
 constexpr StarControl kStar0("RateCount(0)", 0), kStar1("RateCount(1)", 1),
     kStar2("RateCount(2)", 2), kStar3("RateCount(3)", 3), kStar4("RateCount(4)", 4);
+const Operation<RateManager> kOpen("OpenRate", &RateManager::OpenRate);
 const Operation<RateManager> kSubmit("OnSubmitRate", &RateManager::OnSubmitRate);
 const Operation<RateManager> kClose("CloseRate", &RateManager::CloseRate);
 
@@ -54,6 +55,7 @@ const TypeInfo& RateManager::Type() {
                    "the submit control, made interactable once a star is chosen")
             .Field("RateHolder", &RateManager::RateHolder, "the stars and the submit control")
             .Field("Rateobjj", &RateManager::Rateobjj, "the whole panel")
+            .Operation(kOpen)
             .Operation(kStar0)
             .Operation(kStar1)
             .Operation(kStar2)
@@ -76,6 +78,10 @@ void RateManager::Start() {
 
 void RateManager::OnDestroy() {
     if (mee == this) mee = nullptr;
+}
+
+void RateManager::OpenRate() {
+    if (GameObject* panel = Rateobjj.Get()) panel->SetActive(true);
 }
 
 void RateManager::RateCount(int num) {

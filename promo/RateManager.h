@@ -33,6 +33,9 @@ public:
     void Start() override;
     void OnDestroy() override;
 
+    // Opens the panel by showing `Rateobjj`, and nothing else: the entry by which the ad pacing
+    // and scripts (`call RateManager.OpenRate`) open it.
+    void OpenRate();
     // The star controls: star n (from 0) passes n. Tints stars 0..num white, the others grey.
     void RateCount(int num);
     void OnSubmitRate();

@@ -79,8 +79,11 @@ protected:
     }
     // Level 1 with the demo script for `frames` frames of 1/60 s; the last one as a picture.
     RgbaImage Shot(int frames, const std::string& extra = "") {
-        std::string png = (mDir.path() / ("shot" + std::to_string(frames) + ".png")).string();
-        mLast = RunUnderXvfb("play --scene 1 --script " + kLevel1Script + " --frames " +
+        return ShotOf(kLevel1Script, frames, extra);
+    }
+    RgbaImage ShotOf(const std::string& script, int frames, const std::string& extra = "") {
+        std::string png = (mDir.path() / ("shot" + std::to_string(++mShots) + ".png")).string();
+        mLast = RunUnderXvfb("play --scene 1 --script " + script + " --frames " +
                              std::to_string(frames) + " --screenshot " + png + " " + extra);
         EXPECT_EQ(mLast.exitCode, 0) << mLast.err;
         auto img = ReadImage(png);
@@ -89,6 +92,7 @@ protected:
     }
     TempDir mDir;
     CommandResult mLast;
+    int mShots = 0;
 };
 
 TEST_F(PlayWindow, ShowsThePitchAndTheBallInPlay) {
@@ -113,6 +117,42 @@ TEST_F(PlayWindow, AfterAGoalShowsTheLevelCompletePanel) {
     EXPECT_NE(mLast.out.find("stats: 240 frames, "), std::string::npos) << mLast.out;
     EXPECT_NE(mLast.out.find("99th percentile"), std::string::npos);
     EXPECT_NE(mLast.out.find("first frame on screen"), std::string::npos);
+}
+
+bool StarGrey(int r, int g, int b) {
+    return std::abs(r - 128) < 25 && std::abs(g - r) < 10 && std::abs(b - r) < 10;
+}
+
+// The rate prompt over level 1, opened by a script: its stars tint white up to the one touched
+// and grey after it, and submit is drawn usable only once a star is chosen.
+TEST_F(PlayWindow, TheRatePromptTintsTheStarsUpToTheOneTouchedAndEnablesSubmit) {
+    struct Case {
+        const char* taps;
+        const char* tints;  // W white, g grey, the first star first
+        bool submitUsable;
+    };
+    const Area kSubmit{130, 515, 410, 575};  // inside SUBMIT, screen [240, 760, 600, 140]
+    int submitArea = (kSubmit.x1 - kSubmit.x0) * (kSubmit.y1 - kSubmit.y0);
+    for (const Case& c : {Case{"", "ggggg", false}, Case{"0.7 click Star3\n", "WWWgg", true},
+                          Case{"0.7 click Star5\n1.0 click Star2\n", "WWggg", true}}) {
+        SCOPED_TRACE(c.tints);
+        std::string script = mDir.Write("rate" + std::to_string(mShots) + ".txt",
+                                        std::string("0.5 call RateManager.OpenRate\n") + c.taps)
+                                 .string();
+        RgbaImage img = ShotOf(script, 80);
+        for (int star = 0; star < 5; ++star) {
+            // The centre of star n, screen [125 + 170 n, 950, 150, 150], half size in the window.
+            Area centre{90 + 85 * star, 440, 110 + 85 * star, 460};
+            bool white = c.tints[star] == 'W';
+            EXPECT_GT(Count(img, centre, white ? White : StarGrey), 300)
+                << "star " << star + 1 << " should be " << (white ? "white" : "grey");
+        }
+        int blue = Count(img, kSubmit, ButtonBlue);
+        if (c.submitUsable)
+            EXPECT_GT(blue, submitArea / 2) << "submit in its full colour";
+        else
+            EXPECT_EQ(blue, 0) << "submit dimmed";
+    }
 }
 
 TEST_F(PlayWindow, TheSameScriptDrawsTheSamePicture) {
