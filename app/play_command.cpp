@@ -195,7 +195,7 @@ int RunPlay(const PlayOptions& o, std::ostream& out, std::ostream& err) {
             if (ev.quit) break;
             if (ev.overlayKey) overlay = !overlay;
             if (ev.rateKey && RateManager::mee)  // debug: until ad pacing opens it
-                if (GameObject* panel = RateManager::mee->Rateobjj.Get()) panel->SetActive(true);
+                RateManager::mee->OpenRate();
             if (ev.minimized) s.Pause(true);
             if (ev.restored) {
                 s.Pause(false);
