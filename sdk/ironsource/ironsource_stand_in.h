@@ -18,6 +18,10 @@ public:
 
     void SubscribeRewardedVideo(IronSourceRewardedVideoEvents events, LifeWatch owner) override;
     void Init(const std::string& appKey) override;
+    void Init(const std::string& appKey, const std::vector<IronSourceAdUnit>& adUnits) override;
+    void SubscribeInterstitial(IronSourceInterstitialEvents events, LifeWatch owner) override;
+    void ShouldTrackNetworkState(bool track) override;
+    bool tracksNetworkState() const;
     bool IsInterstitialReady() const override;
     void LoadInterstitial() override;
     void ShowInterstitial() override;
@@ -37,7 +41,14 @@ private:
     void RewardedVideoLoaded(const AdBehaviour& b);
     std::vector<AdSubscription<IronSourceRewardedVideoEvents>> subscriptions() const;
 
+    std::vector<AdSubscription<IronSourceInterstitialEvents>> interstitialSubscriptions() const;
+    void NotifyInterstitial(void (*raise)(const IronSourceInterstitialEvents&,
+                                          const IronSourceError&),
+                            IronSourceError error = {});
     std::vector<AdSubscription<IronSourceRewardedVideoEvents>> mSubscriptions;
+    std::vector<AdSubscription<IronSourceInterstitialEvents>> mInterstitialSubscriptions;
+    bool mRewardedUnit = false;  // the rewarded video's unit was named at an Init
+    bool mTracksNetworkState = false;
     bool mInitialised = false;
     bool mInterstitialLoading = false, mInterstitialReady = false;
     bool mRewardedLoading = false, mRewardedAvailable = false;
