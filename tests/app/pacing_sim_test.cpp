@@ -313,5 +313,94 @@ INSTANTIATE_TEST_SUITE_P(
                    false}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// When AdsManagerZu::AdmobAdReady changes, from its interstitial handlers' log lines.
+struct FlagChange {
+    double time;
+    bool ready;
+};
+
+bool ReadyBefore(const std::vector<FlagChange>& changes, double time) {
+    bool ready = false;
+    for (const FlagChange& c : changes)
+        if (c.time < time - 1e-6) ready = c.ready;  // a handler runs after that frame's calls
+    return ready;
+}
+
+// Two hundred levels completed in one run, at uneven gaps (some inside the cool-down) with the
+// networks' fills changing at random; the legacy manager's AdMob interstitial loads only after
+// a third of them, so both columns of the network rule are played. Every attempt is found
+// from the report alone (the runs, the configuration, the flag's log lines) and its network
+// checked: from the second attempt on, a re-request is scheduled exactly by AdMob attempts.
+TEST(PacingLongRun, EveryAttemptTakesTheNetworkTheRuleGives) {
+    std::mt19937 random(13);
+    const char* networks[] = {"AdMob", "ironSource", "UnityAds"};
+    const double gaps[] = {0.6, 1.0, 2.2, 3.0};  // s; the cool-down is 1.5 s
+    std::string script =
+        "0 ads latency AdMob interstitial 150\n"  // the legacy manager's first load
+        "0.2 ads latency AdMob interstitial 1\n";
+    script += kStartNetworks;
+    double t = 2;
+    for (int level = 0; level < 200; ++level) {
+        script += Fixed(t - 0.1) + " ads fill " + networks[random() % 3] + " interstitial " +
+                  (random() % 3 ? "yes" : "no") + "\n";
+        script += Fixed(t) + " call InGameUi.levelcomplete\n";
+        script += Fixed(t + 0.3) + " call InGameUi.onNextButtonPress\n";
+        t += gaps[random() % 4];
+    }
+    PacedRun run = RunPaced(
+        R"({"startLegacyAdManager": true, "record": {"isinSale": "yes", "showads": "yes",
+            "MAddDelay": 1.5, "AddDelay": 1, "NeedRate": "yes", "RateAtNum": 5}})",
+        kFirstRunPrefs, script, t + 3);
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
+    const Json& report = run.report;
+
+    const Json& config = report["config"];
+    double coolDown = config["MAddDelay"].get<double>();
+    int rateRun = config["RateAtNum"];
+    bool ratePrompt = config["NeedRate"] == "yes" && report["prefs"]["rated"] == "false";
+    std::vector<FlagChange> flag;
+    for (const Json& l : report["log"]) {
+        if (l["text"] == "HandleInterstitialLoaded event received")
+            flag.push_back({TimeOf(l), true});
+        if (l["text"] == "HandleInterstitialClosed event received" ||
+            l["text"] == "HandleInterstitialLeftApplication event received")
+            flag.push_back({TimeOf(l), false});
+    }
+    std::vector<double> runs = TracedTimes(report, "call fired ZuData ZuData.CallMyAds");
+    std::vector<double> reRequests =
+        TracedTimes(report, "call scheduled ZuData ZuData.RequestInterstitial");
+    ASSERT_EQ(runs.size(), 200u);
+
+    int attempts = 0, admob = 0, iron = 0;
+    std::optional<double> lastAttempt;
+    bool raised = false;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        double at = runs[i];
+        if (ratePrompt && int(i) + 1 == rateRun) continue;
+        if (lastAttempt) {
+            ASSERT_GT(std::abs(at - *lastAttempt - coolDown), 0.05) << "a run too near the edge";
+            if (at - *lastAttempt < coolDown) continue;
+        }
+        ++attempts;
+        lastAttempt = at;
+        bool toAdMob = attempts % 3 != 0 && ReadyBefore(flag, at);
+        (toAdMob ? admob : iron)++;
+        bool expectReRequest = toAdMob || !raised;
+        raised = true;
+        bool reRequested = false;
+        for (double r : reRequests) reRequested |= std::abs(r - at) < 1e-6;
+        EXPECT_EQ(reRequested, expectReRequest)
+            << "attempt " << attempts << " at " << at << (toAdMob ? " (AdMob)" : " (ironSource)");
+        for (const Json& ad : Interstitials(report)) {
+            if (toAdMob && std::abs(TimeOf(ad) - at) < 1e-6) {
+                EXPECT_EQ(ad["network"], "AdMob") << "attempt " << attempts;
+            }
+        }
+    }
+    EXPECT_GE(admob, 30);
+    EXPECT_GE(iron, 30);
+    EXPECT_LT(attempts, 199);  // the cool-down held some back
+}
+
 }  // namespace
 }  // namespace fg::test
