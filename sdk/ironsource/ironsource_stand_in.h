@@ -1,6 +1,7 @@
 // The ironSource SDK on a desktop. Once initialised it keeps a rewarded video loading until one
 // is available (retrying after a no-fill), and loads an interstitial when asked. Fill, latency
-// and failures follow the network's behaviour (sdk/common/ad_network_stand_in.h). Outputs:
+// and failures follow the network's behaviour (sdk/common/ad_network_stand_in.h). Interstitial
+// subscribers hear ready or load failed, opened and show succeeded, and closed. Outputs:
 // "interstitial" and "rewarded" when one opens, with the network and the placement.
 #pragma once
 
