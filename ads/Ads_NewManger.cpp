@@ -86,7 +86,9 @@ std::string ConfiguredId(std::string ZuData::*field) {
 
 AdRequest Ads_NewManger::TestRequest() {
     if (TestDevice.empty()) TestDevice = world().sdks().adMobTestDevice;
-    return AdRequest{{TestDevice}};
+    AdRequest request;
+    request.testDevices = {TestDevice};
+    return request;
 }
 
 // --- Start-up ------------------------------------------------------------------------------------

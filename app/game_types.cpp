@@ -1,5 +1,6 @@
 #include "app/game_types.h"
 
+#include "ads/AdsManagerZu.h"
 #include "ads/Resultmanager.h"
 #include "ads/RewardAdCall.h"
 #include "config/ZuData.h"
@@ -25,7 +26,8 @@ const TypeRegistry& AllTypes() {
              {&Player::Type(), &InGameUi::Type(), &Enemy::Type(), &GoalKeeper::Type(),
               &PlayerFollow::Type(), &CameraFollow::Type(), &PlayerController::Type(),
               &DontDestroyObj::Type(), &ZuData::Type(), &MyToast::Type(), &Resultmanager::Type(),
-              &RewardAdCall::Type(), &RateManager::Type(), &MailHandler::Type()})
+              &RewardAdCall::Type(), &RateManager::Type(), &MailHandler::Type(),
+              &AdsManagerZu::Type()})
             t.Add(*type);
         return t;
     }();

@@ -97,8 +97,9 @@ Json OutputsJson(const fg::Outputs& outputs) {
 Json LogJson(const LogSink& log) {
     Json list = Json::array();
     for (const LogLine& l : log.lines())
-        list.push_back(
-            {{"time", Round(l.time)}, {"level", LogLevelName(l.level)}, {"text", l.text}});
+        list.push_back({{"time", Round(l.time)},
+                        {"level", l.trace ? std::string_view("trace") : LogLevelName(l.level)},
+                        {"text", l.text}});
     return list;
 }
 }  // namespace

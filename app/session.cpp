@@ -49,8 +49,29 @@ Session::Session(SessionOptions options)
 
 Session::~Session() = default;
 
+namespace {
+template <class T>
+void Apply(const std::optional<T>& value, T& field) {
+    if (value) field = *value;
+}
+
+void ApplyRecordSettings(const RecordSettings& r) {
+    Apply(r.isinSale, ZuData::isinSale);
+    Apply(r.showads, ZuData::showads);
+    Apply(r.NeedRate, ZuData::NeedRate);
+    Apply(r.AddDelay, ZuData::AddDelay);
+    Apply(r.AddDelay_lf, ZuData::AddDelay_lf);
+    Apply(r.AddDelay_ls, ZuData::AddDelay_ls);
+    Apply(r.MAddDelay, ZuData::MAddDelay);
+    Apply(r.RateAtNum, ZuData::RateAtNum);
+}
+}  // namespace
+
 void Session::Launch(int buildIndex) {
-    mEngine->Launch(buildIndex, [this] { ZuData::MenuAd2Url = mOptions.settings.menuAd2Url; });
+    mEngine->Launch(buildIndex, [this] {
+        ZuData::MenuAd2Url = mOptions.settings.menuAd2Url;
+        ApplyRecordSettings(mOptions.settings.record);
+    });
 }
 
 void Session::RunSeconds(double seconds, int fps) {

@@ -97,6 +97,7 @@ int RunSim(const SimOptions& o, std::ostream& out, std::ostream& err) {
     Session& s = *session;
     s.tracer().SetSink([&out, &s](std::string_view line) {
         out << Stamp(s.world().time()) << " trace " << line << '\n';
+        s.log().KeepTrace(s.world().time(), line);
     });
     try {
         s.Launch(o.scene.value_or(0));

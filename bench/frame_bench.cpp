@@ -48,8 +48,10 @@ fg::Vector3 KickAt(long frame) {
 
 class Level1 {
 public:
+    // From the loading scene, as the game starts: its ZuData lives on into the level with its
+    // per-frame ad cool-down, part of every frame a player plays.
     Level1() : mSession(fg::ShippedSessionOptions()) {
-        mSession.Launch(1);
+        mSession.Launch(0);
         for (int i = 0; i < kWarmupFrames; ++i) mSession.engine().Frame(kFrame, mNoInput);
         mBall = mSession.world().Find("Ball");
         mBody = mBall ? mBall->GetComponent<fg::Rigidbody>() : nullptr;

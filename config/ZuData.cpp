@@ -71,6 +71,7 @@ const TypeInfo& ZuData::Type() {
             .Field("UnityId", &ZuData::UnityId, "Unity Ads game id")
             .Field("Addtoadddelay", &ZuData::Addtoadddelay, "remaining interstitial cool-down", "s",
                    Between(0, 1e6))
+            .Operation(kCallMyAds)
             .Inherit(Ads_NewManger::Type())
             .ResetStatics(&ZuData::ResetRecord)
             .Build();
@@ -88,7 +89,5 @@ void ZuData::Start() {
 void ZuData::OnDestroy() {
     if (mee == this) mee = nullptr;
 }
-
-void ZuData::Show_Ad(float /*Ad_delay*/, const std::string& /*Ad_page*/) {}
 
 }  // namespace fg

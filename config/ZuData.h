@@ -52,15 +52,26 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-    // Asks for an interstitial `Ad_delay` seconds from now for the page `Ad_page` ("LC", ...).
-    // Pacing is not built yet: does nothing.
+    // --- Ad pacing (config/ZuData_pacing.cpp). ---
+    static const Operation<ZuData> kCallMyAds;
+    // A screen asks for an interstitial: logs "show add " and, when `Ad_delay` is at least
+    // 0.1 s, schedules CallMyAds that many seconds of game time from now; a shorter delay
+    // schedules nothing. `Ad_page` ("LC", "LS") names the asking page and changes nothing.
     void Show_Ad(float Ad_delay, const std::string& Ad_page);
+    // The delayed decision: counts the run, shows the rate prompt on run RateAtNum, then checks
+    // the gates (isinSale, showads, the cool-down, "adsbuyed") and attempts an interstitial:
+    // AdMob while AdsManagerZu::AdmobAdReady holds, except every third attempt, else the
+    // ironSource path. The first attempt, and every AdMob one, schedules an AdMob re-request
+    // AddDelay seconds later.
+    void CallMyAds();
+    // The cool-down counts down in game time, so it stops at time scale 0.
+    void Update() override;
 
 private:
-    // Kept for the pacing to come; unused until then.
-    [[maybe_unused]] bool CanShowAd = true;
-    [[maybe_unused]] int TempCount = 0;
-    [[maybe_unused]] int CCount = 0;
+    bool CanShowAd = true;  // the cool-down has run out
+    int TempCount = 0;      // CallMyAds runs since launch
+    int CCount = 0;         // interstitial attempts since launch
+    // --- End of ad pacing. ---
 };
 
 }  // namespace fg

@@ -4,16 +4,26 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ad_events.h"
 
 namespace fg {
 
-// An ad request: the test devices it names (none for a plain request).
+enum class AdGender { Unknown, Male, Female };
+
+// An ad request: the test devices it names (none for a plain request) and what it tells the
+// network of the audience.
 struct AdRequest {
     std::vector<std::string> testDevices;
+    std::vector<std::string> keywords;
+    AdGender gender = AdGender::Unknown;
+    std::string birthday;                                     // "YYYY-MM-DD"; empty: not given
+    std::optional<bool> childDirectedTreatment;               // not given unless set
+    std::vector<std::pair<std::string, std::string>> extras;  // network extras, in order
 };
 
 struct AdMobInterstitialEvents {
@@ -49,6 +59,8 @@ public:
     virtual bool IsLoaded() const = 0;
     // Shows the loaded ad full screen; does nothing when none is loaded.
     virtual void Show() = 0;
+    // Releases the ad: no event reaches its subscribers any more, it never loads or shows again.
+    virtual void Destroy() = 0;
 };
 
 // The network's single rewarded-video object. Each subscription gets every later event once.

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/ad_events.h"
 
@@ -30,6 +31,19 @@ struct IronSourceRewardedVideoEvents {
     std::function<void(const IronSourceError& error)> showFailed;
 };
 
+struct IronSourceInterstitialEvents {
+    std::function<void()> ready;
+    std::function<void(const IronSourceError& error)> loadFailed;
+    std::function<void()> showSucceeded;
+    std::function<void(const IronSourceError& error)> showFailed;
+    std::function<void()> clicked;
+    std::function<void()> opened;
+    std::function<void()> closed;
+};
+
+// The SDK's ad-unit names for Init.
+enum class IronSourceAdUnit { RewardedVideo, Interstitial };
+
 class IronSource {
 public:
     virtual ~IronSource() = default;
@@ -38,6 +52,13 @@ public:
     // Starts the SDK; from then on it keeps a rewarded video loaded when it can. An empty app
     // key leaves it uninitialised (nothing ever becomes ready).
     virtual void Init(const std::string& appKey) = 0;
+    // Init for the listed ad units only; a later call for other units adds them. Interstitials
+    // need no unit here to load; the rewarded video starts loading once its unit is named.
+    virtual void Init(const std::string& appKey, const std::vector<IronSourceAdUnit>& adUnits) = 0;
+    // Each subscription gets every later interstitial event once.
+    virtual void SubscribeInterstitial(IronSourceInterstitialEvents events, LifeWatch owner) = 0;
+    // Network-state tracking: the SDK watches connectivity to pause and resume its loads.
+    virtual void ShouldTrackNetworkState(bool track) = 0;
     virtual bool IsInterstitialReady() const = 0;
     // Ignored before Init and while an interstitial is loading or ready.
     virtual void LoadInterstitial() = 0;

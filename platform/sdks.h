@@ -19,8 +19,11 @@ struct Sdks {
     UnityAds* unityAds = nullptr;
     Android* android = nullptr;
     NativePopups* popups = nullptr;
-    SmtpClient* smtp = nullptr;   // the mail client (platform/smtp.h)
-    std::string adMobTestDevice;  // the deployment's AdMob test device id (32 hex digits)
+    SmtpClient* smtp = nullptr;        // the mail client (platform/smtp.h)
+    std::string adMobTestDevice;       // the deployment's AdMob test device id (32 hex digits)
+    std::string adMobShortTestDevice;  // a second one (16 hex digits), for the legacy manager
+    // The deployment starts the legacy ad manager's networks (AdsManagerZu) when it starts.
+    bool startLegacyAdManager = false;
 
     static const Sdks& None() {
         static const Sdks none;

@@ -16,6 +16,8 @@ public:
     virtual ~UnityAds() = default;
     // An empty game id leaves the SDK uninitialised (nothing ever becomes ready).
     virtual void Initialize(const std::string& gameId, bool testMode) = 0;
+    // Initialize has been called with a game id.
+    virtual bool IsInitialized() const = 0;
     virtual bool IsReady(const std::string& placementId = kDefaultPlacement) const = 0;
     // Shows the placement; when it is not ready nothing is shown. `onResult`, when given, is
     // raised (on the SDK's thread, as every event) when the ad ends or could not be shown.

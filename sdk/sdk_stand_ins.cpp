@@ -13,6 +13,8 @@ SdkStandIns::SdkStandIns(const Settings& settings, SdkContext context)
     mSdks.android = &mAndroid;
     mSdks.popups = &mAndroid;
     mSdks.adMobTestDevice = settings.ads.adMobTestDevice;
+    mSdks.adMobShortTestDevice = settings.ads.adMobShortTestDevice;
+    mSdks.startLegacyAdManager = settings.startLegacyAdManager;
 }
 
 SdkStandIns::~SdkStandIns() = default;

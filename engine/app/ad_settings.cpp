@@ -82,6 +82,10 @@ void AdSettings::Read(const Json& json, const std::string& file) {
             Take(v, file, at, adMobTestDevice);
             continue;
         }
+        if (key == "adMobShortTestDevice") {
+            Take(v, file, at, adMobShortTestDevice);
+            continue;
+        }
         auto network = ParseAdNetwork(key);
         if (!network) throw Mistake(file, at, "is not a network (AdMob, ironSource, UnityAds)");
         if (!v.is_object()) throw Mistake(file, at, "is an object of formats");

@@ -30,6 +30,8 @@ struct AdBehaviour {
 
 struct AdSettings {
     std::string adMobTestDevice = "33BE2250B43518CCDA7DE426D04EE231";
+    // The second test device of the legacy ad manager's requests (16 hex digits).
+    std::string adMobShortTestDevice = "9A3C5E7F1B2D4E60";
     // By network, then format; every network fills everything at first.
     std::array<std::array<AdBehaviour, kAdFormats>, kAdNetworks> behaviour = Defaults();
 
@@ -37,9 +39,10 @@ struct AdSettings {
     const AdBehaviour& of(AdNetwork n, AdFormat f) const {
         return behaviour[std::size_t(n)][std::size_t(f)];
     }
-    // Reads {"adMobTestDevice": "...", "AdMob": {"rewarded": {"fill": false, "latency": 2,
-    // "failure": "..."}}, ...}; what it does not name keeps its value. Throws SettingsError
-    // naming `file` and the key for an unknown name or a value of the wrong type.
+    // Reads {"adMobTestDevice": "...", "adMobShortTestDevice": "...", "AdMob": {"rewarded":
+    // {"fill": false, "latency": 2, "failure": "..."}}, ...}; what it does not name keeps its
+    // value. Throws SettingsError naming `file` and the key for an unknown name or a value of the
+    // wrong type.
     void Read(const nlohmann::ordered_json& json, const std::string& file);
 
 private:

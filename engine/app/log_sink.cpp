@@ -29,6 +29,13 @@ void LogSink::Write(LogLevel level, std::string_view text) {
     if (mEcho) mEcho(line);
 }
 
+void LogSink::KeepTrace(double time, std::string_view text) {
+    std::lock_guard lock(mLinesLock);
+    if (mKeep == 0) return;
+    if (mLines.size() == mKeep) mLines.pop_front();
+    mLines.push_back({time, LogLevel::Info, std::string(text), true});
+}
+
 void LogSink::SetEcho(Echo echo) {
     std::lock_guard lock(mEchoLock);
     mEcho = std::move(echo);

@@ -20,6 +20,7 @@ struct LogLine {
     double time;
     LogLevel level;
     std::string text;
+    bool trace = false;  // an extra line a host asked for (its level then says nothing)
 };
 std::string_view LogLevelName(LogLevel level);  // "info", "warning", "error"
 
@@ -38,6 +39,9 @@ public:
 
     void Write(LogLevel level, std::string_view text) override;
     void SetEcho(Echo echo);
+    // Keeps a trace line, stamped `time`, among the others; it is not echoed (the host that
+    // asked for it prints it).
+    void KeepTrace(double time, std::string_view text);
     // The game time stamped on lines from now on; the frame loop keeps it current.
     void SetTime(double time) { mTime.store(time, std::memory_order_relaxed); }
     // The kept lines, oldest first; `last` limits them to the newest ones.

@@ -74,6 +74,49 @@ void ReadMail(const Json& j, const std::string& file, MailSettings& mail) {
             throw SettingsError(file + ": unknown setting '" + key + "'");
     }
 }
+
+void TakeFlag(const Json& j, const std::string& file, const std::string& key, bool& out) {
+    if (!j.is_boolean()) throw WrongType(file, key, j);
+    out = j.get<bool>();
+}
+
+template <class T>
+void TakeOptional(const Json& j, const std::string& file, const std::string& key,
+                  std::optional<T>& out) {
+    T value{};
+    if constexpr (std::is_same_v<T, std::string>)
+        Take(j, file, key, value);
+    else if constexpr (std::is_integral_v<T>)
+        Take(j, file, key, value, -2147483648.0, 2147483647.0);
+    else
+        Take(j, file, key, value, -1e6, 1e6);
+    out = value;
+}
+
+void ReadRecord(const Json& j, const std::string& file, RecordSettings& record) {
+    if (!j.is_object()) throw SettingsError(file + ": setting 'record' is an object");
+    for (auto& [name, v] : j.items()) {
+        std::string key = "record." + name;
+        if (name == "isinSale")
+            TakeOptional(v, file, key, record.isinSale);
+        else if (name == "showads")
+            TakeOptional(v, file, key, record.showads);
+        else if (name == "NeedRate")
+            TakeOptional(v, file, key, record.NeedRate);
+        else if (name == "AddDelay")
+            TakeOptional(v, file, key, record.AddDelay);
+        else if (name == "AddDelay_lf")
+            TakeOptional(v, file, key, record.AddDelay_lf);
+        else if (name == "AddDelay_ls")
+            TakeOptional(v, file, key, record.AddDelay_ls);
+        else if (name == "MAddDelay")
+            TakeOptional(v, file, key, record.MAddDelay);
+        else if (name == "RateAtNum")
+            TakeOptional(v, file, key, record.RateAtNum);
+        else
+            throw SettingsError(file + ": unknown setting '" + key + "'");
+    }
+}
 }  // namespace
 
 Settings Settings::Load(const std::filesystem::path& path) {
@@ -122,6 +165,10 @@ Settings Settings::Parse(std::string_view text, std::string_view shown) {
             s.ads.Read(v, file);
         else if (key == "mail")
             ReadMail(v, file, s.mail);
+        else if (key == "startLegacyAdManager")
+            TakeFlag(v, file, key, s.startLegacyAdManager);
+        else if (key == "record")
+            ReadRecord(v, file, s.record);
         else if (key.starts_with("_"))
             continue;  // comments
         else

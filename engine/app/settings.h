@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -30,6 +31,15 @@ struct MailSettings {
     std::string passwordFile;  // owner-only file holding the password (first line)
 };
 
+// Launch values of configuration record fields, replacing the built-in defaults for a
+// deployment that has no game-data document to give them (and for tests); a download still
+// overwrites them. Texts are compared as the remote flags are: exactly.
+struct RecordSettings {
+    std::optional<std::string> isinSale, showads, NeedRate;
+    std::optional<float> AddDelay, AddDelay_lf, AddDelay_ls, MAddDelay;  // s
+    std::optional<int> RateAtNum;
+};
+
 struct Settings {
     std::string productName = "Flick Goal";
     std::string packageId = "com.flickgoal.game";
@@ -44,6 +54,9 @@ struct Settings {
     std::string menuAd2Url = "com.flickgoal.second";  // the second promoted package id
     std::vector<std::string> installedApps;           // package ids that count as installed
     AdSettings ads;  // how the device's ad networks fill, and how fast
+    // The legacy ad manager starts its networks at launch; off, AdmobAdReady stays false.
+    bool startLegacyAdManager = false;
+    RecordSettings record;
     MailSettings mail;
 
     // Reads a settings file; keys it does not name keep their defaults, keys starting with "_"

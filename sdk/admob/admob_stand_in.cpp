@@ -21,7 +21,7 @@ public:
 
     void LoadAd(const AdRequest&) override {
         std::lock_guard lock(mNet.mLock);
-        if (mState != LoadState::Idle) return;
+        if (mDestroyed || mState != LoadState::Idle) return;
         mState = LoadState::Loading;
         mNet.CountLoad(AdFormat::Interstitial);
         AdBehaviour b = mNet.behaviourLocked(AdFormat::Interstitial);
@@ -35,12 +35,13 @@ public:
 
     bool IsLoaded() const override {
         std::lock_guard lock(mNet.mLock);
-        return mState == LoadState::Loaded;
+        return !mDestroyed && mState == LoadState::Loaded;
     }
 
     void Show() override {
         std::lock_guard lock(mNet.mLock);
-        if (mState != LoadState::Loaded || mNet.mShowingInterstitial || mNet.mShowingRewarded)
+        if (mDestroyed || mState != LoadState::Loaded || mNet.mShowingInterstitial ||
+            mNet.mShowingRewarded)
             return;
         mState = LoadState::Showing;
         mNet.mShowingInterstitial = this;
@@ -50,6 +51,14 @@ public:
                 if (e.opening) e.opening();
             });
         });
+    }
+
+    // The object stays (the SDK owns it) but is silent from now on; one on the screen stays
+    // until the player closes it.
+    void Destroy() override {
+        std::lock_guard lock(mNet.mLock);
+        mDestroyed = true;
+        mSubscriptions.clear();
     }
 
     // Under the network's lock.
@@ -69,6 +78,7 @@ private:
     void Loaded(const AdBehaviour& b) {
         {
             std::lock_guard lock(mNet.mLock);
+            if (mDestroyed) return;
             mState = b.fill ? LoadState::Loaded : LoadState::Idle;
         }
         Notify(subscriptions(), [&](auto& e) {
@@ -84,6 +94,7 @@ private:
     AdMobStandIn& mNet;
     const std::string mAdUnit;
     LoadState mState = LoadState::Idle;
+    bool mDestroyed = false;
     std::vector<AdSubscription<AdMobInterstitialEvents>> mSubscriptions;
 };
 

@@ -31,14 +31,51 @@ void IronSourceStandIn::SubscribeRewardedVideo(IronSourceRewardedVideoEvents eve
 }
 
 void IronSourceStandIn::Init(const std::string& appKey) {
+    Init(appKey, {IronSourceAdUnit::RewardedVideo, IronSourceAdUnit::Interstitial});
+}
+
+void IronSourceStandIn::Init(const std::string& appKey,
+                             const std::vector<IronSourceAdUnit>& adUnits) {
     std::lock_guard lock(mLock);
-    if (mInitialised) return;
+    bool rewarded = std::ranges::find(adUnits, IronSourceAdUnit::RewardedVideo) != adUnits.end();
+    if (mInitialised && (mRewardedUnit || !rewarded)) return;
     if (appKey.empty()) {
         Warn("init failed: the app key is empty");
         return;
     }
     mInitialised = true;
+    if (!rewarded) return;
+    mRewardedUnit = true;
     LoadRewardedVideo(behaviourLocked(AdFormat::Rewarded).latency);
+}
+
+void IronSourceStandIn::SubscribeInterstitial(IronSourceInterstitialEvents events,
+                                              LifeWatch owner) {
+    std::lock_guard lock(mLock);
+    mInterstitialSubscriptions.push_back({std::move(events), std::move(owner)});
+}
+
+std::vector<AdSubscription<IronSourceInterstitialEvents>>
+IronSourceStandIn::interstitialSubscriptions() const {
+    std::lock_guard lock(mLock);
+    return mInterstitialSubscriptions;
+}
+
+// On the SDK's thread, outside the lock.
+void IronSourceStandIn::NotifyInterstitial(void (*raise)(const IronSourceInterstitialEvents&,
+                                                         const IronSourceError&),
+                                           IronSourceError error) {
+    Notify(interstitialSubscriptions(), [&](auto& e) { raise(e, error); });
+}
+
+void IronSourceStandIn::ShouldTrackNetworkState(bool track) {
+    std::lock_guard lock(mLock);
+    mTracksNetworkState = track;
+}
+
+bool IronSourceStandIn::tracksNetworkState() const {
+    std::lock_guard lock(mLock);
+    return mTracksNetworkState;
 }
 
 void IronSourceStandIn::LoadRewardedVideo(double delaySeconds) {
@@ -75,10 +112,22 @@ void IronSourceStandIn::LoadInterstitial() {
     mInterstitialLoading = true;
     CountLoad(AdFormat::Interstitial);
     AdBehaviour b = behaviourLocked(AdFormat::Interstitial);
-    Raise(b.latency, [this, fill = b.fill] {
-        std::lock_guard lockNow(mLock);
-        mInterstitialLoading = false;
-        mInterstitialReady = fill;
+    Raise(b.latency, [this, fill = b.fill, failure = b.failure] {
+        {
+            std::lock_guard lockNow(mLock);
+            mInterstitialLoading = false;
+            mInterstitialReady = fill;
+        }
+        if (fill)
+            NotifyInterstitial([](auto& e, auto&) {
+                if (e.ready) e.ready();
+            });
+        else
+            NotifyInterstitial(
+                [](auto& e, auto& error) {
+                    if (e.loadFailed) e.loadFailed(error);
+                },
+                IronSourceError{kNoAdsToShow, failure});
     });
 }
 
@@ -87,7 +136,15 @@ void IronSourceStandIn::ShowInterstitial() {
     if (!mInterstitialReady || mShowing != Showing::None) return;
     mInterstitialReady = false;
     mShowing = Showing::Interstitial;
-    Raise(0, [this] { RecordShown(AdFormat::Interstitial, kInterstitialPlacement); });
+    Raise(0, [this] {
+        RecordShown(AdFormat::Interstitial, kInterstitialPlacement);
+        NotifyInterstitial([](auto& e, auto&) {
+            if (e.opened) e.opened();
+        });
+        NotifyInterstitial([](auto& e, auto&) {
+            if (e.showSucceeded) e.showSucceeded();
+        });
+    });
 }
 
 bool IronSourceStandIn::IsRewardedVideoAvailable() const {
@@ -165,6 +222,12 @@ bool IronSourceStandIn::CloseShowing() {
             });
         });
         LoadRewardedVideo(behaviourLocked(AdFormat::Rewarded).latency);
+    } else {
+        Raise(0, [this] {
+            NotifyInterstitial([](auto& e, auto&) {
+                if (e.closed) e.closed();
+            });
+        });
     }
     mShowing = Showing::None;
     return true;

@@ -26,6 +26,11 @@ void UnityAdsStandIn::Initialize(const std::string& gameId, bool /*testMode*/) {
     for (Placement& p : mPlacements) Load(p, behaviourLocked(p.format).latency);
 }
 
+bool UnityAdsStandIn::IsInitialized() const {
+    std::lock_guard lock(mLock);
+    return mInitialised;
+}
+
 UnityAdsStandIn::Placement* UnityAdsStandIn::Find(const std::string& id) {
     for (Placement& p : mPlacements)
         if (id == p.id) return &p;

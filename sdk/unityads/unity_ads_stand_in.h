@@ -19,6 +19,7 @@ public:
     ~UnityAdsStandIn() override;
 
     void Initialize(const std::string& gameId, bool testMode) override;
+    bool IsInitialized() const override;
     bool IsReady(const std::string& placementId) const override;
     void Show(const std::string& placementId,
               std::function<void(UnityShowResult)> onResult) override;

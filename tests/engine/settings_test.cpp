@@ -67,9 +67,36 @@ INSTANTIATE_TEST_SUITE_P(
         BadSettings{R"({"mail": {"timeLimit": 0}})",
                     "s.json: setting 'mail.timeLimit' must be from 0.1 to 600, got 0"},
         BadSettings{R"({"mail": {"host": "x"}})", "s.json: unknown setting 'mail.host'"},
+        BadSettings{R"({"startLegacyAdManager": "yes"})",
+                    "s.json: setting 'startLegacyAdManager' has the wrong type (\"yes\")"},
+        BadSettings{R"({"record": {"showads": true}})",
+                    "s.json: setting 'record.showads' has the wrong type (true)"},
+        BadSettings{R"({"record": {"RateAtNum": 1.5}})",
+                    "s.json: setting 'record.RateAtNum' has the wrong type (1.5)"},
+        BadSettings{R"({"record": {"MAddDelay": 1e7}})",
+                    "s.json: setting 'record.MAddDelay' must be from -1000000 to 1000000, got "
+                    "10000000.0"},
+        BadSettings{R"({"record": {"MenuAdUrl": "x"}})",
+                    "s.json: unknown setting 'record.MenuAdUrl'"},
+        BadSettings{R"({"record": []})", "s.json: setting 'record' is an object"},
         BadSettings{R"({"mail": {"password": "hunter2"}})",
                     "s.json: setting 'mail.password' is refused: the password is a secret, read "
                     "from FLICKGOAL_SMTP_PASSWORD or mail.passwordFile"}));
+
+// Launch values of the record replace only the fields they name.
+TEST(Settings, RecordValuesAndTheLegacyAdManagerSwitch) {
+    EXPECT_FALSE(Settings{}.startLegacyAdManager);
+    Settings s = Settings::Parse(R"({"startLegacyAdManager": true, "record": {"isinSale": "yes",
+        "AddDelay": -0.5, "RateAtNum": 3}, "ads": {"adMobShortTestDevice": "0123456789ABCDEF"}})",
+                                 "s.json");
+    EXPECT_TRUE(s.startLegacyAdManager);
+    EXPECT_EQ(s.record.isinSale, "yes");
+    EXPECT_EQ(s.record.AddDelay, -0.5f);
+    EXPECT_EQ(s.record.RateAtNum, 3);
+    EXPECT_FALSE(s.record.showads);
+    EXPECT_FALSE(s.record.MAddDelay);
+    EXPECT_EQ(s.ads.adMobShortTestDevice, "0123456789ABCDEF");
+}
 
 TEST(Settings, TheMailboxAndItsServerAreReadAndSendNoMailByDefault) {
     EXPECT_EQ(Settings{}.mail.mailbox, "");
