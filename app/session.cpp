@@ -33,8 +33,14 @@ Session::Session(SessionOptions options)
         CurlSmtpClient::Context{mHandOver, mOutputs, gameTime,
                                 mOptions.headlessClock ? CurlSmtpClient::Delivery::Repeatable
                                                        : CurlSmtpClient::Delivery::Live});
+    mHttp = std::make_unique<CurlHttpClient>(
+        mOptions.settings.http,
+        CurlHttpClient::Context{mHandOver, mOutputs, gameTime,
+                                mOptions.headlessClock ? CurlHttpClient::Delivery::Repeatable
+                                                       : CurlHttpClient::Delivery::Live});
     mDevice = mSdks->sdks();
     mDevice.smtp = mSmtp.get();
+    mDevice.http = mHttp.get();
     mEngine = std::make_unique<Engine>(
         mOptions.types ? *mOptions.types : AllTypes(), mScenes,
         EngineServices{*mPrefs, mLog, *mApp, mTracer, mOptions.settings.mouseSensitivity,

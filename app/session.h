@@ -18,6 +18,7 @@
 #include "engine/core/scene_library.h"
 #include "engine/core/trace.h"
 #include "engine/nav/nav_mesh_cache.h"
+#include "engine/net/curl_http_client.h"
 #include "engine/net/curl_smtp_client.h"
 #include "engine/prefs/sqlite_prefs.h"
 #include "sdk/sdk_stand_ins.h"
@@ -85,6 +86,7 @@ private:
     HandOverQueue mHandOver;  // outlives the SDKs, whose threads fulfil its places
     std::unique_ptr<SdkStandIns> mSdks;
     std::unique_ptr<CurlSmtpClient> mSmtp;
+    std::unique_ptr<CurlHttpClient> mHttp;  // after the mail client: stopped first
     Sdks mDevice;  // the stand-ins' SDKs and the mail client, as the game sees them
     std::unique_ptr<Engine> mEngine;
     bool mHostPaused = false;

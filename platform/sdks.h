@@ -12,6 +12,7 @@ class UnityAds;
 class Android;
 class NativePopups;
 class SmtpClient;
+class HttpClient;
 
 struct Sdks {
     AdMob* admob = nullptr;
@@ -20,6 +21,7 @@ struct Sdks {
     Android* android = nullptr;
     NativePopups* popups = nullptr;
     SmtpClient* smtp = nullptr;   // the mail client (platform/smtp.h)
+    HttpClient* http = nullptr;   // the web client (platform/http.h)
     std::string adMobTestDevice;  // the deployment's AdMob test device id (32 hex digits)
 
     static const Sdks& None() {

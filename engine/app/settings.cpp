@@ -74,6 +74,28 @@ void ReadMail(const Json& j, const std::string& file, MailSettings& mail) {
             throw SettingsError(file + ": unknown setting '" + key + "'");
     }
 }
+void ReadHttp(const Json& j, const std::string& file, HttpSettings& http) {
+    if (!j.is_object()) throw SettingsError(file + ": setting 'http' is an object");
+    for (auto& [name, v] : j.items()) {
+        std::string key = "http." + name;
+        if (name == "caBundle")
+            Take(v, file, key, http.caBundle);
+        else if (name == "connectTimeout")
+            Take(v, file, key, http.connectTimeout, 0.1, 600);
+        else if (name == "totalTimeout")
+            Take(v, file, key, http.totalTimeout, 0.1, 600);
+        else if (name == "maxRedirects")
+            Take(v, file, key, http.maxRedirects, 0, 20);
+        else if (name == "documentCap")
+            Take(v, file, key, http.documentCap, 1, 1 << 30);
+        else if (name == "pictureCap")
+            Take(v, file, key, http.pictureCap, 1, 1 << 30);
+        else if (name == "repeatableLatency")
+            Take(v, file, key, http.repeatableLatency, 0, 600);
+        else
+            throw SettingsError(file + ": unknown setting '" + key + "'");
+    }
+}
 }  // namespace
 
 Settings Settings::Load(const std::filesystem::path& path) {
@@ -122,6 +144,8 @@ Settings Settings::Parse(std::string_view text, std::string_view shown) {
             s.ads.Read(v, file);
         else if (key == "mail")
             ReadMail(v, file, s.mail);
+        else if (key == "http")
+            ReadHttp(v, file, s.http);
         else if (key.starts_with("_"))
             continue;  // comments
         else

@@ -30,6 +30,17 @@ struct MailSettings {
     std::string passwordFile;  // owner-only file holding the password (first line)
 };
 
+// The HTTP client: time limits in real time, how far it follows redirects, reply size caps.
+struct HttpSettings {
+    std::string caBundle;                // PEM file of trusted roots; empty: the system's
+    double connectTimeout = 10;          // s to reach the server, 0.1..600
+    double totalTimeout = 30;            // s one GET may take in all, 0.1..600
+    int maxRedirects = 5;                // 0..20
+    std::int64_t documentCap = 1 << 20;  // bytes of a document reply, 1..2^30
+    std::int64_t pictureCap = 8 << 20;   // bytes of a picture reply, 1..2^30
+    double repeatableLatency = 0.1;      // s of game time a headless GET takes, 0..600
+};
+
 struct Settings {
     std::string productName = "Flick Goal";
     std::string packageId = "com.flickgoal.game";
@@ -45,6 +56,7 @@ struct Settings {
     std::vector<std::string> installedApps;           // package ids that count as installed
     AdSettings ads;  // how the device's ad networks fill, and how fast
     MailSettings mail;
+    HttpSettings http;
 
     // Reads a settings file; keys it does not name keep their defaults, keys starting with "_"
     // are comments. Throws SettingsError naming the file and the key for an unknown key, a key
