@@ -2,6 +2,8 @@
 
 #include "ads/Resultmanager.h"
 #include "ads/RewardAdCall.h"
+#include "config/JsonReader.h"
+#include "config/LoadImageData.h"
 #include "config/ZuData.h"
 #include "match/CameraFollow.h"
 #include "match/DontDestroyObj.h"
@@ -12,6 +14,8 @@
 #include "match/PlayerController.h"
 #include "match/PlayerFollow.h"
 #include "messaging/MailHandler.h"
+#include "promo/AppChecker.h"
+#include "promo/GamePromotion.h"
 #include "promo/MyToast.h"
 #include "promo/RateManager.h"
 
@@ -25,7 +29,9 @@ const TypeRegistry& AllTypes() {
              {&Player::Type(), &InGameUi::Type(), &Enemy::Type(), &GoalKeeper::Type(),
               &PlayerFollow::Type(), &CameraFollow::Type(), &PlayerController::Type(),
               &DontDestroyObj::Type(), &ZuData::Type(), &MyToast::Type(), &Resultmanager::Type(),
-              &RewardAdCall::Type(), &RateManager::Type(), &MailHandler::Type()})
+              &RewardAdCall::Type(), &RateManager::Type(), &MailHandler::Type(),
+              &JsonReader::Type(), &LoadImageData::Type(), &GamePromotion::Type(),
+              &AppChecker::Type()})
             t.Add(*type);
         return t;
     }();

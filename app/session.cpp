@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "app/game_types.h"
+#include "config/JsonReader.h"
 #include "config/ZuData.h"
 
 namespace fg {
@@ -37,10 +38,14 @@ Session::Session(SessionOptions options)
         mOptions.settings.http,
         CurlHttpClient::Context{mHandOver, mOutputs, gameTime,
                                 mOptions.headlessClock ? CurlHttpClient::Delivery::Repeatable
-                                                       : CurlHttpClient::Delivery::Live});
+                                                       : CurlHttpClient::Delivery::Live,
+                                ShippedDocumentsDir()});
     mDevice = mSdks->sdks();
     mDevice.smtp = mSmtp.get();
     mDevice.http = mHttp.get();
+    mPackages = std::make_unique<DesktopPackages>(mOptions.settings.installedApps,
+                                                  DesktopPackages::XdgDataFolders());
+    mDevice.packages = mPackages.get();
     mEngine = std::make_unique<Engine>(
         mOptions.types ? *mOptions.types : AllTypes(), mScenes,
         EngineServices{*mPrefs, mLog, *mApp, mTracer, mOptions.settings.mouseSensitivity,
@@ -51,7 +56,11 @@ Session::Session(SessionOptions options)
 Session::~Session() = default;
 
 void Session::Launch(int buildIndex) {
-    mEngine->Launch(buildIndex, [this] { ZuData::MenuAd2Url = mOptions.settings.menuAd2Url; });
+    mEngine->Launch(buildIndex, [this] {
+        ZuData::MenuAd2Url = mOptions.settings.menuAd2Url;
+        JsonReader::DefaultMGameUrl = mOptions.settings.gameDataUrl;
+        JsonReader::DefaultCommonUrl = mOptions.settings.commonDataUrl;
+    });
 }
 
 void Session::RunSeconds(double seconds, int fps) {
@@ -83,6 +92,9 @@ void Session::SetBackground(bool hostPaused, bool adShowing) {
 
 std::filesystem::path DefaultScenesDir() {
     return std::filesystem::path(FG_SOURCE_DIR) / "scenes";
+}
+std::filesystem::path ShippedDocumentsDir() {
+    return std::filesystem::path(FG_SOURCE_DIR) / "documents";
 }
 std::filesystem::path DefaultSettingsFile() {
     return std::filesystem::path(FG_SOURCE_DIR) / "settings" / "default.json";

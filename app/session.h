@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/app/app_facts.h"
+#include "engine/app/desktop_packages.h"
 #include "engine/app/log_sink.h"
 #include "engine/app/outputs.h"
 #include "engine/app/settings.h"
@@ -86,6 +87,7 @@ private:
     HandOverQueue mHandOver;  // outlives the SDKs, whose threads fulfil its places
     std::unique_ptr<SdkStandIns> mSdks;
     std::unique_ptr<CurlSmtpClient> mSmtp;
+    std::unique_ptr<DesktopPackages> mPackages;
     std::unique_ptr<CurlHttpClient> mHttp;  // after the mail client: stopped first
     Sdks mDevice;  // the stand-ins' SDKs and the mail client, as the game sees them
     std::unique_ptr<Engine> mEngine;
@@ -96,6 +98,8 @@ private:
 // The shipped folders, found beside the source tree the binary was built from.
 std::filesystem::path DefaultScenesDir();
 std::filesystem::path DefaultSettingsFile();
+// The documents and pictures shipped with the game, which the shipped settings name.
+std::filesystem::path ShippedDocumentsDir();
 // A session of the shipped scenes and deployment settings, as `flickgoal` runs them by default.
 SessionOptions ShippedSessionOptions();
 

@@ -13,6 +13,7 @@ class Android;
 class NativePopups;
 class SmtpClient;
 class HttpClient;
+class PackageQuery;
 
 struct Sdks {
     AdMob* admob = nullptr;
@@ -20,9 +21,10 @@ struct Sdks {
     UnityAds* unityAds = nullptr;
     Android* android = nullptr;
     NativePopups* popups = nullptr;
-    SmtpClient* smtp = nullptr;   // the mail client (platform/smtp.h)
-    HttpClient* http = nullptr;   // the web client (platform/http.h)
-    std::string adMobTestDevice;  // the deployment's AdMob test device id (32 hex digits)
+    SmtpClient* smtp = nullptr;        // the mail client (platform/smtp.h)
+    HttpClient* http = nullptr;        // the web client (platform/http.h)
+    PackageQuery* packages = nullptr;  // the installed apps (platform/packages.h)
+    std::string adMobTestDevice;       // the deployment's AdMob test device id (32 hex digits)
 
     static const Sdks& None() {
         static const Sdks none;

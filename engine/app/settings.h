@@ -54,6 +54,9 @@ struct Settings {
                                           // seconds from 1970 to the end of year 9999
     std::string menuAd2Url = "com.flickgoal.second";  // the second promoted package id
     std::vector<std::string> installedApps;           // package ids that count as installed
+    // The game-data documents: https:// addresses, or file names of the shipped documents.
+    std::string gameDataUrl = "game.json";
+    std::string commonDataUrl = "common.json";
     AdSettings ads;  // how the device's ad networks fill, and how fast
     MailSettings mail;
     HttpSettings http;

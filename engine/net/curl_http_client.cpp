@@ -87,6 +87,11 @@ Outcome Transfer(const HttpSettings& s, const std::string& url, std::int64_t cap
 bool Fetchable(const std::string& url) {
     return url.starts_with("https://") || url.starts_with("file://");
 }
+
+bool IsPlainFileName(const std::string& name) {
+    return !name.empty() && !name.starts_with('.') &&
+           name.find_first_of("/\\:%") == std::string::npos;
+}
 }  // namespace
 
 CurlHttpClient::CurlHttpClient(HttpSettings settings, Context context)
@@ -104,6 +109,8 @@ CurlHttpClient::~CurlHttpClient() {
 std::shared_ptr<const WebRequest> CurlHttpClient::Get(std::string url, ReplyKind kind) {
     auto get = std::make_shared<WebRequest>();
     mContext.outputs.Record(mContext.gameTime(), "request", {{"url", url}});
+    if (IsPlainFileName(url) && !mContext.shippedDocuments.empty())
+        url = "file://" + (mContext.shippedDocuments / url).string();
     if (!Fetchable(url)) {
         get->Finish({}, 0,
                     "GET " + OneLine(url) + " refused: only https:// and file:// are fetched");

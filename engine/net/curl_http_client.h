@@ -1,8 +1,8 @@
 // The HTTP client on libcurl: each GET runs on a worker thread of its own. https:// has the
 // server's certificate and host name checked against the trusted roots; file:// reads a
-// shipped document; redirects are followed (https only) up to the settings' limit. A GET
-// takes at most the total time-out of the settings in real time, and a reply larger than the
-// cap of its kind is a failure, found while it arrives.
+// file, and a plain file name a document shipped with the game; redirects are followed (https only)
+// up to the settings' limit. A GET takes at most the total time-out of the settings in real time,
+// and a reply larger than the cap of its kind is a failure, found while it arrives.
 //
 // When a result reaches the main thread, through the hand-over queue (step 5 of a frame):
 //   Repeatable (a headless clock: sim, tests, scripted runs): the result is due at the game time
@@ -14,6 +14,7 @@
 #pragma once
 
 #include <atomic>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -35,6 +36,10 @@ public:
         Outputs& outputs;                  // each GET started is recorded as a "request"
         std::function<double()> gameTime;  // stamps the outputs and dates repeatable results
         Delivery delivery = Delivery::Repeatable;
+        // The folder of the documents shipped with the game. An address that is a plain file
+        // name ("game.json": no scheme, no '/', no '\\', not starting with '.') names a file
+        // there; nothing else of an address ever becomes a path.
+        std::filesystem::path shippedDocuments;
     };
 
     CurlHttpClient(HttpSettings settings, Context context);

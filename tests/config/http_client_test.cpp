@@ -22,7 +22,7 @@ struct ClientRig {
         s.caBundle = certs.file("ca.crt").string();
         latency = s.repeatableLatency;
         client = std::make_unique<CurlHttpClient>(
-            s, CurlHttpClient::Context{queue, outputs, [this] { return now; }, delivery});
+            s, CurlHttpClient::Context{queue, outputs, [this] { return now; }, delivery, {}});
     }
     // Repeatable delivery: the GET, then the frame at which its result is due.
     std::shared_ptr<const WebRequest> Fetch(const std::string& url,
