@@ -20,6 +20,35 @@ bool IsJpeg(const std::string& b) {
 DecodedPicture Placeholder(std::string fault) {
     return {PlaceholderPicture(), std::move(fault)};
 }
+
+std::uint32_t BigEndian32(const std::string& b, std::size_t at) {
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(b[at + i]);
+    return v;
+}
+
+// The size a picture's header states, before any pixel is decoded: a PNG's read here (the
+// decoder refuses large ones without saying their size), a JPEG's by the decoder.
+bool StatedSize(const std::string& b, std::int64_t& w, std::int64_t& h) {
+    if (IsPng(b)) {
+        if (b.size() < 24 || b.compare(12, 4, "IHDR") != 0) return false;
+        w = BigEndian32(b, 16);
+        h = BigEndian32(b, 20);
+        return true;
+    }
+    int x = 0, y = 0, channels = 0;
+    if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(b.data()), int(b.size()), &x, &y,
+                               &channels))
+        return false;
+    w = x;
+    h = y;
+    return true;
+}
+
+const char* Reason() {
+    const char* reason = stbi_failure_reason();
+    return reason ? reason : "unknown fault";
+}
 }  // namespace
 
 Sprite PlaceholderPicture() {
@@ -42,16 +71,17 @@ DecodedPicture DecodePicture(const std::string& bytes) {
     if (bytes.size() > std::size_t(INT_MAX)) return Placeholder("the picture is too large");
     auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     int size = int(bytes.size());
+    std::int64_t statedW = 0, statedH = 0;
+    if (!StatedSize(bytes, statedW, statedH)) return Placeholder("unreadable picture header");
+    if (statedW > kMaxPictureSide || statedH > kMaxPictureSide)
+        return Placeholder("a picture of " + std::to_string(statedW) + " x " +
+                           std::to_string(statedH) + " pixels is over the limit of " +
+                           std::to_string(kMaxPictureSide) + " x " +
+                           std::to_string(kMaxPictureSide));
     int w = 0, h = 0, channels = 0;
-    if (!stbi_info_from_memory(data, size, &w, &h, &channels))
-        return Placeholder(std::string("unreadable picture: ") + stbi_failure_reason());
-    if (w > kMaxPictureSide || h > kMaxPictureSide)
-        return Placeholder("a picture of " + std::to_string(w) + " x " + std::to_string(h) +
-                           " pixels is over the limit of " + std::to_string(kMaxPictureSide) +
-                           " x " + std::to_string(kMaxPictureSide));
     std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
         stbi_load_from_memory(data, size, &w, &h, &channels, 4), stbi_image_free);
-    if (!pixels) return Placeholder(std::string("undecodable picture: ") + stbi_failure_reason());
+    if (!pixels) return Placeholder(std::string("undecodable picture: ") + Reason());
     auto picture = std::make_shared<Picture>();
     picture->width = w;
     picture->height = h;

@@ -2,7 +2,7 @@
 
   http_test_server.py --cert C --key K --root DIR
       prints "port N" once it listens, and serves until its standard input ends:
-      /files/NAME           the file DIR/NAME, 200
+      /files/NAME           the file DIR/NAME, 200 (404 with a page when it is missing)
       /status/CODE/NAME     the file DIR/NAME with status CODE
       /slow/SECONDS/NAME    the file DIR/NAME after SECONDS
       /endless              a chunked reply of one byte every 0.1 s, never ending
@@ -47,7 +47,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
             pass
 
     def route_files(self, name):
-        self.send_body(200, self.file(name))
+        try:
+            self.send_body(200, self.file(name))
+        except FileNotFoundError:
+            self.send_body(404, b"<html>not found</html>")
 
     def route_status(self, code, name):
         self.send_body(int(code), self.file(name))
