@@ -5,6 +5,7 @@
 #include "app/game_types.h"
 #include "config/JsonReader.h"
 #include "config/ZuData.h"
+#include "promo/AppChecker.h"
 
 namespace fg {
 
@@ -60,6 +61,7 @@ void Session::Launch(int buildIndex) {
         ZuData::MenuAd2Url = mOptions.settings.menuAd2Url;
         JsonReader::DefaultMGameUrl = mOptions.settings.gameDataUrl;
         JsonReader::DefaultCommonUrl = mOptions.settings.commonDataUrl;
+        AppChecker::GiftGameName = mOptions.settings.giftGameName;
     });
 }
 

@@ -12,7 +12,6 @@ namespace fg {
 
 AppChecker* AppChecker::mee = nullptr;
 std::string AppChecker::GiftGameName;
-std::string AppChecker::DefaultGiftName;
 
 namespace {
 constexpr float kFirstCheckDelay = 0.5f;  // s
@@ -50,7 +49,7 @@ const TypeInfo& AppChecker::Type() {
 
 void AppChecker::ResetStatics() {
     mee = nullptr;
-    GiftGameName = DefaultGiftName;
+    GiftGameName.clear();
 }
 
 void AppChecker::Awake() {

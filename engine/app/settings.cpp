@@ -138,6 +138,8 @@ Settings Settings::Parse(std::string_view text, std::string_view shown) {
             Take(v, file, key, s.startTime, 0, 253402300799.0);
         else if (key == "menuAd2Url")
             Take(v, file, key, s.menuAd2Url);
+        else if (key == "giftGameName")
+            Take(v, file, key, s.giftGameName);
         else if (key == "gameDataUrl")
             Take(v, file, key, s.gameDataUrl);
         else if (key == "commonDataUrl")

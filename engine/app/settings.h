@@ -53,6 +53,7 @@ struct Settings {
     std::int64_t startTime = 1767225600;  // headless wall clock at launch (2026-01-01 UTC),
                                           // seconds from 1970 to the end of year 9999
     std::string menuAd2Url = "com.flickgoal.second";  // the second promoted package id
+    std::string giftGameName = "Penalty King";        // the install gift title's display name
     std::vector<std::string> installedApps;           // package ids that count as installed
     // The game-data documents: https:// addresses, or file names of the shipped documents.
     std::string gameDataUrl = "game.json";

@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadRun{"", "1 ads close\n", "play.txt:1: no ad is showing to close"},
         BadRun{"", "1 key Space\n2 ads watch ironSource\n",
                "play.txt:2: no ironSource ad is showing to watch"},
-        BadRun{"", "1 dialog yes\n", "play.txt:1: no dialog is open"},
+        BadRun{"--scene 1", "1 dialog yes\n", "play.txt:1: no dialog is open"},
         BadRun{"--scene 1", "1 call ZuData.AdsIntlize\n",
                "play.txt:1: no live ZuData in scene level01"},
         BadRun{"--scene 1", "1 call RewardAdCall.CallAd_reward\n",

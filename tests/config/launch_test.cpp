@@ -48,6 +48,7 @@ public:
     }
     std::string Url(const std::string& path) const { return mServer->url(path); }
     void Serve(const std::string& name, const std::string& text) { mRoot.Write(name, text); }
+    std::vector<std::string> installed;  // the apps the launches count as installed
 
     struct Run {
         CommandResult result;
@@ -76,6 +77,7 @@ public:
             Json::parse(ReadFile(std::string(FG_SOURCE_DIR) + "/settings/default.json"));
         settings["gameDataUrl"] = gamePath.starts_with("https") ? gamePath : Url(gamePath);
         settings["commonDataUrl"] = Url(commonPath);
+        settings["installedApps"] = installed;
         settings["http"] = {{"caBundle", mCerts.file("ca.crt").string()},
                             {"connectTimeout", 1},
                             {"totalTimeout", 1.5}};
@@ -212,11 +214,16 @@ TEST(Launch, TheMenuPromotionShowsTheCommonTitleAndItsPicture) {
 
 TEST(Launch, ThePromotionsControlsLeadToLevelOneAndTheStorePages) {
     struct Case {
-        std::string forceOpen, control, link;  // link: the store page opened, or none
+        std::string forceOpen, control;
+        std::vector<std::string> installed;
+        std::string link;  // the store page opened, or none
     } cases[] = {
-        {"no", "PromotionOpen", "market://details?id=com.studio.own"},
-        {"no", "PromotionClose", ""},
-        {"yes", "PromotionClose", "market://details?id=com.studio.own"},
+        {"no", "PromotionOpen", {"com.studio.own"}, "market://details?id=com.studio.own"},
+        {"no", "PromotionClose", {}, ""},
+        {"Yes", "PromotionClose", {}, ""},
+        {"yes", "PromotionClose", {}, "market://details?id=com.studio.own"},
+        {"yes", "PromotionClose", {"com.studio.own"}, "market://details?id=com.studio.two"},
+        {"yes", "PromotionClose", {"com.studio.own", "com.studio.two"}, ""},
     };
     Launch launch;
     for (const Case& c : cases) {
@@ -225,7 +232,9 @@ TEST(Launch, ThePromotionsControlsLeadToLevelOneAndTheStorePages) {
             "game.json",
             Document({Row("needMenuAd", R"("yes")"), Row("showexternalad", R"("com.studio.own")"),
                       Row("externalimage", '"' + launch.Url("/files/promo.png") + '"'),
+                      Row("showexternalad2", R"("com.studio.two")"),
                       Row("forceOpen", '"' + c.forceOpen + '"')}));
+        launch.installed = c.installed;
         auto run = launch.Start("/files/game.json", 4, "2 click " + c.control + "\n");
         EXPECT_FALSE(run.Logged("showexternalad  == com.studio.common"));  // common not applied
         EXPECT_EQ(run.report["scene"]["index"], 1);
