@@ -33,7 +33,9 @@ struct AdRun {
 // to level 1 and leaves the ad networks to the script.
 std::string OfflineSettings(const TempDir& dir) {
     Json settings = Json::parse(ReadFile(std::string(FG_SOURCE_DIR) + "/settings/default.json"));
-    settings["gameDataUrl"] = "file://" + (dir.path() / "missing.json").string();
+    std::string missing = "file://";  // one append: GCC 12 misjudges "literal" + string
+    missing += (dir.path() / "missing.json").string();
+    settings["gameDataUrl"] = missing;
     return dir.Write("settings.json", settings.dump()).string();
 }
 
@@ -182,7 +184,8 @@ TEST(AdsSim, TheSameAdScriptGivesByteIdenticalReportsAlsoFourAtOnce) {
             .string();
     std::string settings = OfflineSettings(dir);
     auto run = [&](int i) {
-        std::string report = (dir.path() / ("r" + std::to_string(i) + ".json")).string();
+        std::string name = std::to_string(i);  // GCC 12 misjudges "literal" + string (-Wrestrict)
+        std::string report = (dir.path() / ("r" + name + ".json")).string();
         CommandResult r = RunFlickgoal("sim --seconds 10 --seed 3 --settings " + settings +
                                        " --script " + script + " --report " + report);
         EXPECT_EQ(r.exitCode, 0) << r.err;
