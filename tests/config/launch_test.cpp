@@ -308,5 +308,25 @@ TEST(Launch, FirstRunPreferencesAreWrittenOncePerInstall) {
     }
 }
 
+// However slow the server, a headless launch hands every reply over at the same frame: the two
+// reports differ only in the address of the per-game document.
+TEST(Launch, TheSameLaunchGivesTheSameReportWhateverTheServersSpeed) {
+    Launch launch;
+    launch.Serve("game.json",
+                 Document({Row("needMenuAd", R"("yes")"), Row("showexternalad", R"("null")")}));
+    auto report = [&](const std::string& path) {
+        Json r = launch.Start(path, 2, "1 click PromotionClose\n").report;
+        for (Json& o : r["outputs"])
+            if (o["kind"] == "request") {
+                EXPECT_EQ(o["url"], launch.Url(path));
+                o["url"] = "";
+                break;
+            }
+        return r.dump();
+    };
+    std::string fast = report("/files/game.json");
+    EXPECT_EQ(report("/slow/0.4/game.json"), fast);
+}
+
 }  // namespace
 }  // namespace fg::test
