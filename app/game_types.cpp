@@ -3,6 +3,8 @@
 #include "ads/AdsManagerZu.h"
 #include "ads/Resultmanager.h"
 #include "ads/RewardAdCall.h"
+#include "config/JsonReader.h"
+#include "config/LoadImageData.h"
 #include "config/ZuData.h"
 #include "match/CameraFollow.h"
 #include "match/DontDestroyObj.h"
@@ -13,6 +15,8 @@
 #include "match/PlayerController.h"
 #include "match/PlayerFollow.h"
 #include "messaging/MailHandler.h"
+#include "promo/AppChecker.h"
+#include "promo/GamePromotion.h"
 #include "promo/MyToast.h"
 #include "promo/RateManager.h"
 
@@ -27,7 +31,8 @@ const TypeRegistry& AllTypes() {
               &PlayerFollow::Type(), &CameraFollow::Type(), &PlayerController::Type(),
               &DontDestroyObj::Type(), &ZuData::Type(), &MyToast::Type(), &Resultmanager::Type(),
               &RewardAdCall::Type(), &RateManager::Type(), &MailHandler::Type(),
-              &AdsManagerZu::Type()})
+              &AdsManagerZu::Type(), &JsonReader::Type(), &LoadImageData::Type(),
+              &GamePromotion::Type(), &AppChecker::Type()})
             t.Add(*type);
         return t;
     }();

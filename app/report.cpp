@@ -65,7 +65,8 @@ Json ConfigJson() {
                 {"infomsg", Z::infomsg},
                 {"addtitle", Z::addtitle},
                 {"RateAtNum", Z::RateAtNum},
-                {"RequestRaised", Z::RequestRaised}};
+                {"RequestRaised", Z::RequestRaised},
+                {"MenuAd_Image", SpriteText(Z::MenuAd_Image)}};
 }
 
 Json PrefsJson(SqlitePrefs& prefs) {

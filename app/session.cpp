@@ -4,7 +4,9 @@
 
 #include "app/data_dir.h"
 #include "app/game_types.h"
+#include "config/JsonReader.h"
 #include "config/ZuData.h"
+#include "promo/AppChecker.h"
 
 namespace fg {
 
@@ -38,8 +40,18 @@ Session::Session(SessionOptions options)
         CurlSmtpClient::Context{mHandOver, mOutputs, gameTime,
                                 mOptions.headlessClock ? CurlSmtpClient::Delivery::Repeatable
                                                        : CurlSmtpClient::Delivery::Live});
+    mHttp = std::make_unique<CurlHttpClient>(
+        mOptions.settings.http,
+        CurlHttpClient::Context{mHandOver, mOutputs, gameTime,
+                                mOptions.headlessClock ? CurlHttpClient::Delivery::Repeatable
+                                                       : CurlHttpClient::Delivery::Live,
+                                ShippedDocumentsDir()});
     mDevice = mSdks->sdks();
     mDevice.smtp = mSmtp.get();
+    mDevice.http = mHttp.get();
+    mPackages = std::make_unique<DesktopPackages>(mOptions.settings.installedApps,
+                                                  DesktopPackages::XdgDataFolders());
+    mDevice.packages = mPackages.get();
     mEngine = std::make_unique<Engine>(
         mOptions.types ? *mOptions.types : AllTypes(), *mScenes,
         EngineServices{*mPrefs, mLog, *mApp, mTracer, mOptions.settings.mouseSensitivity,
@@ -71,6 +83,9 @@ void Session::Launch(int buildIndex) {
     mEngine->Launch(buildIndex, [this] {
         ZuData::MenuAd2Url = mOptions.settings.menuAd2Url;
         ApplyRecordSettings(mOptions.settings.record);
+        JsonReader::DefaultMGameUrl = mOptions.settings.gameDataUrl;
+        JsonReader::DefaultCommonUrl = mOptions.settings.commonDataUrl;
+        AppChecker::GiftGameName = mOptions.settings.giftGameName;
     });
 }
 
@@ -103,6 +118,9 @@ void Session::SetBackground(bool hostPaused, bool adShowing) {
 
 std::filesystem::path DefaultScenesDir() {
     return DataDir() / "scenes";
+}
+std::filesystem::path ShippedDocumentsDir() {
+    return DataDir() / "documents";
 }
 std::filesystem::path DefaultSettingsFile() {
     return DataDir() / "settings" / "default.json";

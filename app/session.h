@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/app/app_facts.h"
+#include "engine/app/desktop_packages.h"
 #include "engine/app/log_sink.h"
 #include "engine/app/outputs.h"
 #include "engine/app/settings.h"
@@ -18,6 +19,7 @@
 #include "engine/core/scene_library.h"
 #include "engine/core/trace.h"
 #include "engine/nav/nav_mesh_cache.h"
+#include "engine/net/curl_http_client.h"
 #include "engine/net/curl_smtp_client.h"
 #include "engine/prefs/sqlite_prefs.h"
 #include "sdk/sdk_stand_ins.h"
@@ -91,6 +93,8 @@ private:
     HandOverQueue mHandOver;  // outlives the SDKs, whose threads fulfil its places
     std::unique_ptr<SdkStandIns> mSdks;
     std::unique_ptr<CurlSmtpClient> mSmtp;
+    std::unique_ptr<DesktopPackages> mPackages;
+    std::unique_ptr<CurlHttpClient> mHttp;  // after the mail client: stopped first
     Sdks mDevice;  // the stand-ins' SDKs and the mail client, as the game sees them
     std::unique_ptr<Engine> mEngine;
     bool mHostPaused = false;
@@ -100,6 +104,8 @@ private:
 // The shipped folders, in the data folder (app/data_dir.h).
 std::filesystem::path DefaultScenesDir();
 std::filesystem::path DefaultSettingsFile();
+// The documents and pictures shipped with the game, which the shipped settings name.
+std::filesystem::path ShippedDocumentsDir();
 // A session of the shipped scenes and deployment settings, as `flickgoal` runs them by default.
 SessionOptions ShippedSessionOptions();
 

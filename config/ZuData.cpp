@@ -25,6 +25,7 @@ std::string ZuData::infomsg;
 std::string ZuData::addtitle;
 int ZuData::RateAtNum;
 bool ZuData::RequestRaised;
+Sprite ZuData::MenuAd_Image;
 
 // The defaults must hold from the first use of the class, before any launch resets them.
 namespace {
@@ -54,6 +55,7 @@ void ZuData::ResetRecord() {
     addtitle = ' ';
     RateAtNum = 2;
     RequestRaised = false;
+    MenuAd_Image = nullptr;
 }
 
 const TypeInfo& ZuData::Type() {
@@ -72,18 +74,12 @@ const TypeInfo& ZuData::Type() {
             .Field("Addtoadddelay", &ZuData::Addtoadddelay, "remaining interstitial cool-down", "s",
                    Between(0, 1e6))
             .Operation(kCallMyAds)
+            .Operation(CallAfterLoadOperation())
             .Inherit(Ads_NewManger::Type())
             .ResetStatics(&ZuData::ResetRecord)
             .Build();
     (void)kDefaultsInPlace;
     return type;
-}
-
-void ZuData::Start() {
-    mee = this;
-    world().DontDestroyOnLoad(gameObject());
-    // The launch sequence (documents, promotion) is not built yet: straight to the first level.
-    world().LoadScene(1);
 }
 
 void ZuData::OnDestroy() {

@@ -6,6 +6,7 @@
 
 #include "ads/Ads_NewManger.h"
 #include "platform/handle.h"
+#include "platform/picture.h"
 #include "platform/registry.h"
 
 namespace fg {
@@ -66,6 +67,17 @@ public:
     void CallMyAds();
     // The cool-down counts down in game time, so it stops at time scale 0.
     void Update() override;
+
+    // --- The launch: start-up after the documents, the first-run step (ZuData_launch.cpp). ---
+    static Sprite MenuAd_Image;  // the promoted title's picture once downloaded; none at launch
+    // Initialises the ad networks when the per-game document arrived in this run, and always
+    // schedules the first-run step 6 s later. Every call schedules one more.
+    void StartIntilizeAds();
+    // The first-run step: writes the first-run preferences that are still absent.
+    void CallAfterLoad();
+    // AdMob's initialisation alone.
+    void AdInit();
+    static const OperationBase& CallAfterLoadOperation();  // "CallAfterLoad", a timed call
 
 private:
     bool CanShowAd = true;  // the cool-down has run out

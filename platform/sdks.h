@@ -12,6 +12,8 @@ class UnityAds;
 class Android;
 class NativePopups;
 class SmtpClient;
+class HttpClient;
+class PackageQuery;
 
 struct Sdks {
     AdMob* admob = nullptr;
@@ -20,6 +22,8 @@ struct Sdks {
     Android* android = nullptr;
     NativePopups* popups = nullptr;
     SmtpClient* smtp = nullptr;        // the mail client (platform/smtp.h)
+    HttpClient* http = nullptr;        // the web client (platform/http.h)
+    PackageQuery* packages = nullptr;  // the installed apps (platform/packages.h)
     std::string adMobTestDevice;       // the deployment's AdMob test device id (32 hex digits)
     std::string adMobShortTestDevice;  // a second one (16 hex digits), for the legacy manager
     // The deployment starts the legacy ad manager's networks (AdsManagerZu) when it starts.

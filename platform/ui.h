@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/math.h"
+#include "platform/picture.h"
 #include "platform/registry.h"
 #include "platform/scene.h"
 
@@ -40,6 +41,7 @@ public:
     static const TypeInfo& Type();
     std::string sprite;  // a picture file of the scene folder, "@star" (drawn), or empty
     Color color;
+    Sprite picture;  // a picture made at run time; drawn instead of `sprite` when set
 };
 
 // Runs its action when a press and the following release both land on it.

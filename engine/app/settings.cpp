@@ -117,6 +117,29 @@ void ReadRecord(const Json& j, const std::string& file, RecordSettings& record) 
             throw SettingsError(file + ": unknown setting '" + key + "'");
     }
 }
+
+void ReadHttp(const Json& j, const std::string& file, HttpSettings& http) {
+    if (!j.is_object()) throw SettingsError(file + ": setting 'http' is an object");
+    for (auto& [name, v] : j.items()) {
+        std::string key = "http." + name;
+        if (name == "caBundle")
+            Take(v, file, key, http.caBundle);
+        else if (name == "connectTimeout")
+            Take(v, file, key, http.connectTimeout, 0.1, 600);
+        else if (name == "totalTimeout")
+            Take(v, file, key, http.totalTimeout, 0.1, 600);
+        else if (name == "maxRedirects")
+            Take(v, file, key, http.maxRedirects, 0, 20);
+        else if (name == "documentCap")
+            Take(v, file, key, http.documentCap, 1, 1 << 30);
+        else if (name == "pictureCap")
+            Take(v, file, key, http.pictureCap, 1, 1 << 30);
+        else if (name == "repeatableLatency")
+            Take(v, file, key, http.repeatableLatency, 0, 600);
+        else
+            throw SettingsError(file + ": unknown setting '" + key + "'");
+    }
+}
 }  // namespace
 
 Settings Settings::Load(const std::filesystem::path& path) {
@@ -159,6 +182,12 @@ Settings Settings::Parse(std::string_view text, std::string_view shown) {
             Take(v, file, key, s.startTime, 0, 253402300799.0);
         else if (key == "menuAd2Url")
             Take(v, file, key, s.menuAd2Url);
+        else if (key == "giftGameName")
+            Take(v, file, key, s.giftGameName);
+        else if (key == "gameDataUrl")
+            Take(v, file, key, s.gameDataUrl);
+        else if (key == "commonDataUrl")
+            Take(v, file, key, s.commonDataUrl);
         else if (key == "installedApps")
             Take(v, file, key, s.installedApps);
         else if (key == "ads")
@@ -169,6 +198,8 @@ Settings Settings::Parse(std::string_view text, std::string_view shown) {
             TakeFlag(v, file, key, s.startLegacyAdManager);
         else if (key == "record")
             ReadRecord(v, file, s.record);
+        else if (key == "http")
+            ReadHttp(v, file, s.http);
         else if (key.starts_with("_"))
             continue;  // comments
         else

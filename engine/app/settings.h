@@ -40,6 +40,17 @@ struct RecordSettings {
     std::optional<int> RateAtNum;
 };
 
+// The HTTP client: time limits in real time, how far it follows redirects, reply size caps.
+struct HttpSettings {
+    std::string caBundle;                // PEM file of trusted roots; empty: the system's
+    double connectTimeout = 10;          // s to reach the server, 0.1..600
+    double totalTimeout = 30;            // s one GET may take in all, 0.1..600
+    int maxRedirects = 5;                // 0..20
+    std::int64_t documentCap = 1 << 20;  // bytes of a document reply, 1..2^30
+    std::int64_t pictureCap = 8 << 20;   // bytes of a picture reply, 1..2^30
+    double repeatableLatency = 0.1;      // s of game time a headless GET takes, 0..600
+};
+
 struct Settings {
     std::string productName = "Flick Goal";
     std::string packageId = "com.flickgoal.game";
@@ -52,12 +63,17 @@ struct Settings {
     std::int64_t startTime = 1767225600;  // headless wall clock at launch (2026-01-01 UTC),
                                           // seconds from 1970 to the end of year 9999
     std::string menuAd2Url = "com.flickgoal.second";  // the second promoted package id
+    std::string giftGameName = "Penalty King";        // the install gift title's display name
     std::vector<std::string> installedApps;           // package ids that count as installed
+    // The game-data documents: https:// addresses, or file names of the shipped documents.
+    std::string gameDataUrl = "game.json";
+    std::string commonDataUrl = "common.json";
     AdSettings ads;  // how the device's ad networks fill, and how fast
     // The legacy ad manager starts its networks at launch; off, AdmobAdReady stays false.
     bool startLegacyAdManager = false;
     RecordSettings record;
     MailSettings mail;
+    HttpSettings http;
 
     // Reads a settings file; keys it does not name keep their defaults, keys starting with "_"
     // are comments. Throws SettingsError naming the file and the key for an unknown key, a key

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/render/gl.h"
 #include "engine/ui/drawn_sprites.h"
 #include "platform/ui.h"
 
@@ -45,6 +46,36 @@ void PaintDrawnSprite(ImDrawList& draw, const DrawnSprite& sprite, const Rect& s
 
 }  // namespace
 
+UiPainter::~UiPainter() {
+    for (auto& [key, texture] : mTextures) glDeleteTextures(1, &texture.id);
+}
+
+unsigned UiPainter::TextureOf(const std::shared_ptr<const Picture>& picture) const {
+    auto found = mTextures.find(picture.get());
+    if (found != mTextures.end() && !found->second.picture.expired()) return found->second.id;
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture->width, picture->height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, picture->rgba.data());
+    if (found != mTextures.end()) glDeleteTextures(1, &found->second.id);
+    mTextures[picture.get()] = {picture, id};
+    return id;
+}
+
+void UiPainter::DropUnused() const {
+    std::erase_if(mTextures, [](auto& entry) {
+        if (!entry.second.picture.expired()) return false;
+        glDeleteTextures(1, &entry.second.id);
+        return true;
+    });
+}
+
 void UiPainter::LoadFonts() {
     ImGuiIO& io = ImGui::GetIO();
     io.Fonts->AddFontDefault();  // the overlay's
@@ -56,6 +87,7 @@ void UiPainter::LoadFonts() {
 }
 
 void UiPainter::Paint(const std::vector<Widget*>& shown, const Letterbox& box) const {
+    DropUnused();
     ImDrawList& draw = *ImGui::GetBackgroundDrawList();
     ImFont* font = mFont ? mFont : ImGui::GetFont();
     draw.PushClipRect({box.x, box.y}, {box.x + box.width(), box.y + box.height()}, true);
@@ -73,7 +105,11 @@ void UiPainter::Paint(const std::vector<Widget*>& shown, const Letterbox& box) c
             float size = std::min(r.height * 0.45f, 64 * box.scale);
             CentredText(draw, font, size, r, IM_COL32_WHITE, button->label);
         } else if (auto* image = dynamic_cast<const Image*>(w)) {
-            if (auto drawn = FindDrawnSprite(image->sprite))
+            if (image->picture) {
+                ImTextureID texture =
+                    reinterpret_cast<ImTextureID>(std::uintptr_t(TextureOf(image->picture)));
+                draw.AddImage(texture, lo, hi, {0, 0}, {1, 1}, Colour(image->color));
+            } else if (auto drawn = FindDrawnSprite(image->sprite))
                 PaintDrawnSprite(draw, *drawn, w->rect, box, Colour(image->color));
             else
                 draw.AddRectFilled(lo, hi, Colour(image->color));

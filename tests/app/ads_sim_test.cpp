@@ -29,11 +29,22 @@ struct AdRun {
     Json report;
 };
 
+// The shipped settings offline (the per-game document is not there): the launch goes straight
+// to level 1 and leaves the ad networks to the script.
+std::string OfflineSettings(const TempDir& dir) {
+    Json settings = Json::parse(ReadFile(std::string(FG_SOURCE_DIR) + "/settings/default.json"));
+    std::string missing = "file://";  // one append: GCC 12 misjudges "literal" + string
+    missing += (dir.path() / "missing.json").string();
+    settings["gameDataUrl"] = missing;
+    return dir.Write("settings.json", settings.dump()).string();
+}
+
 AdRun RunAds(const std::string& script, double seconds) {
     TempDir dir;
     std::string report = (dir.path() / "r.json").string();
     AdRun run;
-    run.result = RunFlickgoal("sim --seconds " + std::to_string(seconds) + " --script " +
+    run.result = RunFlickgoal("sim --seconds " + std::to_string(seconds) + " --settings " +
+                              OfflineSettings(dir) + " --script " +
                               dir.Write("play.txt", script).string() + " --report " + report);
     if (run.result.exitCode == 0) run.report = Json::parse(ReadFile(report));
     return run;
@@ -171,10 +182,11 @@ TEST(AdsSim, TheSameAdScriptGivesByteIdenticalReportsAlsoFourAtOnce) {
                                   "5 click RewardVideo\n5.5 ads watch\n6 ads close\n"
                                   "6.5 click LevelFailed/Retry\n9 ads close\n")
             .string();
+    std::string settings = OfflineSettings(dir);
     auto run = [&](int i) {
         std::string report = (dir.path() / std::to_string(i)).string() + ".json";
-        CommandResult r =
-            RunFlickgoal("sim --seconds 10 --seed 3 --script " + script + " --report " + report);
+        CommandResult r = RunFlickgoal("sim --seconds 10 --seed 3 --settings " + settings +
+                                       " --script " + script + " --report " + report);
         EXPECT_EQ(r.exitCode, 0) << r.err;
         return ReadFile(report);
     };

@@ -42,8 +42,14 @@ PacedRun RunPaced(const std::string& settings, const std::map<std::string, std::
     }
     std::string report = (dir.path() / "r.json").string();
     PacedRun run;
+    // Offline (the per-game document is not there): the launch goes straight to level 1 and the
+    // record keeps the values the settings give it.
+    Json offline = Json::parse(settings);
+    std::string missing = "file://";  // one append: GCC 12 misjudges "literal" + string
+    missing += (dir.path() / "missing.json").string();
+    offline["gameDataUrl"] = missing;
     run.result = RunFlickgoal("sim --trace calls --seconds " + std::to_string(seconds) +
-                              " --settings " + dir.Write("settings.json", settings).string() +
+                              " --settings " + dir.Write("settings.json", offline.dump()).string() +
                               " --prefs " + prefsFile.string() + " --script " +
                               dir.Write("play.txt", script).string() + " --report " + report);
     if (run.result.exitCode == 0) run.report = Json::parse(ReadFile(report));

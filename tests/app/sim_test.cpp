@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadRun{"", "1 ads close\n", "play.txt:1: no ad is showing to close"},
         BadRun{"", "1 key Space\n2 ads watch ironSource\n",
                "play.txt:2: no ironSource ad is showing to watch"},
-        BadRun{"", "1 dialog yes\n", "play.txt:1: no dialog is open"},
+        BadRun{"--scene 1", "1 dialog yes\n", "play.txt:1: no dialog is open"},
         BadRun{"--scene 1", "1 call ZuData.AdsIntlize\n",
                "play.txt:1: no live ZuData in scene level01"},
         BadRun{"--scene 1", "1 call RewardAdCall.CallAd_reward\n",
@@ -286,8 +286,11 @@ TEST(Sim, TheSameScriptAndSeedGiveTheSameReport) {
     EXPECT_GT(ReadFile(a).size(), 1000u);
 }
 
+// The shipped documents open the menu promotion; its close control leads to the first level.
 TEST(Sim, TheLaunchGoesFromTheLoadingSceneToTheFirstLevel) {
-    CommandResult r = RunFlickgoal("sim --seconds 1 --trace scenes");
+    TempDir dir;
+    CommandResult r = RunFlickgoal("sim --seconds 1 --trace scenes --script " +
+                                   dir.Write("close.txt", "0.8 click PromotionClose\n").string());
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("0.000 trace scene load 0 loading\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("trace scene load 1 level01\n"), std::string::npos) << r.out;

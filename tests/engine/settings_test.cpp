@@ -79,6 +79,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadSettings{R"({"record": {"MenuAdUrl": "x"}})",
                     "s.json: unknown setting 'record.MenuAdUrl'"},
         BadSettings{R"({"record": []})", "s.json: setting 'record' is an object"},
+        BadSettings{R"({"http": {"maxRedirects": 21}})",
+                    "s.json: setting 'http.maxRedirects' must be from 0 to 20, got 21"},
+        BadSettings{R"({"http": {"proxy": "x"}})", "s.json: unknown setting 'http.proxy'"},
         BadSettings{R"({"mail": {"password": "hunter2"}})",
                     "s.json: setting 'mail.password' is refused: the password is a secret, read "
                     "from FLICKGOAL_SMTP_PASSWORD or mail.passwordFile"}));
@@ -112,6 +115,23 @@ TEST(Settings, TheMailboxAndItsServerAreReadAndSendNoMailByDefault) {
     EXPECT_EQ(m.caBundle, "ca.pem");
     EXPECT_EQ(m.timeLimit, 5);
     EXPECT_EQ(m.passwordFile, "pw");
+}
+
+TEST(Settings, TheWebClientsLimitsAreRead) {
+    EXPECT_EQ(Settings{}.http.totalTimeout, 30);
+    EXPECT_EQ(Settings{}.http.documentCap, 1 << 20);
+    HttpSettings h = Settings::Parse(R"({"http": {"caBundle": "ca.pem", "connectTimeout": 2,
+        "totalTimeout": 3, "maxRedirects": 0, "documentCap": 10, "pictureCap": 20,
+        "repeatableLatency": 0}})",
+                                     "s.json")
+                         .http;
+    EXPECT_EQ(h.caBundle, "ca.pem");
+    EXPECT_EQ(h.connectTimeout, 2);
+    EXPECT_EQ(h.totalTimeout, 3);
+    EXPECT_EQ(h.maxRedirects, 0);
+    EXPECT_EQ(h.documentCap, 10);
+    EXPECT_EQ(h.pictureCap, 20);
+    EXPECT_EQ(h.repeatableLatency, 0);
 }
 
 TEST(Settings, AMissingFileIsNamed) {

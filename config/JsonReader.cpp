@@ -1,0 +1,207 @@
+#include "config/JsonReader.h"
+
+#include "config/LoadImageData.h"
+#include "config/ZuData.h"
+#include "platform/http.h"
+#include "platform/json.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/world.h"
+#include "promo/GamePromotion.h"
+
+namespace fg {
+
+JsonReader* JsonReader::_instance = nullptr;
+bool JsonReader::IsNetAvailable = false;
+std::string JsonReader::DefaultCommonUrl;
+std::string JsonReader::DefaultMGameUrl;
+
+namespace {
+constexpr std::size_t kMaxDocumentBytes = 8 << 20;  // the client's cap decides first
+constexpr const char* kHyphens = "---------------------------";
+
+enum class Taken { Text, Int, Float };
+struct Key {
+    const char* mkey;
+    Taken taken;
+    std::string* text = nullptr;
+    int* integer = nullptr;
+    float* number = nullptr;
+};
+
+// The keys of each document, in the order a row is compared with them.
+std::vector<Key> PerGameKeys() {
+    using Z = ZuData;
+    return {{"needMenuAd", Taken::Text, &Z::NeedMenuAd},
+            {"needBannerAd", Taken::Text, &Z::NeedBannerAd},
+            {"forceOpen", Taken::Text, &Z::forceOpen},
+            {"isinSale", Taken::Text, &Z::isinSale},
+            {"infomsg", Taken::Text, &Z::infomsg},
+            {"showads", Taken::Text, &Z::showads},
+            {"NeedRate", Taken::Text, &Z::NeedRate},
+            {"Ratenum", Taken::Int, nullptr, &Z::RateAtNum},
+            {"AddtoAddDelay", Taken::Float, nullptr, nullptr, &Z::MAddDelay},
+            {"AddDelay_lc", Taken::Float, nullptr, nullptr, &Z::AddDelay},
+            {"AddDelay_ls", Taken::Float, nullptr, nullptr, &Z::AddDelay_ls},
+            {"AddDelay_lf", Taken::Float, nullptr, nullptr, &Z::AddDelay_lf},
+            {"showexternalad", Taken::Text, &Z::MenuAdUrl},
+            {"showexternalad2", Taken::Text, &Z::MenuAd2Url},
+            {"externalimage", Taken::Text, &Z::MenuAdImage},
+            {"addtitle", Taken::Text, &Z::addtitle}};
+}
+std::vector<Key> CommonKeys() {
+    using Z = ZuData;
+    return {{"showexternalad", Taken::Text, &Z::MenuAdUrl},
+            {"showexternalad2", Taken::Text, &Z::MenuAd2Url},
+            {"externalimage", Taken::Text, &Z::MenuAdImage},
+            {"addtitle", Taken::Text, &Z::addtitle}};
+}
+
+// Sets the key's field from `value`; false when a number does not parse.
+bool Set(const Key& key, const std::string& value) {
+    switch (key.taken) {
+        case Taken::Text:
+            *key.text = value;
+            return true;
+        case Taken::Int:
+            return ParseInt32(value, *key.integer);
+        case Taken::Float:
+            if (!ParseFloat32(value, *key.number)) return false;
+            if (key.number == &ZuData::MAddDelay && ZuData::mee)
+                ZuData::mee->Addtoadddelay = *key.number;
+            return true;
+    }
+    return false;
+}
+
+void ShowMenuAd(World& world) {
+    if (GamePromotion::mee)
+        GamePromotion::mee->ShowMenuAd();
+    else
+        world.log().Error("JsonReader: no GamePromotion in the scene: no menu promotion");
+}
+
+void HideLogo() {
+    if (ZuData::mee && ZuData::mee->logo) ZuData::mee->logo->SetActive(false);
+}
+}  // namespace
+
+const TypeInfo& JsonReader::Type() {
+    static const TypeInfo type =
+        TypeBuilder<JsonReader>("JsonReader",
+                                "The game-data downloader: fetches the per-game and common "
+                                "documents at launch and applies them to the configuration.")
+            .Field("Json_CommonUrl", &JsonReader::Json_CommonUrl,
+                   "address of the common document (default: the deployment's)")
+            .Field("Json_MGameUrl", &JsonReader::Json_MGameUrl,
+                   "address of the per-game document (default: the deployment's)")
+            .ResetStatics(&JsonReader::ResetStatics)
+            .Build();
+    return type;
+}
+
+void JsonReader::ResetStatics() {
+    _instance = nullptr;
+    IsNetAvailable = false;
+}
+
+void JsonReader::Awake() {
+    _instance = this;
+}
+
+void JsonReader::OnDestroy() {
+    if (_instance == this) _instance = nullptr;
+}
+
+void JsonReader::StartData() {
+    StartRoutine(DownloadGameData());
+}
+
+void JsonReader::LogStale() {
+    world().log().Info("Using stale data version: " +
+                       world().prefs().GetString("LastDataDownloaded"));
+}
+
+bool JsonReader::ApplyRows(const std::string& reply, bool perGame) {
+    Log& log = world().log();
+    GameDataRows doc = ReadGameDataRows(reply, kMaxDocumentBytes);
+    const std::vector<Key> keys = perGame ? PerGameKeys() : CommonKeys();
+    const char* which = perGame ? "per-game" : "common";
+    for (std::size_t i = 0; i < doc.rows.size(); ++i) {
+        const GameDataRow& row = doc.rows[i];
+        log.Info(row.key + "  == " + row.value);
+        for (const Key& key : keys) {
+            if (row.key != key.mkey) continue;
+            if (!Set(key, row.value)) {
+                log.Error(std::string("JsonReader: ") + which + " document, row " +
+                          std::to_string(i + 1) + " (\"" + row.key + "\"): \"" + row.value +
+                          "\" is not " + (key.taken == Taken::Int ? "an integer" : "a number") +
+                          "; the rows after it are not applied");
+                return false;
+            }
+        }
+    }
+    if (doc.fault.empty()) return true;
+    log.Error(std::string("JsonReader: ") + which + " document: " + doc.fault +
+              "; the rows after it are not applied");
+    return false;
+}
+
+Routine JsonReader::DownloadGameData() {
+    co_await EndOfFrame{};
+    HttpClient* http = world().sdks().http;
+    std::shared_ptr<const WebRequest> get =
+        http ? http->Get(Json_MGameUrl, ReplyKind::Document) : nullptr;
+    if (get) co_await WaitFor{*get};
+    if (!get || get->failed()) {
+        IsNetAvailable = false;
+        world().log().Info("Download Error: " +
+                           (get ? get->error() : std::string("this device has no web client")));
+        LogStale();
+        ShowMenuAd(world());
+        co_return;
+    }
+    IsNetAvailable = true;
+    world().log().Info("Download Json success");
+    world().log().Info("Data: " + get->text());
+    ApplyRows(get->text(), true);
+    world().log().Error(kHyphens);
+    if (ZuData::NeedMenuAd == "yes") {
+        StartRoutine(DownloadCommonGameData());
+        co_return;
+    }
+    HideLogo();
+    world().LoadScene(1);
+    if (ZuData::mee) ZuData::mee->StartIntilizeAds();
+}
+
+Routine JsonReader::DownloadCommonGameData() {
+    co_await EndOfFrame{};
+    std::shared_ptr<const WebRequest> get =
+        world().sdks().http->Get(Json_CommonUrl, ReplyKind::Document);
+    co_await WaitFor{*get};
+    if (get->failed()) {
+        world().log().Info("Download Error: " + get->error());
+        LogStale();
+        // The per-game values are applied: the launch goes on as without a promotion.
+        HideLogo();
+        world().LoadScene(1);
+        if (ZuData::mee) ZuData::mee->StartIntilizeAds();
+        co_return;
+    }
+    world().log().Info("Download Json success " + ZuData::MenuAdUrl);
+    if (ZuData::NeedMenuAd == "yes" && ZuData::MenuAdUrl == "null") ApplyRows(get->text(), false);
+    world().log().Info("Download Json success  " + ZuData::MenuAdImage);
+    if (ZuData::NeedMenuAd == "yes") {
+        if (LoadImageData::mee)
+            LoadImageData::mee->LoadImageNow(ZuData::MenuAdImage, ZuData::MenuAd_Image);
+        else
+            ShowMenuAd(world());
+    } else {
+        HideLogo();
+        world().LoadScene(1);
+    }
+    if (ZuData::mee) ZuData::mee->StartIntilizeAds();
+}
+
+}  // namespace fg

@@ -1,0 +1,164 @@
+#include "engine/net/curl_http_client.h"
+
+#include <curl/curl.h>
+
+#include <mutex>
+
+namespace fg {
+
+namespace {
+
+struct Download {
+    std::string body;
+    std::int64_t cap;
+    bool overCap = false;
+    const std::atomic<bool>* stop;
+};
+
+std::size_t Receive(char* data, std::size_t size, std::size_t count, void* userdata) {
+    auto& d = *static_cast<Download*>(userdata);
+    std::size_t n = size * count;
+    if (std::int64_t(d.body.size() + n) > d.cap) {
+        d.overCap = true;
+        return 0;  // ends the transfer with CURLE_WRITE_ERROR
+    }
+    d.body.append(data, n);
+    return n;
+}
+
+int StopWhenAsked(void* userdata, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<Download*>(userdata)->stop->load() ? 1 : 0;
+}
+
+std::string OneLine(std::string text) {
+    for (char& ch : text)
+        if (ch == '\n' || ch == '\r') ch = ' ';
+    return text;
+}
+
+struct Outcome {
+    std::string body;
+    long status = 0;
+    std::string error;
+};
+
+Outcome Transfer(const HttpSettings& s, const std::string& url, std::int64_t cap,
+                 const std::atomic<bool>& stop) {
+    std::unique_ptr<CURL, void (*)(CURL*)> curl(curl_easy_init(), curl_easy_cleanup);
+    if (!curl) return {{}, 0, "libcurl could not start a session"};
+    CURL* c = curl.get();
+    char detail[CURL_ERROR_SIZE] = "";
+    Download download{{}, cap, false, &stop};
+
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, detail);
+    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https,file");
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(c, CURLOPT_MAXREDIRS, long(s.maxRedirects));
+    curl_easy_setopt(c, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!s.caBundle.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, s.caBundle.c_str());
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(s.connectTimeout * 1000));
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(s.totalTimeout * 1000));
+    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(cap));
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Receive);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &download);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);  // a worker thread: no SIGALRM for timeouts
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, StopWhenAsked);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &download);
+
+    CURLcode result = curl_easy_perform(c);
+    long status = 0;
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    if (result == CURLE_OK) return {std::move(download.body), status, {}};
+    if (download.overCap || result == CURLE_FILESIZE_EXCEEDED)
+        return {{},
+                0,
+                "GET " + url + " failed: the reply is over its cap of " + std::to_string(cap) +
+                    " bytes"};
+    std::string error = "GET " + url + " failed: " + curl_easy_strerror(result);
+    if (*detail) error += std::string(" (") + detail + ")";
+    return {{}, 0, OneLine(std::move(error))};
+}
+
+bool Fetchable(const std::string& url) {
+    return url.starts_with("https://") || url.starts_with("file://");
+}
+
+bool IsPlainFileName(const std::string& name) {
+    return !name.empty() && !name.starts_with('.') &&
+           name.find_first_of("/\\:%") == std::string::npos;
+}
+}  // namespace
+
+CurlHttpClient::CurlHttpClient(HttpSettings settings, Context context)
+    : mSettings(std::move(settings)), mContext(std::move(context)) {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+CurlHttpClient::~CurlHttpClient() {
+    mStopping = true;
+    std::lock_guard lock(mLock);
+    for (Worker& w : mWorkers) w.thread.join();
+}
+
+std::shared_ptr<const WebRequest> CurlHttpClient::Get(std::string url, ReplyKind kind) {
+    auto get = std::make_shared<WebRequest>();
+    mContext.outputs.Record(mContext.gameTime(), "request", {{"url", url}});
+    if (IsPlainFileName(url) && !mContext.shippedDocuments.empty())
+        url = "file://" + (mContext.shippedDocuments / url).string();
+    if (!Fetchable(url)) {
+        get->Finish({}, 0,
+                    "GET " + OneLine(url) + " refused: only https:// and file:// are fetched");
+        return get;
+    }
+    Start(get, std::move(url),
+          kind == ReplyKind::Picture ? mSettings.pictureCap : mSettings.documentCap);
+    return get;
+}
+
+void CurlHttpClient::Start(const std::shared_ptr<WebRequest>& get, std::string url,
+                           std::int64_t cap) {
+    JoinFinished();
+    HandOverQueue& queue = mContext.handOver;
+    bool repeatable = mContext.delivery == Delivery::Repeatable;
+    HandOverQueue::Ticket ticket =
+        repeatable ? queue.Reserve(mContext.gameTime() + mSettings.repeatableLatency) : 0;
+    auto finished = std::make_shared<std::atomic<bool>>(false);
+    std::thread thread(
+        [this, get, url = std::move(url), cap, ticket, repeatable, finished, &queue] {
+            auto outcome = std::make_shared<Outcome>(Transfer(mSettings, url, cap, mStopping));
+            auto hand = [get, outcome] {
+                get->Finish(std::move(outcome->body), outcome->status, std::move(outcome->error));
+            };
+            if (repeatable)
+                queue.Fulfil(ticket, std::move(hand));
+            else
+                queue.Post(queue.time(), std::move(hand));
+            finished->store(true);
+        });
+    std::lock_guard lock(mLock);
+    mWorkers.push_back({std::move(thread), std::move(finished)});
+}
+
+void CurlHttpClient::JoinFinished() {
+    std::lock_guard lock(mLock);
+    std::erase_if(mWorkers, [](Worker& w) {
+        if (!w.finished->load()) return false;
+        w.thread.join();
+        return true;
+    });
+}
+
+std::size_t CurlHttpClient::inFlight() const {
+    std::lock_guard lock(mLock);
+    std::size_t n = 0;
+    for (const Worker& w : mWorkers) n += !w.finished->load();
+    return n;
+}
+
+}  // namespace fg

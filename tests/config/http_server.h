@@ -1,0 +1,34 @@
+// A real HTTPS server on 127.0.0.1 (tests/config/http_test_server.py), started and stopped by a
+// test, serving the files of a folder and the misbehaving replies its routes name.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/messaging/smtp_server.h"
+
+namespace fg::test {
+
+class HttpsTestServer {
+public:
+    // Serves the files of `root` with the certificate `certificate` of `certs` ("trusted",
+    // "stranger", "wronghost").
+    HttpsTestServer(const TestCertificates& certs, const std::filesystem::path& root,
+                    const std::string& certificate = "trusted");
+    ~HttpsTestServer();
+    HttpsTestServer(const HttpsTestServer&) = delete;
+    HttpsTestServer& operator=(const HttpsTestServer&) = delete;
+
+    int port() const { return mPort; }
+    // "https://127.0.0.1:PORT" followed by `path` ("/files/game.json").
+    std::string url(const std::string& path) const;
+
+private:
+    pid_t mPid = -1;
+    int mStdin = -1;
+    int mPort = 0;
+};
+
+}  // namespace fg::test

@@ -1,0 +1,123 @@
+"""An HTTPS server on 127.0.0.1 for the HTTP client and launch tests.
+
+  http_test_server.py --cert C --key K --root DIR
+      prints "port N" once it listens, and serves until its standard input ends:
+      /files/NAME           the file DIR/NAME, 200 (404 with a page when it is missing)
+      /status/CODE/NAME     the file DIR/NAME with status CODE
+      /slow/SECONDS/NAME    the file DIR/NAME after SECONDS
+      /endless              a chunked reply of one byte every 0.1 s, never ending
+      /size/BYTES           BYTES bytes, with Content-Length
+      /chunked/BYTES        BYTES bytes, chunked, no Content-Length
+      /redirect/N/NAME      N redirects (N >= 1), then /files/NAME
+      /loop                 a redirect to itself
+      /garbage              bytes that are not HTTP
+"""
+import argparse
+import http.server
+import os
+import ssl
+import sys
+import threading
+import time
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+    root = "."
+
+    def log_message(self, *args):
+        pass
+
+    def send_body(self, code, body):
+        self.send_response(code)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def file(self, name):
+        path = os.path.join(self.root, os.path.basename(name))
+        with open(path, "rb") as f:
+            return f.read()
+
+    def do_GET(self):
+        parts = self.path.strip("/").split("/")
+        try:
+            getattr(self, "route_" + parts[0])(*parts[1:])
+        except (BrokenPipeError, ConnectionResetError, ssl.SSLError):
+            pass
+
+    def route_files(self, name):
+        try:
+            self.send_body(200, self.file(name))
+        except FileNotFoundError:
+            self.send_body(404, b"<html>not found</html>")
+
+    def route_status(self, code, name):
+        self.send_body(int(code), self.file(name))
+
+    def route_slow(self, seconds, name):
+        time.sleep(float(seconds))
+        self.send_body(200, self.file(name))
+
+    def route_endless(self):
+        self.send_response(200)
+        self.send_header("Transfer-Encoding", "chunked")
+        self.end_headers()
+        while True:
+            self.wfile.write(b"1\r\nx\r\n")
+            self.wfile.flush()
+            time.sleep(0.1)
+
+    def route_size(self, n):
+        self.send_body(200, b"x" * int(n))
+
+    def route_chunked(self, n):
+        self.send_response(200)
+        self.send_header("Transfer-Encoding", "chunked")
+        self.end_headers()
+        left = int(n)
+        while left > 0:
+            piece = min(left, 65536)
+            self.wfile.write(b"%x\r\n" % piece + b"x" * piece + b"\r\n")
+            left -= piece
+        self.wfile.write(b"0\r\n\r\n")
+
+    def route_redirect(self, n, name):
+        n = int(n)
+        target = "/files/" + name if n <= 1 else "/redirect/%d/%s" % (n - 1, name)
+        self.redirect(target)
+
+    def route_loop(self):
+        self.redirect("/loop")
+
+    def redirect(self, target):
+        self.send_response(302)
+        self.send_header("Location", target)
+        self.send_header("Content-Length", "0")
+        self.end_headers()
+
+    def route_garbage(self):
+        self.wfile.write(b"\x00\x01\x02 this is no HTTP \xff\xfe\r\n\r\n")
+        self.close_connection = True
+
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("--cert", required=True)
+    p.add_argument("--key", required=True)
+    p.add_argument("--root", required=True)
+    a = p.parse_args()
+    Handler.root = a.root
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    server.daemon_threads = True
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.load_cert_chain(a.cert, a.key)
+    server.socket = context.wrap_socket(server.socket, server_side=True)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    print("port %d" % server.server_address[1], flush=True)
+    sys.stdin.read()
+    os._exit(0)  # the endless replies' threads never end by themselves
+
+
+if __name__ == "__main__":
+    main()
