@@ -13,8 +13,6 @@
 namespace fg::test {
 namespace {
 
-const std::string kLevel1Script = std::string(FG_SOURCE_DIR) + "/scenes/demo/level01.txt";
-
 bool HaveXvfb() {
     return std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
 }
@@ -79,9 +77,16 @@ protected:
     }
     // Level 1 with the demo script for `frames` frames of 1/60 s; the last one as a picture.
     RgbaImage Shot(int frames, const std::string& extra = "") {
+        return LevelShot(1, frames, extra);
+    }
+    // Another level with its own demo script.
+    RgbaImage LevelShot(int level, int frames, const std::string& extra = "") {
         std::string png = (mDir.path() / ("shot" + std::to_string(frames) + ".png")).string();
-        mLast = RunUnderXvfb("play --scene 1 --script " + kLevel1Script + " --frames " +
-                             std::to_string(frames) + " --screenshot " + png + " " + extra);
+        std::string script =
+            std::string(FG_SOURCE_DIR) + "/scenes/demo/level0" + std::to_string(level) + ".txt";
+        mLast = RunUnderXvfb("play --scene " + std::to_string(level) + " --script " + script +
+                             " --frames " + std::to_string(frames) + " --screenshot " + png + " " +
+                             extra);
         EXPECT_EQ(mLast.exitCode, 0) << mLast.err;
         auto img = ReadImage(png);
         EXPECT_TRUE(img.has_value()) << "no picture at " << png << "\n" << mLast.err;
@@ -113,6 +118,22 @@ TEST_F(PlayWindow, AfterAGoalShowsTheLevelCompletePanel) {
     EXPECT_NE(mLast.out.find("stats: 240 frames, "), std::string::npos) << mLast.out;
     EXPECT_NE(mLast.out.find("99th percentile"), std::string::npos);
     EXPECT_NE(mLast.out.find("first frame on screen"), std::string::npos);
+}
+
+bool KeeperYellow(int r, int g, int b) {
+    return r > 90 && g > 70 && b < 60 && r > b + 60;
+}
+
+// After these goals the keeper's collapsing body falls just in front of the follow camera: its
+// parts are not drawn there, so the sky above the panel stays clear.
+TEST_F(PlayWindow, ACollapsingKeeperDoesNotBlotOutTheCamera) {
+    for (int level : {4, 8}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        RgbaImage img = LevelShot(level, 200);
+        ASSERT_EQ(img.height, 960);
+        EXPECT_NE(mLast.out.find("info levelcomplete"), std::string::npos) << mLast.out;
+        EXPECT_LT(Count(img, {0, 0, 540, 250}, KeeperYellow), 540 * 250 / 50);
+    }
 }
 
 TEST_F(PlayWindow, TheSameScriptDrawsTheSamePicture) {
