@@ -94,6 +94,10 @@ void AddPlayOptions(CLI::App& cmd, fg::PlayOptions& o) {
     cmd.add_option("--scenes", o.scenes,
                    "folder with build.json and the scene files (default: scenes/)")
         ->check(CLI::ExistingDirectory);
+    cmd.add_option("--fps-cap", o.fpsCap,
+                   "frames a second at most, 0 for no cap (default: the display's refresh "
+                   "rate, 60 when unknown; no cap for scripted runs)")
+        ->check(CLI::Range(0.0, 1000.0));
     cmd.add_flag("--stats", o.stats,
                  "print frames per second and the frame time's median and 99th percentile "
                  "at the end (turns vsync off)");

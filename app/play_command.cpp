@@ -1,12 +1,15 @@
 #include "app/play_command.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <thread>
 
 #include "app/script_driver.h"
 #include "app/session.h"
 #include "engine/window/device_overlay.h"
+#include "engine/window/frame_pacer.h"
 #include "engine/window/frame_stats.h"
 #include "engine/window/input_mapper.h"
 #include "engine/window/link_opener.h"
@@ -177,13 +180,17 @@ int RunPlay(const PlayOptions& o, std::ostream& out, std::ostream& err) {
             info = {frameSeconds * 1000, smoothed > 0 ? 1 / smoothed : 0, {}};
             for (const LogLine& l : s.log().lines(kOverlayLines)) info.log.push_back(LogText(l));
         }
-        host->Draw(s.world(), s.engine().ui(), device.items(), overlay ? &info : nullptr);
+        // Scripted runs draw every frame: their frame times and pictures are the point.
+        if (!host->Draw(s.world(), s.engine().ui(), device.items(), overlay ? &info : nullptr,
+                        scripted || capture))
+            return;
         if (capture) shot = host->ReadFrame();
         host->Present();
         if (firstFrame < 0) firstFrame = sinceStart.seconds();
     });
 
     FrameStats stats;
+    FramePacer pacer(o.fpsCap.value_or(scripted ? 0 : host->refreshRate()));
     int frame = 0;
     try {
         s.Launch(o.scene.value_or(0));
@@ -205,6 +212,8 @@ int RunPlay(const PlayOptions& o, std::ostream& out, std::ostream& err) {
                 host->Wait(100);
                 continue;
             }
+            if (double wait = pacer.WaitBefore(WindowHost::Now()); wait > 0)
+                std::this_thread::sleep_for(std::chrono::duration<double>(wait));
             double now = WindowHost::Now();
             frameSeconds = now - last;
             last = now;

@@ -29,6 +29,9 @@ struct PlayOptions {
     std::filesystem::path scenes;  // empty: the shipped scenes
     bool stats = false;            // print frame rate and frame times at the end
     bool vsync = true;
+    // Frames a second at most; 0: no cap. Unset: the display's refresh rate for a live window,
+    // no cap for scripted runs (which run as fast as they can).
+    std::optional<double> fpsCap;
 };
 
 // Exit codes: 0 done, 2 a bad option, script, settings file or scene, or no display (one

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -134,6 +135,17 @@ TEST_F(PlayWindow, ACollapsingKeeperDoesNotBlotOutTheCamera) {
         EXPECT_NE(mLast.out.find("info levelcomplete"), std::string::npos) << mLast.out;
         EXPECT_LT(Count(img, {0, 0, 540, 250}, KeeperYellow), 540 * 250 / 50);
     }
+}
+
+// A cap keeps even a scripted run (which otherwise runs flat out) to its frame rate.
+TEST_F(PlayWindow, TheFrameCapPacesFrames) {
+    Shot(20, "--fps-cap 20 --stats");
+    double fps = 0;
+    std::size_t at = mLast.out.find("stats: 20 frames, ");
+    ASSERT_NE(at, std::string::npos) << mLast.out;
+    std::sscanf(mLast.out.c_str() + at, "stats: 20 frames, %lf fps", &fps);
+    EXPECT_GT(fps, 0);
+    EXPECT_LT(fps, 21);
 }
 
 TEST_F(PlayWindow, TheSameScriptDrawsTheSamePicture) {
@@ -311,6 +323,7 @@ TEST(Play, BadOptionsGiveOneMessageAndExitCodeTwo) {
         {"play --frames 0", "--frames"},
         {"play --screenshot x.png", "--screenshot needs --frames"},
         {"play --frames 1 --scene 99", "no scene with build index 99"},
+        {"play --fps-cap -5", "--fps-cap"},
     };
     for (auto& c : cases) {
         CommandResult r = RunWithoutDisplay(c.args);
