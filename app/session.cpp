@@ -33,13 +33,14 @@ Session::Session(SessionOptions options)
         CurlSmtpClient::Context{mHandOver, mOutputs, gameTime,
                                 mOptions.headlessClock ? CurlSmtpClient::Delivery::Repeatable
                                                        : CurlSmtpClient::Delivery::Live});
+    mAudio = std::make_unique<RecordedAudio>(mOutputs, gameTime);
     mDevice = mSdks->sdks();
     mDevice.smtp = mSmtp.get();
     mEngine = std::make_unique<Engine>(
         mOptions.types ? *mOptions.types : AllTypes(), mScenes,
         EngineServices{*mPrefs, mLog, *mApp, mTracer, mOptions.settings.mouseSensitivity,
                        mOptions.settings.maxFrameTime, &mHandOver, &mDevice,
-                       mOptions.navCache.get()});
+                       mOptions.navCache.get(), mAudio.get()});
 }
 
 Session::~Session() = default;
