@@ -8,6 +8,7 @@
 
 #include "app/script_driver.h"
 #include "app/session.h"
+#include "engine/audio/sdl_speaker.h"
 #include "engine/window/device_overlay.h"
 #include "engine/window/frame_pacer.h"
 #include "engine/window/frame_stats.h"
@@ -69,6 +70,16 @@ private:
     double mStart;
 };
 
+// The speaker, or none (said in the log) on a machine without sound: the game plays on.
+std::unique_ptr<SdlSpeaker> OpenSpeaker(float volume, Log& log) {
+    try {
+        return std::make_unique<SdlSpeaker>(volume);
+    } catch (const AudioError& e) {
+        log.Warning(std::string(e.what()) + "; playing without sound");
+        return nullptr;
+    }
+}
+
 }  // namespace
 
 DeviceScreen SeenOnDevice(const SdkStandIns& sdks, double now) {
@@ -128,6 +139,7 @@ std::string UserPrefsPath() {
 int RunPlay(const PlayOptions& o, std::ostream& out, std::ostream& err) {
     Stopwatch sinceStart;
     Script script;
+    std::unique_ptr<SdlSpeaker> speaker;  // outlives the session, whose last sounds it hears
     std::unique_ptr<Session> session;
     WindowOptions window;
     try {
@@ -163,8 +175,11 @@ int RunPlay(const PlayOptions& o, std::ostream& out, std::ostream& err) {
     }
 
     bool scripted = Scripted(o);
-    if (!scripted)
+    if (!scripted) {
         s.app().SetOpener([](const std::string& link) { OpenOnDesktop(DesktopLink(link)); });
+        speaker = OpenSpeaker(o.volume, s.log());
+        s.audio().SetSpeaker(speaker.get());
+    }
 
     bool overlay = false, capture = false;
     double firstFrame = -1, frameSeconds = 0, smoothed = 1.0 / 60;
@@ -201,6 +216,8 @@ int RunPlay(const PlayOptions& o, std::ostream& out, std::ostream& err) {
             WindowEvents ev = host->Poll(scripted ? nullptr : &mapper);
             if (ev.quit) break;
             if (ev.overlayKey) overlay = !overlay;
+            if (ev.muteKey && speaker)
+                s.log().Info(speaker->ToggleMute() ? "sound muted (M)" : "sound on (M)");
             if (ev.rateKey && RateManager::mee)  // debug: until ad pacing opens it
                 if (GameObject* panel = RateManager::mee->Rateobjj.Get()) panel->SetActive(true);
             if (ev.minimized) s.Pause(true);

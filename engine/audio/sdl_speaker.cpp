@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "engine/audio/mixer.h"
 #include "engine/audio/sound_synth.h"
@@ -36,6 +38,13 @@ SdlSpeaker::SdlSpeaker(float volume) : mImpl(std::make_unique<Impl>()) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         throw AudioError(std::string("no audio: ") + SDL_GetError());
     m.started = true;
+    // SDL falls back to drivers that play nowhere ("disk" writes a file into the current
+    // folder); they count as no sound unless SDL_AUDIODRIVER asks for them.
+    std::string_view driver = SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "";
+    const char* asked = std::getenv("SDL_AUDIODRIVER");
+    if ((driver == "disk" || driver == "dummy") && !(asked && driver == asked))
+        throw AudioError("no sound device (SDL offers only its '" + std::string(driver) +
+                         "' driver)");
     for (std::string_view name : {sounds::kKick, sounds::kNet, sounds::kPost, sounds::kWhistle,
                                   sounds::kCheer, sounds::kGroan, sounds::kClick, sounds::kCrowd})
         m.mixer.Add(std::string(name), SynthesiseSound(name));

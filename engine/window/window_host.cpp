@@ -227,6 +227,7 @@ WindowEvents WindowHost::Poll(InputMapper* mapper) {
             case SDL_KEYDOWN:
                 if (e.key.keysym.sym == SDLK_F1 && !e.key.repeat) out.overlayKey = true;
                 if (e.key.keysym.sym == SDLK_F2 && !e.key.repeat) out.rateKey = true;
+                if (e.key.keysym.sym == SDLK_m && !e.key.repeat) out.muteKey = true;
                 if (mapper) mapper->KeyDown(KeyOf(e.key.keysym.sym), e.key.repeat != 0);
                 break;
             case SDL_KEYUP:

@@ -45,6 +45,7 @@ struct WindowEvents {
     bool restored = false;    // it came back from minimised
     bool overlayKey = false;  // F1 went down
     bool rateKey = false;     // F2 went down: a debug key that opens the rate prompt
+    bool muteKey = false;     // M went down: sound off or on again
 };
 
 class WindowHost {
