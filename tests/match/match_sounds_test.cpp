@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/outputs.h"
+#include "tests/match/match_fixture.h"
 #include "tests/support/command.h"
 #include "tests/support/headless.h"
 
@@ -77,6 +79,34 @@ TEST(MatchSounds, AHarderKickIsLouder) {
     EXPECT_GT(volumes[1], volumes[0]);
     EXPECT_GT(volumes[0], 0);
     EXPECT_LE(volumes[1], 1);
+}
+
+// The ball thrown at 10 m/s into a goal part sounds by the part's kind, at half volume; a
+// plain wall is silent.
+TEST(MatchSounds, TheBallHittingTheNetOrTheFrameSoundsByItsSpeed) {
+    struct Case {
+        const char* part;
+        const char* heard;  // "": nothing
+    };
+    const Case cases[] = {
+        {"LeftPost", "post"}, {"Crossbar", "post"}, {"BackNet", "net"}, {"Wall", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.part);
+        Match m(MatchScene(std::string(R"({"name": ")") + c.part +
+                           R"(", "position": [0, 0.25, 3], "components": [
+                               {"type": "BoxCollider", "size": [2, 1, 0.2]}]})"));
+        m.Get<Rigidbody>("Ball").SetVelocity({0, 0, 10});
+        m.Frames(30);
+        std::vector<Output> heard = m.session().outputs().all();
+        std::erase_if(heard, [](const Output& o) { return o.kind != "sound"; });
+        if (!*c.heard) {
+            EXPECT_TRUE(heard.empty());
+            continue;
+        }
+        ASSERT_EQ(heard.size(), 1u);
+        EXPECT_EQ(std::get<std::string>(heard[0].members[0].second), c.heard);
+        EXPECT_NEAR(std::get<double>(heard[0].members[1].second), 0.5, 0.01);
+    }
 }
 
 }  // namespace
