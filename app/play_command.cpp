@@ -221,6 +221,7 @@ int RunPlay(const PlayOptions& o, std::ostream& out, std::ostream& err) {
             if (ev.rateKey && RateManager::mee)  // debug: until ad pacing opens it
                 if (GameObject* panel = RateManager::mee->Rateobjj.Get()) panel->SetActive(true);
             if (ev.minimized) s.Pause(true);
+            if (speaker && (ev.minimized || ev.restored)) speaker->Hold(host->minimized());
             if (ev.restored) {
                 s.Pause(false);
                 last = WindowHost::Now();

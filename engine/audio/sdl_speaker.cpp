@@ -73,6 +73,10 @@ void SdlSpeaker::Loop(std::string_view name, float volume) {
     mImpl->mixer.Loop(name, volume);
 }
 
+void SdlSpeaker::Hold(bool held) {
+    SDL_PauseAudioDevice(mImpl->device, held ? 1 : 0);
+}
+
 bool SdlSpeaker::ToggleMute() {
     Impl::Locked lock(mImpl->device);
     mImpl->mixer.SetMuted(!mImpl->mixer.muted());

@@ -28,6 +28,8 @@ public:
     void Loop(std::string_view name, float volume) override;
     // Mutes or unmutes; returns the new state.
     bool ToggleMute();
+    // Holds the output still (a minimised window: the game is paused) or lets it play on.
+    void Hold(bool held);
 
 private:
     struct Impl;
