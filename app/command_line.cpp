@@ -94,6 +94,14 @@ void AddPlayOptions(CLI::App& cmd, PlayOptions& o) {
     cmd.add_option("--scenes", o.scenes,
                    "folder with build.json and the scene files (default: scenes/)")
         ->check(CLI::ExistingDirectory);
+    cmd.add_option("--fps-cap", o.fpsCap,
+                   "frames a second at most, 0 for no cap (default: the display's refresh "
+                   "rate, 60 when unknown; no cap for scripted runs)")
+        ->check(CLI::Range(0.0, 1000.0));
+    cmd.add_option("--volume", o.volume,
+                   "loudness of the sounds, 0 to 1 (M mutes and unmutes in the window)")
+        ->capture_default_str()
+        ->check(CLI::Range(0.0, 1.0));
     cmd.add_flag("--stats", o.stats,
                  "print frames per second and the frame time's median and 99th percentile "
                  "at the end (turns vsync off)");

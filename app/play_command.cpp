@@ -1,12 +1,16 @@
 #include "app/play_command.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <thread>
 
 #include "app/script_driver.h"
 #include "app/session.h"
+#include "engine/audio/sdl_speaker.h"
 #include "engine/window/device_overlay.h"
+#include "engine/window/frame_pacer.h"
 #include "engine/window/frame_stats.h"
 #include "engine/window/input_mapper.h"
 #include "engine/window/link_opener.h"
@@ -65,6 +69,16 @@ public:
 private:
     double mStart;
 };
+
+// The speaker, or none (said in the log) on a machine without sound: the game plays on.
+std::unique_ptr<SdlSpeaker> OpenSpeaker(float volume, Log& log) {
+    try {
+        return std::make_unique<SdlSpeaker>(volume);
+    } catch (const AudioError& e) {
+        log.Warning(std::string(e.what()) + "; playing without sound");
+        return nullptr;
+    }
+}
 
 }  // namespace
 
@@ -125,6 +139,7 @@ std::string UserPrefsPath() {
 int RunPlay(const PlayOptions& o, std::ostream& out, std::ostream& err) {
     Stopwatch sinceStart;
     Script script;
+    std::unique_ptr<SdlSpeaker> speaker;  // outlives the session, whose last sounds it hears
     std::unique_ptr<Session> session;
     WindowOptions window;
     try {
@@ -160,8 +175,11 @@ int RunPlay(const PlayOptions& o, std::ostream& out, std::ostream& err) {
     }
 
     bool scripted = Scripted(o);
-    if (!scripted)
+    if (!scripted) {
         s.app().SetOpener([](const std::string& link) { OpenOnDesktop(DesktopLink(link)); });
+        speaker = OpenSpeaker(o.volume, s.log());
+        s.audio().SetSpeaker(speaker.get());
+    }
 
     bool overlay = false, capture = false;
     double firstFrame = -1, frameSeconds = 0, smoothed = 1.0 / 60;
@@ -177,13 +195,17 @@ int RunPlay(const PlayOptions& o, std::ostream& out, std::ostream& err) {
             info = {frameSeconds * 1000, smoothed > 0 ? 1 / smoothed : 0, {}};
             for (const LogLine& l : s.log().lines(kOverlayLines)) info.log.push_back(LogText(l));
         }
-        host->Draw(s.world(), s.engine().ui(), device.items(), overlay ? &info : nullptr);
+        // Scripted runs draw every frame: their frame times and pictures are the point.
+        if (!host->Draw(s.world(), s.engine().ui(), device.items(), overlay ? &info : nullptr,
+                        scripted || capture))
+            return;
         if (capture) shot = host->ReadFrame();
         host->Present();
         if (firstFrame < 0) firstFrame = sinceStart.seconds();
     });
 
     FrameStats stats;
+    FramePacer pacer(o.fpsCap.value_or(scripted ? 0 : host->refreshRate()));
     int frame = 0;
     try {
         s.Launch(o.scene.value_or(0));
@@ -194,9 +216,12 @@ int RunPlay(const PlayOptions& o, std::ostream& out, std::ostream& err) {
             WindowEvents ev = host->Poll(scripted ? nullptr : &mapper);
             if (ev.quit) break;
             if (ev.overlayKey) overlay = !overlay;
+            if (ev.muteKey && speaker)
+                s.log().Info(speaker->ToggleMute() ? "sound muted (M)" : "sound on (M)");
             if (ev.rateKey && RateManager::mee)  // debug: until ad pacing opens it
                 RateManager::mee->OpenRate();
             if (ev.minimized) s.Pause(true);
+            if (speaker && (ev.minimized || ev.restored)) speaker->Hold(host->minimized());
             if (ev.restored) {
                 s.Pause(false);
                 last = WindowHost::Now();
@@ -205,6 +230,8 @@ int RunPlay(const PlayOptions& o, std::ostream& out, std::ostream& err) {
                 host->Wait(100);
                 continue;
             }
+            if (double wait = pacer.WaitBefore(WindowHost::Now()); wait > 0)
+                std::this_thread::sleep_for(std::chrono::duration<double>(wait));
             double now = WindowHost::Now();
             frameSeconds = now - last;
             last = now;

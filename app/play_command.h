@@ -29,6 +29,10 @@ struct PlayOptions {
     std::filesystem::path scenes;  // empty: the shipped scenes
     bool stats = false;            // print frame rate and frame times at the end
     bool vsync = true;
+    // Frames a second at most; 0: no cap. Unset: the display's refresh rate for a live window,
+    // no cap for scripted runs (which run as fast as they can).
+    std::optional<double> fpsCap;
+    float volume = 0.8f;  // of the sounds, 0..1; live windows only (scripted runs are silent)
 };
 
 // Exit codes: 0 done, 2 a bad option, script, settings file or scene, or no display (one

@@ -46,6 +46,7 @@ Session::Session(SessionOptions options)
                                 mOptions.headlessClock ? CurlHttpClient::Delivery::Repeatable
                                                        : CurlHttpClient::Delivery::Live,
                                 ShippedDocumentsDir()});
+    mAudio = std::make_unique<RecordedAudio>(mOutputs, gameTime);
     mDevice = mSdks->sdks();
     mDevice.smtp = mSmtp.get();
     mDevice.http = mHttp.get();
@@ -56,7 +57,7 @@ Session::Session(SessionOptions options)
         mOptions.types ? *mOptions.types : AllTypes(), *mScenes,
         EngineServices{*mPrefs, mLog, *mApp, mTracer, mOptions.settings.mouseSensitivity,
                        mOptions.settings.maxFrameTime, &mHandOver, &mDevice,
-                       mOptions.navCache.get()});
+                       mOptions.navCache.get(), mAudio.get()});
 }
 
 Session::~Session() = default;

@@ -14,6 +14,7 @@
 #include "engine/app/log_sink.h"
 #include "engine/app/outputs.h"
 #include "engine/app/settings.h"
+#include "engine/audio/recorded_audio.h"
 #include "engine/core/engine.h"
 #include "engine/core/hand_over.h"
 #include "engine/core/scene_library.h"
@@ -76,6 +77,8 @@ public:
     // The device's SDKs: ad fill and latency, closing and watching ads, answering dialogs.
     SdkStandIns& sdks() { return *mSdks; }
     CurlSmtpClient& smtp() { return *mSmtp; }
+    // The game's sounds, recorded as outputs; the window host gives it a speaker.
+    RecordedAudio& audio() { return *mAudio; }
     const Settings& settings() const { return mOptions.settings; }
     const SceneLibrary& scenes() const { return *mScenes; }
 
@@ -95,6 +98,7 @@ private:
     std::unique_ptr<CurlSmtpClient> mSmtp;
     std::unique_ptr<DesktopPackages> mPackages;
     std::unique_ptr<CurlHttpClient> mHttp;  // after the mail client: stopped first
+    std::unique_ptr<RecordedAudio> mAudio;
     Sdks mDevice;  // the stand-ins' SDKs and the mail client, as the game sees them
     std::unique_ptr<Engine> mEngine;
     bool mHostPaused = false;

@@ -4,6 +4,7 @@
 
 #include "config/ZuData.h"
 #include "match/Enemy.h"
+#include "match/MatchSounds.h"
 #include "platform/app.h"
 #include "platform/prefs.h"
 #include "platform/world.h"
@@ -74,6 +75,8 @@ void InGameUi::PlaybuttonPress() {
         for (Enemy* e : found) e->startmove = true;
     }
     Show(menu, false);
+    match_sounds::MatchStarted(world());
+    mInPlay = true;
 }
 
 // The last level is followed by the first one again.
@@ -102,11 +105,20 @@ void InGameUi::levelcomplete() {
     if (scoreText) scoreText->text = "SCORE " + std::to_string(Score);
     Show(levelCompletepanel, true);
     Show(GoalParticle, true);
+    match_sounds::GoalScored(world());
+    mInPlay = false;
     if (ZuData::mee) ZuData::mee->Show_Ad(ZuData::AddDelay, "LC");
 }
 
 void InGameUi::levelfail() {
-    if (!ResultShown()) Show(levelfailpanel, true);
+    if (ResultShown()) return;
+    Show(levelfailpanel, true);
+    match_sounds::LevelFailed(world());
+    mInPlay = false;
+}
+
+void InGameUi::OnDestroy() {
+    if (mInPlay) match_sounds::MatchLeft(world());
 }
 
 }  // namespace fg

@@ -26,6 +26,8 @@ public:
     std::vector<Handle<Enemy>> enemies;     // the defenders released by Play
 
     void Start() override;
+    // The crowd's loop ends with the match screen.
+    void OnDestroy() override;
 
     // Button actions, bound by the level scene.
     void PlaybuttonPress();
@@ -40,6 +42,7 @@ private:
     static const Operation<InGameUi> kFailAd;
     void failad();
     bool ResultShown() const;
+    bool mInPlay = false;  // Play was pressed and no result has shown: the crowd's loop plays
 };
 
 }  // namespace fg

@@ -3,6 +3,7 @@
 #include "match/Enemy.h"
 #include "match/GoalKeeper.h"
 #include "match/InGameUi.h"
+#include "match/MatchSounds.h"
 #include "match/PlayerFollow.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -56,6 +57,7 @@ void Player::Start() {
 // The step handler. Input edges are latched per physics step (platform/input.h), so each
 // press and release is seen here exactly once, with the position and time it happened at.
 void Player::FixedUpdate() {
+    if (Rb) mVelocityBeforeStep = Rb->velocity();
     Input& in = world().input();
     if (in.IsPointerOverUi()) return;
     TouchSwipe();
@@ -82,6 +84,7 @@ void Player::Release(const PointerEdge& release) {
     Vector3 impulse{-(throughforceinxandy * direction.x), -(throughforceinxandy * direction.y),
                     2 * (throughforceinz / timeintervel)};
     Rb->AddForce(impulse, ForceMode::Impulse);
+    match_sounds::Kicked(world(), impulse);
 }
 
 // `wait` counts down by the time scale per held step: at scale 1 steering starts on the
@@ -172,6 +175,7 @@ void Player::Swipe2() {
 
 void Player::OnCollisionEnter(const Collision& collision) {
     const GameObject& other = collision.gameObject;
+    match_sounds::BallHit(world(), other, mVelocityBeforeStep);
     if (!other.CompareTag("RightLeg") && !other.CompareTag("LeftLeg")) return;
     Kickdirection = transform().position() - other.transform().position();
     kick = true;

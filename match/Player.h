@@ -62,6 +62,7 @@ private:
     void LegPush();
     void Goal();
     void Border(GameObject& trigger);
+    Vector3 mVelocityBeforeStep;  // the ball's, at this step's start: a hit's loudness
 };
 
 }  // namespace fg

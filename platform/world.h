@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/audio.h"
 #include "platform/scene.h"
 #include "platform/sdks.h"
 
@@ -60,6 +61,8 @@ public:
     Prefs& prefs() const { return *mPrefs; }
     Log& log() const { return *mLog; }
     App& app() const { return *mApp; }
+    // The device's speaker (platform/audio.h); one that plays nothing when the host has none.
+    Audio& audio() const { return *mAudio; }
     // The third-party SDKs of the device (ad networks, Android bridge, popups); each may be null.
     const Sdks& sdks() const { return *mSdks; }
 
@@ -116,6 +119,7 @@ private:
     Log* mLog = nullptr;
     App* mApp = nullptr;
     const Sdks* mSdks = &Sdks::None();
+    Audio* mAudio = &Audio::None();
 };
 
 }  // namespace fg

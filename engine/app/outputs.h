@@ -1,5 +1,5 @@
 // Everything the game hands to the world, in order: links, toasts, dialogs, ads, mails,
-// reminders, pushes and web requests. The headless report lists them; tests assert on them.
+// reminders, pushes, web requests and sounds. The headless report lists them; tests assert on them.
 // Safe from any thread. The members of each kind:
 //   link                       value
 //   interstitial, rewarded     network, adUnit                  (an ad opens)
@@ -8,6 +8,8 @@
 //   dialog                     title, message, yes, no          (a dialog shows)
 //   dialog                     title, pressed                   (the button's text)
 //   mail                       recipient, subject, body         (handed to the SMTP server)
+//   sound                      name, volume (0..1), loop        (loop only for a loop; a loop
+//                                                                at volume 0 stops)
 #pragma once
 
 #include <mutex>

@@ -26,6 +26,7 @@ Engine::Engine(const TypeRegistry& types, const SceneLibrary& scenes, EngineServ
     mWorld.mLog = &services.log;
     mWorld.mApp = &services.app;
     if (services.sdks) mWorld.mSdks = services.sdks;
+    if (services.audio) mWorld.mAudio = services.audio;
 }
 
 Engine::~Engine() {

@@ -37,6 +37,7 @@ struct EngineServices {
     HandOverQueue* handOver = nullptr;  // drained at step 5 of every frame
     const Sdks* sdks = nullptr;         // the device's SDKs; null: none
     NavMeshCache* navCache = nullptr;   // meshes built once; null: every scene load builds its own
+    Audio* audio = nullptr;             // the speaker; null: sounds play nowhere
 };
 
 class Engine {

@@ -1,6 +1,7 @@
 #include "engine/render/draw_list.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 
 #include "platform/camera.h"
@@ -63,6 +64,34 @@ float Footprint(const Collider& c, Vector3 scale) {
     return 0;
 }
 
+// A body part wholly nearer than this share of the way to the ball is between the camera and
+// the ball, where it would fill the view.
+constexpr float kClearShareOfBallDistance = 0.5f;
+
+float ColumnLength(const Mat4& m, int c) {
+    return Vector3{m.at(0, c), m.at(1, c), m.at(2, c)}.Length();
+}
+
+Vector3 Centre(const DrawItem& item) {
+    return {item.model.at(0, 3), item.model.at(1, 3), item.model.at(2, 3)};
+}
+
+// A sphere around the item's unit shape, in world units.
+float BoundingRadius(const DrawItem& item) {
+    float x = ColumnLength(item.model, 0), y = ColumnLength(item.model, 1),
+          z = ColumnLength(item.model, 2);
+    switch (item.shape) {
+        case Shape::Sphere:
+            return std::max({x, y, z});
+        case Shape::Cylinder:
+            return std::sqrt(std::max(x, z) * std::max(x, z) + y * y / 4);
+        case Shape::Box:
+        case Shape::Plane:
+            break;
+    }
+    return std::sqrt(x * x + y * y + z * z) / 2;
+}
+
 }  // namespace
 
 const DrawListBuilder::Look& DrawListBuilder::LookOf(const GameObject& o) {
@@ -94,6 +123,7 @@ const DrawList& DrawListBuilder::Build(const World& world) {
     list.goalLineZ = 1e6f;
     list.hasCamera = false;
     list.camera = SceneCamera{};
+    mBodyParts.clear();
     if (mLooks.size() > 4 * world.objects().size() + 64) mLooks.clear();  // objects of old scenes
 
     int cameraRank = 0;
@@ -147,7 +177,30 @@ const DrawList& DrawListBuilder::Build(const World& world) {
         if (!(q == Quaternion::Identity()))
             list.camera.forward = camera->transform().forward().Normalized();
     }
+    ClearCameraView();
     return list;
+}
+
+void DrawListBuilder::ClearCameraView() {
+    std::vector<DrawItem>& items = mList.items;
+    const SceneCamera& cam = mList.camera;
+    float ballDistance = 0;
+    for (const DrawItem& item : items)
+        if (item.material == Material::Ball)
+            ballDistance = std::max(ballDistance, (Centre(item) - cam.position).Length());
+    float clear = kClearShareOfBallDistance * ballDistance;
+    std::vector<bool> hidden(items.size(), false);
+    bool any = false;
+    for (std::size_t i : mBodyParts) {
+        const DrawItem& item = items[i];
+        float distance = (Centre(item) - cam.position).Length(), radius = BoundingRadius(item);
+        if (distance - radius < cam.nearPlane || distance + radius < clear) any = hidden[i] = true;
+    }
+    if (!any) return;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (!hidden[i]) items[kept++] = items[i];
+    items.resize(kept);
 }
 
 void DrawListBuilder::AddCollider(const GameObject& o, const Look& look, const Collider& c,
@@ -155,6 +208,7 @@ void DrawListBuilder::AddCollider(const GameObject& o, const Look& look, const C
     DrawList& list = mList;
     Mat4 object = ObjectMatrix(o);
     Mat4 local = object * Mat4::Translation(c.center);
+    std::size_t first = list.items.size();
     DrawItem item;
     item.color = look.color;
     item.material = look.net ? Material::Net : Material::Plain;
@@ -191,6 +245,9 @@ void DrawListBuilder::AddCollider(const GameObject& o, const Look& look, const C
             list.items.push_back(item);
         }
     }
+    if (!moving) return;
+    for (std::size_t i = first; i < list.items.size(); ++i)
+        if (list.items[i].material != Material::Ball) mBodyParts.push_back(i);
 }
 
 }  // namespace fg

@@ -16,6 +16,9 @@
 //   - Anything else is light grey.
 // Each object with a Rigidbody also casts a blob shadow on the pitch, smaller and fainter the
 // higher it is.
+// A moving body's part (not a ball) that reaches the camera's near plane, or lies wholly within
+// the nearer half of the way from the camera to the ball, is not drawn: a collapsing body that
+// falls onto the follow camera must not blot out the screen.
 //
 // The camera is the scene's main camera (platform/camera.h), with its field of view and clip
 // planes. A scene without one is seen from the object named "MainCamera", else the first with a
@@ -23,6 +26,7 @@
 // looks along its own forward, or, unrotated, along +z and 15 degrees down.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -98,9 +102,11 @@ private:
 
     void AddCollider(const GameObject& object, const Look& look, const Collider& collider,
                      bool moving);
+    void ClearCameraView();
 
     DrawList mList;
     std::vector<const GameObject*> mMoving;          // this frame's bodies that cast a shadow
+    std::vector<std::size_t> mBodyParts;             // items of moving bodies other than balls
     std::unordered_map<std::uint64_t, Look> mLooks;  // by object serial
 };
 

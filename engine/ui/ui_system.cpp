@@ -3,8 +3,13 @@
 #include <algorithm>
 
 #include "engine/core/engine.h"
+#include "platform/audio.h"
 
 namespace fg {
+
+namespace {
+constexpr float kClickVolume = 0.5f;
+}  // namespace
 
 void UiSystem::Show(Widget& w) {
     mShown.push_back(&w);
@@ -42,7 +47,10 @@ void UiSystem::DispatchClicks(const std::vector<PointerEvent>& events) {
         } else {
             Button* pressed = mPressed.Get();
             mPressed = nullptr;
-            if (pressed && pressed == hit && pressed->interactable) pressed->onClick();
+            if (pressed && pressed == hit && pressed->interactable) {
+                pressed->world().audio().Play(sounds::kClick, kClickVolume);
+                pressed->onClick();
+            }
         }
     }
 }

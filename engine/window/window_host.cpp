@@ -5,6 +5,7 @@
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "engine/render/scene_renderer.h"
 #include "engine/ui/ui_system.h"
 #include "engine/window/device_painter.h"
+#include "engine/window/frame_signature.h"
 #include "engine/window/input_mapper.h"
 #include "platform/world.h"
 
@@ -112,6 +114,8 @@ struct WindowHost::Impl {
     std::unique_ptr<SceneRenderer> renderer;
     DrawListBuilder drawList;
     UiPainter painter;
+    std::optional<std::uint64_t> lastSignature;  // of the last frame drawn
+    bool exposed = true;                         // the window's content must be drawn again
 
     ~Impl() {
         renderer.reset();
@@ -202,6 +206,11 @@ WindowEvents WindowHost::Poll(InputMapper* mapper) {
                 out.quit = true;
                 break;
             case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                    e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                    e.window.event == SDL_WINDOWEVENT_SHOWN)
+                    mImpl->exposed = true;
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !mMinimized) {
                     mMinimized = out.minimized = true;
                 } else if ((e.window.event == SDL_WINDOWEVENT_RESTORED ||
@@ -218,6 +227,7 @@ WindowEvents WindowHost::Poll(InputMapper* mapper) {
             case SDL_KEYDOWN:
                 if (e.key.keysym.sym == SDLK_F1 && !e.key.repeat) out.overlayKey = true;
                 if (e.key.keysym.sym == SDLK_F2 && !e.key.repeat) out.rateKey = true;
+                if (e.key.keysym.sym == SDLK_m && !e.key.repeat) out.muteKey = true;
                 if (mapper) mapper->KeyDown(KeyOf(e.key.keysym.sym), e.key.repeat != 0);
                 break;
             case SDL_KEYUP:
@@ -263,28 +273,50 @@ void WindowHost::Wait(int ms) {
     SDL_WaitEventTimeout(nullptr, ms);
 }
 
-void WindowHost::Draw(const World& world, const UiSystem& ui, const std::vector<DeviceItem>& device,
-                      const OverlayInfo* overlay) {
+double WindowHost::refreshRate() const {
+    constexpr double kUnknownRefreshHz = 60;
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(mImpl->window, &mode) != 0 || mode.refresh_rate <= 0)
+        return kUnknownRefreshHz;
+    return mode.refresh_rate;
+}
+
+bool WindowHost::Draw(const World& world, const UiSystem& ui, const std::vector<DeviceItem>& device,
+                      const OverlayInfo* overlay, bool force) {
     Impl& m = *mImpl;
     int fbW = 0, fbH = 0;
     SDL_GL_GetDrawableSize(m.window, &fbW, &fbH);
+    const DrawList& list = m.drawList.Build(world);
+    FrameSignature signature;
+    signature.AddValue(fbW);
+    signature.AddValue(fbH);
+    signature.Add(list);
+    // Idle costs nothing: with nothing over the scene there is no ImGui frame at all.
+    bool widgets = !ui.shown().empty() || !device.empty() || overlay;
+    if (widgets) {
+        ImGui_ImplOpenGL3_NewFrame();
+        ImGui_ImplSDL2_NewFrame();
+        ImGui::NewFrame();
+        m.painter.Paint(ui.shown(), letterbox());
+        PaintDevice(device, letterbox(), m.painter.font());
+        if (overlay) m.painter.PaintOverlay(*overlay);
+        ImGui::Render();
+        signature.Add(*ImGui::GetDrawData());
+    }
+    if (!force && !m.exposed && m.lastSignature == signature.value()) return false;
+    m.lastSignature = signature.value();
+    m.exposed = false;
+
     Letterbox px = Letterbox::Fit(float(fbW), float(fbH), float(m.options.screenWidth),
                                   float(m.options.screenHeight));
     Viewport view{int(px.x + 0.5f), int(float(fbH) - px.y - px.height() + 0.5f),
                   int(px.width() + 0.5f), int(px.height() + 0.5f)};
-    m.renderer->Draw(m.drawList.Build(world), fbW, fbH, view);
-
-    // Idle costs nothing: with nothing over the scene there is no ImGui frame at all.
-    if (ui.shown().empty() && device.empty() && !overlay) return;
-    ImGui_ImplOpenGL3_NewFrame();
-    ImGui_ImplSDL2_NewFrame();
-    ImGui::NewFrame();
-    m.painter.Paint(ui.shown(), letterbox());
-    PaintDevice(device, letterbox(), m.painter.font());
-    if (overlay) m.painter.PaintOverlay(*overlay);
-    ImGui::Render();
-    glViewport(0, 0, fbW, fbH);
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    m.renderer->Draw(list, fbW, fbH, view);
+    if (widgets) {
+        glViewport(0, 0, fbW, fbH);
+        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    }
+    return true;
 }
 
 RgbaImage WindowHost::ReadFrame() const {

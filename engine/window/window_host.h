@@ -45,6 +45,7 @@ struct WindowEvents {
     bool restored = false;    // it came back from minimised
     bool overlayKey = false;  // F1 went down
     bool rateKey = false;     // F2 went down: a debug key that opens the rate prompt
+    bool muteKey = false;     // M went down: sound off or on again
 };
 
 class WindowHost {
@@ -70,11 +71,16 @@ public:
     // Waits up to `ms` for an event (while minimised nothing is drawn).
     void Wait(int ms);
     bool minimized() const { return mMinimized; }
+    // The refresh rate of the display the window is on, in Hz; 60 when the display does not say.
+    double refreshRate() const;
 
     // Draws the world, the shown widgets and what the device shows over them into the back
     // buffer, with the overlay if given; ImGui runs only for frames that show any of them.
-    void Draw(const World& world, const UiSystem& ui, const std::vector<DeviceItem>& device,
-              const OverlayInfo* overlay);
+    // Unless `force` is set, a frame that would show exactly what the last drawn one showed, on
+    // a window that needs no repaint, is not drawn: it returns false, and there is nothing to
+    // present or read.
+    bool Draw(const World& world, const UiSystem& ui, const std::vector<DeviceItem>& device,
+              const OverlayInfo* overlay, bool force);
     // The back buffer as drawn, rows top first.
     RgbaImage ReadFrame() const;
     void Present();

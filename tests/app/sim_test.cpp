@@ -166,8 +166,9 @@ TEST(Sim, AClickPressesTheShownButtonOfItsNameNotAHiddenOne) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     ASSERT_NE(r.out.find(" info borders\n"), std::string::npos) << r.out;  // failed
     EXPECT_NE(r.out.find("5.017 trace scene load 1 level01\n"), std::string::npos)
-        << r.out;                                                        // retried
-    EXPECT_EQ(Json::parse(ReadFile(report))["outputs"], Json::array());  // no store link
+        << r.out;  // retried
+    Json j = Json::parse(ReadFile(report));
+    for (const Json& o : j["outputs"]) EXPECT_EQ(o["kind"], "sound") << o;  // no store link
 }
 
 TEST(Sim, AClickNamesOneOfSeveralShownButtonsByItsPath) {
@@ -195,8 +196,11 @@ TEST(Sim, AClickNamesOneOfSeveralShownButtonsByItsPath) {
                                      " --report " + report);
     ASSERT_EQ(one.exitCode, 0) << one.err;
     Json j = Json::parse(ReadFile(report));
-    ASSERT_EQ(j["outputs"].size(), 1u);  // B's button, not A's
-    EXPECT_EQ(j["outputs"][0]["kind"], "link");
+    Json shown = Json::array();  // what the screen did, apart from its sounds
+    for (const Json& o : j["outputs"])
+        if (o["kind"] != "sound") shown.push_back(o);
+    ASSERT_EQ(shown.size(), 1u);  // B's button, not A's
+    EXPECT_EQ(shown[0]["kind"], "link");
     for (auto& o : j["objects"]) {
         if (o["name"] == "A") {
             EXPECT_TRUE(o["active"]);

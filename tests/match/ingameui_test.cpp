@@ -88,6 +88,7 @@ TEST(MatchScreen, MoreGamesOpensTheStorePageOfThePromotedTitle) {
     m.Frame();
     Click(m, "MoreGames");
     auto outputs = m.session().outputs().all();
+    std::erase_if(outputs, [](const Output& o) { return o.kind == "sound"; });
     ASSERT_EQ(outputs.size(), 1u);
     EXPECT_EQ(outputs[0].kind, "link");
     EXPECT_EQ(std::get<std::string>(outputs[0].members[0].second), "market://details?id=false");

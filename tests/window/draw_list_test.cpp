@@ -162,5 +162,40 @@ TEST(DrawList, WithoutACameraComponentAFollowObjectOrTheDefaultViewIsUsed) {
     EXPECT_FALSE(other.Build(none.world()).hasCamera);
 }
 
+// A moving body's part (a ragdoll's) is hidden where it would blot out the view: at the near
+// plane, or wholly within the nearer half of the way to the ball (9 m off here). A part as near
+// that is not a moving body, and the ball itself, stay.
+TEST(DrawList, BodyPartsInFrontOfTheCameraAreNotDrawn) {
+    HeadlessGame game(R"({"objects": [
+      {"name": "Ball", "position": [0, 3, 3],
+       "components": [{"type": "Rigidbody", "useGravity": false}, {"type": "SphereCollider", "radius": 0.25}]},
+      {"name": "Keeper", "children": [
+        {"name": "OnTheLens", "position": [0, 3, -5.95],
+         "components": [{"type": "Rigidbody", "useGravity": false}, {"type": "BoxCollider", "size": [0.4, 0.4, 0.2]}]},
+        {"name": "HalfWay", "position": [0.3, 3, -3],
+         "components": [{"type": "Rigidbody", "useGravity": false}, {"type": "BoxCollider", "size": [0.4, 0.4, 0.2]}]},
+        {"name": "NearTheBall", "position": [1, 3, 1],
+         "components": [{"type": "Rigidbody", "useGravity": false}, {"type": "BoxCollider", "size": [0.4, 0.4, 0.2]}]}]},
+      {"name": "Sign", "position": [-0.5, 3, -3], "components": [{"type": "BoxCollider", "size": [0.4, 0.4, 0.2]}]},
+      {"name": "MainCamera", "tag": "MainCamera", "position": [0, 3, -6],
+       "components": [{"type": "Camera", "nearPlane": 0.3}]}
+    ]})");
+    DrawListBuilder builder;
+    const DrawList& list = builder.Build(game.world());
+    struct Case {
+        const char* what;
+        Vector3 centre;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"the ball", {0, 3, 3}, true},
+        {"a part on the lens", {0, 3, -5.95f}, false},
+        {"a part a third of the way", {0.3f, 3, -3}, false},
+        {"a part near the ball", {1, 3, 1}, true},
+        {"a still object as near", {-0.5f, 3, -3}, true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ItemAt(list, c.centre) != nullptr, c.drawn) << c.what;
+}
+
 }  // namespace
 }  // namespace fg::test

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -81,10 +82,18 @@ protected:
     RgbaImage Shot(int frames, const std::string& extra = "") {
         return ShotOf(kLevel1Script, frames, extra);
     }
-    RgbaImage ShotOf(const std::string& script, int frames, const std::string& extra = "") {
+    // Another level with its own demo script.
+    RgbaImage LevelShot(int level, int frames, const std::string& extra = "") {
+        std::string script =
+            std::string(FG_SOURCE_DIR) + "/scenes/demo/level0" + std::to_string(level) + ".txt";
+        return ShotOf(script, frames, extra, level);
+    }
+    RgbaImage ShotOf(const std::string& script, int frames, const std::string& extra = "",
+                     int level = 1) {
         std::string png = (mDir.path() / ("shot" + std::to_string(++mShots) + ".png")).string();
-        mLast = RunUnderXvfb("play --scene 1 --script " + script + " --frames " +
-                             std::to_string(frames) + " --screenshot " + png + " " + extra);
+        mLast = RunUnderXvfb("play --scene " + std::to_string(level) + " --script " + script +
+                             " --frames " + std::to_string(frames) + " --screenshot " + png + " " +
+                             extra);
         EXPECT_EQ(mLast.exitCode, 0) << mLast.err;
         auto img = ReadImage(png);
         EXPECT_TRUE(img.has_value()) << "no picture at " << png << "\n" << mLast.err;
@@ -153,6 +162,33 @@ TEST_F(PlayWindow, TheRatePromptTintsTheStarsUpToTheOneTouchedAndEnablesSubmit) 
         else
             EXPECT_EQ(blue, 0) << "submit dimmed";
     }
+}
+
+bool KeeperYellow(int r, int g, int b) {
+    return r > 90 && g > 70 && b < 60 && r > b + 60;
+}
+
+// After these goals the keeper's collapsing body falls just in front of the follow camera: its
+// parts are not drawn there, so the sky above the panel stays clear.
+TEST_F(PlayWindow, ACollapsingKeeperDoesNotBlotOutTheCamera) {
+    for (int level : {4, 8}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        RgbaImage img = LevelShot(level, 200);
+        ASSERT_EQ(img.height, 960);
+        EXPECT_NE(mLast.out.find("info levelcomplete"), std::string::npos) << mLast.out;
+        EXPECT_LT(Count(img, {0, 0, 540, 250}, KeeperYellow), 540 * 250 / 50);
+    }
+}
+
+// A cap keeps even a scripted run (which otherwise runs flat out) to its frame rate.
+TEST_F(PlayWindow, TheFrameCapPacesFrames) {
+    Shot(20, "--fps-cap 20 --stats");
+    double fps = 0;
+    std::size_t at = mLast.out.find("stats: 20 frames, ");
+    ASSERT_NE(at, std::string::npos) << mLast.out;
+    std::sscanf(mLast.out.c_str() + at, "stats: 20 frames, %lf fps", &fps);
+    EXPECT_GT(fps, 0);
+    EXPECT_LT(fps, 21);
 }
 
 TEST_F(PlayWindow, TheSameScriptDrawsTheSamePicture) {
@@ -330,6 +366,7 @@ TEST(Play, BadOptionsGiveOneMessageAndExitCodeTwo) {
         {"play --frames 0", "--frames"},
         {"play --screenshot x.png", "--screenshot needs --frames"},
         {"play --frames 1 --scene 99", "no scene with build index 99"},
+        {"play --fps-cap -5", "--fps-cap"},
     };
     for (auto& c : cases) {
         CommandResult r = RunWithoutDisplay(c.args);

@@ -1,0 +1,44 @@
+#include "engine/window/frame_signature.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/render/draw_list.h"
+
+namespace fg {
+namespace {
+
+std::uint64_t SignatureOf(const DrawList& list) {
+    FrameSignature s;
+    s.Add(list);
+    return s.value();
+}
+
+// A still frame repeats its signature; any change a player could see changes it.
+TEST(FrameSignature, OnlyAVisibleChangeChangesIt) {
+    DrawList still;
+    still.items.push_back(
+        {Shape::Sphere, Material::Ball, Mat4::Translation({0, 0.25f, 0}), palette::kBall});
+    still.shadows.push_back({{0, 0.01f, 0}, 0.3f, 0.5f});
+    const std::uint64_t base = SignatureOf(still);
+    EXPECT_EQ(SignatureOf(still), base);
+
+    struct Change {
+        const char* what;
+        void (*apply)(DrawList&);
+    };
+    const Change changes[] = {
+        {"the ball moves", [](DrawList& l) { l.items[0].model.at(0, 3) += 0.001f; }},
+        {"a colour", [](DrawList& l) { l.items[0].color.g = 0.5f; }},
+        {"the camera turns", [](DrawList& l) { l.camera.forward.x = 0.01f; }},
+        {"the shadow fades", [](DrawList& l) { l.shadows[0].strength = 0.4f; }},
+        {"one more item", [](DrawList& l) { l.items.push_back(l.items[0]); }},
+    };
+    for (const Change& c : changes) {
+        DrawList changed = still;
+        c.apply(changed);
+        EXPECT_NE(SignatureOf(changed), base) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace fg
