@@ -20,10 +20,11 @@ template <class Ready>
 bool SpinUntil(Ready ready) {
     const auto until = std::chrono::steady_clock::now() + kSpinBeforeSleep;
     for (int checks = 0; !ready(); ++checks) {
-        if (std::chrono::steady_clock::now() >= until) return false;
-            // A few microseconds of plain checks; then yielding, which lets the thread waited for
-            // run when the machine has more threads than cores.
+        // The clock is read every 16th check only: reading it costs more than a check.
+        if (checks % 16 == 15 && std::chrono::steady_clock::now() >= until) return false;
 #if defined(__x86_64__) || defined(__i386__)
+        // A few microseconds of plain checks; then yielding, which lets the thread waited for
+        // run when the machine has more threads than cores.
         if (checks < 200) {
             _mm_pause();
             continue;
