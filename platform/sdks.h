@@ -14,6 +14,7 @@ class NativePopups;
 class SmtpClient;
 class HttpClient;
 class PackageQuery;
+class SystemNotifications;
 
 struct Sdks {
     AdMob* admob = nullptr;
@@ -24,6 +25,8 @@ struct Sdks {
     SmtpClient* smtp = nullptr;        // the mail client (platform/smtp.h)
     HttpClient* http = nullptr;        // the web client (platform/http.h)
     PackageQuery* packages = nullptr;  // the installed apps (platform/packages.h)
+    // the desktop's notification service (platform/system_notifications.h)
+    SystemNotifications* notifications = nullptr;
     std::string adMobTestDevice;       // the deployment's AdMob test device id (32 hex digits)
     std::string adMobShortTestDevice;  // a second one (16 hex digits), for the legacy manager
     // The deployment starts the legacy ad manager's networks (AdsManagerZu) when it starts.
