@@ -1,4 +1,5 @@
-// The HTTP client: GET of an address, the reply as text, and whether the transfer failed. The
+// The HTTP client: GET of an address or POST of a JSON body, the reply as text, and whether the
+// transfer failed. The
 // status code is handed on but decides nothing: a reply with an error status and a body is a
 // reply. Addresses are https:// (the certificate and host name checked against the trusted
 // roots) or file:// (documents shipped with the game).
@@ -6,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/routine.h"
 
@@ -14,8 +16,15 @@ namespace fg {
 // What a reply is for; each kind has its own size cap (deployment settings).
 enum class ReplyKind { Document, Picture };
 
-// One GET in flight. Its result reaches it on the main thread, at a point of a frame, so a step
-// sequence can wait for it (co_await WaitFor{*get}); it stays valid while the caller holds it.
+// A POST of a JSON document, with the header lines it carries ("X-Authorization: ticket").
+struct JsonPost {
+    std::string url;
+    std::string body;
+    std::vector<std::string> headers;
+};
+
+// One GET or POST in flight. Its result reaches it on the main thread, at a point of a frame, so a
+// step sequence can wait for it (co_await WaitFor{*get}); it stays valid while the caller holds it.
 class WebRequest final : public Request {
 public:
     bool IsDone() const override { return mDone; }
@@ -46,6 +55,11 @@ public:
     // in a live run. An address the client will not fetch (another scheme) is done at once
     // with its error.
     virtual std::shared_ptr<const WebRequest> Get(std::string url, ReplyKind kind) = 0;
+    // Main thread. Starts a POST of `post.body` (as application/json) to `post.url`, which
+    // must be https://, and returns at once, as Get does; redirects are followed as for a GET.
+    // A header line that is not "Name: value" on one line is refused at once with its error,
+    // so nothing from outside can add lines to the request.
+    virtual std::shared_ptr<const WebRequest> Post(JsonPost post, ReplyKind kind) = 0;
 };
 
 }  // namespace fg

@@ -10,6 +10,7 @@
 //   mail                       recipient, subject, body         (handed to the SMTP server)
 //   sound                      name, volume (0..1), loop        (loop only for a loop; a loop
 //                                                                at volume 0 stops)
+//   request                    url, method                      (method only for a POST)
 #pragma once
 
 #include <mutex>

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <cctype>
 #include <mutex>
 
 namespace fg {
@@ -42,8 +43,24 @@ struct Outcome {
     std::string error;
 };
 
-Outcome Transfer(const HttpSettings& s, const std::string& url, std::int64_t cap,
-                 const std::atomic<bool>& stop) {
+using HeaderList = std::unique_ptr<curl_slist, void (*)(curl_slist*)>;
+
+// The POST's body and its header lines, on `c`; the list must outlive the transfer.
+HeaderList SetPost(CURL* c, const JsonPost& post) {
+    HeaderList headers(curl_slist_append(nullptr, "Content-Type: application/json"),
+                       curl_slist_free_all);
+    for (const std::string& line : post.headers)
+        headers.reset(curl_slist_append(headers.release(), line.c_str()));
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(post.body.size()));
+    curl_easy_setopt(c, CURLOPT_POSTFIELDS, post.body.c_str());
+    return headers;
+}
+
+// `method` is "GET" or "POST"; a GET sends nothing of `transfer` but its address.
+Outcome Transfer(const HttpSettings& s, const std::string& method, const JsonPost& transfer,
+                 std::int64_t cap, const std::atomic<bool>& stop) {
+    const std::string& url = transfer.url;
     std::unique_ptr<CURL, void (*)(CURL*)> curl(curl_easy_init(), curl_easy_cleanup);
     if (!curl) return {{}, 0, "libcurl could not start a session"};
     CURL* c = curl.get();
@@ -69,6 +86,8 @@ Outcome Transfer(const HttpSettings& s, const std::string& url, std::int64_t cap
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, StopWhenAsked);
     curl_easy_setopt(c, CURLOPT_XFERINFODATA, &download);
+    HeaderList headers(nullptr, curl_slist_free_all);
+    if (method == "POST") headers = SetPost(c, transfer);
 
     CURLcode result = curl_easy_perform(c);
     long status = 0;
@@ -77,15 +96,33 @@ Outcome Transfer(const HttpSettings& s, const std::string& url, std::int64_t cap
     if (download.overCap || result == CURLE_FILESIZE_EXCEEDED)
         return {{},
                 0,
-                "GET " + url + " failed: the reply is over its cap of " + std::to_string(cap) +
-                    " bytes"};
-    std::string error = "GET " + url + " failed: " + curl_easy_strerror(result);
+                method + " " + url + " failed: the reply is over its cap of " +
+                    std::to_string(cap) + " bytes"};
+    std::string error = method + " " + url + " failed: " + curl_easy_strerror(result);
     if (*detail) error += std::string(" (") + detail + ")";
     return {{}, 0, OneLine(std::move(error))};
 }
 
 bool Fetchable(const std::string& url) {
     return url.starts_with("https://") || url.starts_with("file://");
+}
+
+// One "Name: value" line: a name of token characters, then ": ".
+bool IsHeaderLine(const std::string& line) {
+    auto colon = line.find(": ");
+    if (colon == 0 || colon == std::string::npos) return false;
+    for (std::size_t i = 0; i < colon; ++i)
+        if (!std::isalnum(static_cast<unsigned char>(line[i])) && line[i] != '-') return false;
+    return line.find_first_of("\r\n", colon) == std::string::npos &&
+           line.find('\0') == std::string::npos;
+}
+
+std::string PostRefusal(const std::string& url, const char* why) {
+    std::string error = "POST ";
+    error += OneLine(url);
+    error += " refused: ";
+    error += why;
+    return error;
 }
 
 bool IsPlainFileName(const std::string& name) {
@@ -116,31 +153,49 @@ std::shared_ptr<const WebRequest> CurlHttpClient::Get(std::string url, ReplyKind
                     "GET " + OneLine(url) + " refused: only https:// and file:// are fetched");
         return get;
     }
-    Start(get, std::move(url),
-          kind == ReplyKind::Picture ? mSettings.pictureCap : mSettings.documentCap);
+    Start(get, "GET", {std::move(url), {}, {}}, kind);
     return get;
 }
 
-void CurlHttpClient::Start(const std::shared_ptr<WebRequest>& get, std::string url,
-                           std::int64_t cap) {
+std::shared_ptr<const WebRequest> CurlHttpClient::Post(JsonPost post, ReplyKind kind) {
+    auto request = std::make_shared<WebRequest>();
+    mContext.outputs.Record(mContext.gameTime(), "request",
+                            {{"url", post.url}, {"method", "POST"}});
+    if (!post.url.starts_with("https://")) {
+        request->Finish({}, 0, PostRefusal(post.url, "only https:// is posted to"));
+        return request;
+    }
+    for (const std::string& line : post.headers) {
+        if (IsHeaderLine(line)) continue;
+        request->Finish({}, 0, PostRefusal(post.url, "a header is not one \"Name: value\" line"));
+        return request;
+    }
+    Start(request, "POST", std::move(post), kind);
+    return request;
+}
+
+void CurlHttpClient::Start(const std::shared_ptr<WebRequest>& get, std::string method,
+                           JsonPost transfer, ReplyKind kind) {
+    std::int64_t cap = kind == ReplyKind::Picture ? mSettings.pictureCap : mSettings.documentCap;
     JoinFinished();
     HandOverQueue& queue = mContext.handOver;
     bool repeatable = mContext.delivery == Delivery::Repeatable;
     HandOverQueue::Ticket ticket =
         repeatable ? queue.Reserve(mContext.gameTime() + mSettings.repeatableLatency) : 0;
     auto finished = std::make_shared<std::atomic<bool>>(false);
-    std::thread thread(
-        [this, get, url = std::move(url), cap, ticket, repeatable, finished, &queue] {
-            auto outcome = std::make_shared<Outcome>(Transfer(mSettings, url, cap, mStopping));
-            auto hand = [get, outcome] {
-                get->Finish(std::move(outcome->body), outcome->status, std::move(outcome->error));
-            };
-            if (repeatable)
-                queue.Fulfil(ticket, std::move(hand));
-            else
-                queue.Post(queue.time(), std::move(hand));
-            finished->store(true);
-        });
+    std::thread thread([this, get, method = std::move(method), transfer = std::move(transfer), cap,
+                        ticket, repeatable, finished, &queue] {
+        auto outcome =
+            std::make_shared<Outcome>(Transfer(mSettings, method, transfer, cap, mStopping));
+        auto hand = [get, outcome] {
+            get->Finish(std::move(outcome->body), outcome->status, std::move(outcome->error));
+        };
+        if (repeatable)
+            queue.Fulfil(ticket, std::move(hand));
+        else
+            queue.Post(queue.time(), std::move(hand));
+        finished->store(true);
+    });
     std::lock_guard lock(mLock);
     mWorkers.push_back({std::move(thread), std::move(finished)});
 }

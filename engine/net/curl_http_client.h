@@ -1,4 +1,4 @@
-// The HTTP client on libcurl: each GET runs on a worker thread of its own. https:// has the
+// The HTTP client on libcurl: each GET or POST runs on a worker thread of its own. https:// has the
 // server's certificate and host name checked against the trusted roots; file:// reads a
 // file, and a plain file name a document shipped with the game; redirects are followed (https only)
 // up to the settings' limit. A GET takes at most the total time-out of the settings in real time,
@@ -33,7 +33,7 @@ public:
     enum class Delivery { Repeatable, Live };
     struct Context {
         HandOverQueue& handOver;
-        Outputs& outputs;                  // each GET started is recorded as a "request"
+        Outputs& outputs;                  // each GET or POST started is recorded as a "request"
         std::function<double()> gameTime;  // stamps the outputs and dates repeatable results
         Delivery delivery = Delivery::Repeatable;
         // The folder of the documents shipped with the game. An address that is a plain file
@@ -49,6 +49,7 @@ public:
     CurlHttpClient& operator=(const CurlHttpClient&) = delete;
 
     std::shared_ptr<const WebRequest> Get(std::string url, ReplyKind kind) override;
+    std::shared_ptr<const WebRequest> Post(JsonPost post, ReplyKind kind) override;
     // Worker threads not yet finished.
     std::size_t inFlight() const;
 
@@ -57,7 +58,8 @@ private:
         std::thread thread;
         std::shared_ptr<std::atomic<bool>> finished;
     };
-    void Start(const std::shared_ptr<WebRequest>& get, std::string url, std::int64_t cap);
+    void Start(const std::shared_ptr<WebRequest>& request, std::string method, JsonPost transfer,
+               ReplyKind kind);
     void JoinFinished();
 
     const HttpSettings mSettings;

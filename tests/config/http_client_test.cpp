@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <nlohmann/json.hpp>
 #include <thread>
 
 #include "engine/net/curl_http_client.h"
@@ -126,6 +127,43 @@ TEST(HttpClient, UntrustedRefusedAndForeignAddressesFail) {
     auto good = rig.Fetch("file://" + shipped.string());
     EXPECT_FALSE(good->failed()) << good->error();
     EXPECT_EQ(good->text(), kDocument);
+}
+
+TEST(HttpClient, PostsJsonWithItsHeadersAndRefusesHeadersThatAddLines) {
+    Served served;
+    ClientRig rig(served.certs);
+    auto echo = [&](JsonPost post) {
+        auto request = rig.client->Post(std::move(post), ReplyKind::Document);
+        rig.Frame(rig.now + rig.latency);
+        EXPECT_TRUE(request->IsDone());
+        return request;
+    };
+    auto posted = echo({served.server->url("/echo"), R"({"a":1})", {"X-Authorization: T-1"}});
+    ASSERT_FALSE(posted->failed()) << posted->error();
+    auto reply = nlohmann::json::parse(posted->text());
+    EXPECT_EQ(reply["body"], R"({"a":1})");
+    EXPECT_EQ(reply["content_type"], "application/json");
+    EXPECT_EQ(reply["headers"]["x-authorization"], "T-1");
+    EXPECT_EQ(rig.outputs.all().back().members.back().second, OutputValue("POST"));
+
+    struct Case {
+        std::string url, header, errorPart;
+    } refused[] = {
+        {served.server->url("/echo"), "X-A: 1\r\nX-B: 2", "a header is not one"},
+        {served.server->url("/echo"), "no colon", "a header is not one"},
+        {served.server->url("/echo"), ": empty name", "a header is not one"},
+        {"file:///tmp/x.json", "X-A: 1", "only https://"},
+        {"http://127.0.0.1:1/echo", "X-A: 1", "only https://"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.header);
+        auto request = rig.client->Post({c.url, "{}", {c.header}}, ReplyKind::Document);
+        ASSERT_TRUE(request->IsDone());  // at once, no transfer started
+        EXPECT_NE(request->error().find(c.errorPart), std::string::npos) << request->error();
+    }
+    auto missing = echo({served.server->url("/nothing"), "{}", {}});
+    EXPECT_FALSE(missing->failed());
+    EXPECT_EQ(missing->status(), 404);
 }
 
 TEST(HttpClient, RepeatableResultsArriveAtTheirDueFrameHoweverFastTheServer) {

@@ -2,12 +2,11 @@
 // test, serving the files of a folder and the misbehaving replies its routes name.
 #pragma once
 
-#include <sys/types.h>
-
 #include <filesystem>
 #include <string>
 
 #include "tests/messaging/smtp_server.h"
+#include "tests/support/server_process.h"
 
 namespace fg::test {
 
@@ -17,18 +16,13 @@ public:
     // "stranger", "wronghost").
     HttpsTestServer(const TestCertificates& certs, const std::filesystem::path& root,
                     const std::string& certificate = "trusted");
-    ~HttpsTestServer();
-    HttpsTestServer(const HttpsTestServer&) = delete;
-    HttpsTestServer& operator=(const HttpsTestServer&) = delete;
 
-    int port() const { return mPort; }
+    int port() const { return mProcess.port(); }
     // "https://127.0.0.1:PORT" followed by `path` ("/files/game.json").
     std::string url(const std::string& path) const;
 
 private:
-    pid_t mPid = -1;
-    int mStdin = -1;
-    int mPort = 0;
+    ServerProcess mProcess;
 };
 
 }  // namespace fg::test

@@ -11,8 +11,11 @@
       /redirect/N/NAME      N redirects (N >= 1), then /files/NAME
       /loop                 a redirect to itself
       /garbage              bytes that are not HTTP
+      POST /echo            a JSON object of the request: method, content_type, body, and the
+                            headers named X-* ({"x-authorization": ...})
 """
 import argparse
+import json
 import http.server
 import os
 import ssl
@@ -45,6 +48,17 @@ class Handler(http.server.BaseHTTPRequestHandler):
             getattr(self, "route_" + parts[0])(*parts[1:])
         except (BrokenPipeError, ConnectionResetError, ssl.SSLError):
             pass
+
+    def do_POST(self):
+        length = int(self.headers.get("Content-Length", "0"))
+        body = self.rfile.read(length).decode("utf-8", "replace")
+        if self.path != "/echo":
+            self.send_body(404, b"{}")
+            return
+        extra = {k.lower(): v for k, v in self.headers.items() if k.lower().startswith("x-")}
+        reply = {"method": "POST", "content_type": self.headers.get("Content-Type"),
+                 "body": body, "headers": extra}
+        self.send_body(200, json.dumps(reply).encode())
 
     def route_files(self, name):
         try:

@@ -1,9 +1,7 @@
 #include "tests/messaging/smtp_server.h"
 
 #include <netinet/in.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,20 +10,11 @@
 
 #include "tests/support/command.h"
 
-extern char** environ;
-
 namespace fg::test {
 
 namespace {
 const std::string kScript = std::string(FG_SOURCE_DIR) + "/tests/messaging/smtp_test_server.py";
 const char* const kPython = "/usr/bin/python3";
-
-std::string ReadLine(int fd) {
-    std::string line;
-    char c;
-    while (::read(fd, &c, 1) == 1 && c != '\n') line += c;
-    return line;
-}
 }  // namespace
 
 TestCertificates::TestCertificates() {
@@ -33,43 +22,22 @@ TestCertificates::TestCertificates() {
     if (std::system(command.c_str()) != 0) ADD_FAILURE() << "could not make certificates";
 }
 
-SmtpTestServer::SmtpTestServer(const TestCertificates& certs, ServerOptions o) {
-    std::vector<std::string> args{kPython, kScript, "serve", "--out", mOut.path().string()};
+namespace {
+std::vector<std::string> ServeArguments(const std::string& out, const TestCertificates& certs,
+                                        const ServerOptions& o) {
+    std::vector<std::string> args{kScript, "serve", "--out", out};
     if (!o.certificate.empty()) {
         args.insert(args.end(), {"--cert", certs.file(o.certificate + ".crt").string(), "--key",
                                  certs.file(o.certificate + ".key").string()});
     }
     args.insert(args.end(), {"--user", o.user, "--password", o.password});
     if (o.hang) args.push_back("--hang");
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    int in[2], out[2];
-    if (::pipe(in) != 0 || ::pipe(out) != 0) throw std::runtime_error("pipe failed");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, in[1]);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    int spawned = posix_spawn(&mPid, kPython, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(in[0]);
-    ::close(out[1]);
-    mStdin = in[1];
-    if (spawned != 0) throw std::runtime_error("could not start " + kScript);
-    std::string line = ReadLine(out[0]);
-    ::close(out[0]);
-    if (std::sscanf(line.c_str(), "port %d", &mPort) != 1)
-        throw std::runtime_error("the test SMTP server did not start: '" + line + "'");
+    return args;
 }
+}  // namespace
 
-SmtpTestServer::~SmtpTestServer() {
-    ::close(mStdin);  // the server stops at the end of its input
-    int status = 0;
-    ::waitpid(mPid, &status, 0);
-}
+SmtpTestServer::SmtpTestServer(const TestCertificates& certs, ServerOptions o)
+    : mProcess(ServeArguments(mOut.path().string(), certs, o), "the test SMTP server") {}
 
 std::vector<ReceivedMail> SmtpTestServer::Mails() const {
     std::vector<ReceivedMail> mails;

@@ -2,13 +2,12 @@
 // started and stopped by a test, and the certificates it serves, made by openssl for the test.
 #pragma once
 
-#include <sys/types.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "tests/support/headless.h"
+#include "tests/support/server_process.h"
 
 namespace fg::test {
 
@@ -37,17 +36,14 @@ struct ReceivedMail {
 class SmtpTestServer {
 public:
     SmtpTestServer(const TestCertificates& certs, ServerOptions options);
-    ~SmtpTestServer();
-    int port() const { return mPort; }
+    int port() const { return mProcess.port(); }
     std::vector<ReceivedMail> Mails() const;
     // The AUTH attempts: true for each that succeeded.
     std::vector<bool> Logins() const;
 
 private:
     TempDir mOut;
-    pid_t mPid = -1;
-    int mStdin = -1;
-    int mPort = 0;
+    ServerProcess mProcess;
 };
 
 // A port on 127.0.0.1 on which nothing listens.
