@@ -273,6 +273,17 @@ INSTANTIATE_TEST_SUITE_P(
                       SceneByName{"--scene 1 --scene-name level01", 2,
                                   "flickgoal sim: --scene excludes --scene-name"}));
 
+// The page follows the levels in the build order but is not one of them.
+TEST(TestPage, TheLevelAfterTheLastIsTheFirstNotThePage) {
+    TempDir dir;
+    std::string report = (dir.path() / "r.json").string();
+    CommandResult r =
+        RunFlickgoal("sim --scene-name level08 --seconds 1 --report " + report + " --script " +
+                     dir.Write("s.txt", "0.5 call InGameUi.onNextButtonPress\n").string());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(Json::parse(ReadFile(report))["scene"]["name"], "level01");
+}
+
 TEST(TestPage, AScriptNamesOnlyScenesOfTheBuildOrder) {
     TempDir dir;
     CommandResult r =
