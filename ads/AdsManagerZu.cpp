@@ -1,7 +1,6 @@
 #include "ads/AdsManagerZu.h"
 
-#include <charconv>
-
+#include "ads/ad_network_calls.h"
 #include "config/ZuData.h"
 #include "platform/ironsource.h"
 #include "platform/log.h"
@@ -25,17 +24,10 @@ constexpr const char* kEmulatorTestDevice = "SIMULATOR";
 constexpr const char* kKeyword = "game";
 constexpr const char* kBirthday = "1985-01-01";
 
-std::string ConfiguredId(std::string ZuData::*field) {
-    return ZuData::mee ? ZuData::mee->*field : std::string();
-}
-
-// The shortest text that reads back, as the mediator writes reward amounts.
-std::string DefaultNumber(double value) {
-    char text[32];
-    auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    return std::string(text, end);
-}
 }  // namespace
+
+using ad_calls::ConfiguredId;
+using ad_calls::DefaultNumber;
 
 const TypeInfo& AdsManagerZu::Type() {
     static const TypeInfo type =
@@ -106,22 +98,8 @@ void AdsManagerZu::SubscribeIronSource() {
     i.closed = [&log] { log.Info("-------Interstitial Ad Closed Event"); };
     world().sdks().ironSource->SubscribeInterstitial(std::move(i), life());
 
-    IronSourceRewardedVideoEvents r;
-    r.opened = [&log] { log.Info("----- Reward video Opened event"); };
-    r.closed = [&log] { log.Info("----- Reward video Closed event"); };
-    r.availabilityChanged = [&log](bool available) {
-        log.Info(std::string("----- Reward video Availablity event available=") +
-                 (available ? "True" : "False"));
-    };
-    r.started = [&log] { log.Info("----- Reward video Started event"); };
-    r.ended = [&log] { log.Info("----- Reward video Ended event"); };
-    r.rewarded = [&log](const IronSourcePlacement&) {
-        log.Info("----- Reward video rewarded event");
-    };
-    r.showFailed = [&log](const IronSourceError&) {
-        log.Info("----- Reward video show failed event");
-    };
-    world().sdks().ironSource->SubscribeRewardedVideo(std::move(r), life());
+    world().sdks().ironSource->SubscribeRewardedVideo(ad_calls::LoggedRewardedVideoEvents(log),
+                                                      life());
 }
 
 // --- AdMob ---------------------------------------------------------------------------------------
@@ -175,28 +153,19 @@ void AdsManagerZu::ShowRewardBasedVideo(int /*coins*/) {
 // --- ironSource and Unity Ads --------------------------------------------------------------------
 
 void AdsManagerZu::LoadIronSourceInterstitial() {
-    IronSource* iron = world().sdks().ironSource;
-    if (iron && !iron->IsInterstitialReady()) iron->LoadInterstitial();
+    ad_calls::LoadIronSourceInterstitial(world());
 }
 
 bool AdsManagerZu::IsIronSourceInterstitialAvailable() {
-    IronSource* iron = world().sdks().ironSource;
-    return iron && iron->IsInterstitialReady();
+    return ad_calls::IsIronSourceInterstitialAvailable(world());
 }
 
 void AdsManagerZu::ShowIronSourceInterstitial() {
-    IronSource* iron = world().sdks().ironSource;
-    if (IsIronSourceInterstitialAvailable()) {
-        iron->ShowInterstitial();
-        return;
-    }
-    if (iron) iron->LoadInterstitial();
-    ShowInterstitial();
+    if (!ad_calls::ShowIronSourceInterstitialOrLoad(world())) ShowInterstitial();
 }
 
 bool AdsManagerZu::IsIronSourceRewardVideoAvailable() {
-    IronSource* iron = world().sdks().ironSource;
-    return iron && iron->IsRewardedVideoAvailable();
+    return ad_calls::IsIronSourceRewardVideoAvailable(world());
 }
 
 void AdsManagerZu::ShowIronSourceRewardVideo(int Mcoins) {

@@ -1,8 +1,7 @@
 #include "ads/Ads_NewManger.h"
 
-#include <charconv>
-
 #include "ads/Resultmanager.h"
+#include "ads/ad_network_calls.h"
 #include "config/ZuData.h"
 #include "platform/admob.h"
 #include "platform/ironsource.h"
@@ -70,19 +69,8 @@ const TypeInfo& Ads_NewManger::Type() {
     return type;
 }
 
-namespace {
-// The platform's default number format for a double: the shortest text that reads back.
-std::string DefaultNumber(double value) {
-    char text[32];
-    auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    return std::string(text, end);
-}
-
-// An ad identifier of the configuration component; the empty text without one.
-std::string ConfiguredId(std::string ZuData::*field) {
-    return ZuData::mee ? ZuData::mee->*field : std::string();
-}
-}  // namespace
+using ad_calls::ConfiguredId;
+using ad_calls::DefaultNumber;
 
 AdRequest Ads_NewManger::TestRequest() {
     if (TestDevice.empty()) TestDevice = world().sdks().adMobTestDevice;
@@ -138,24 +126,9 @@ void Ads_NewManger::RequestRewardBasedVideo() {
 void Ads_NewManger::InitIron() {
     IronSource* iron = world().sdks().ironSource;
     if (!iron) return;
-    Log& log = world().log();
-    IronSourceRewardedVideoEvents e;
-    e.opened = [&log] { log.Info("----- Reward video Opened event"); };
-    e.closed = [&log] { log.Info("----- Reward video Closed event"); };
-    e.availabilityChanged = [&log](bool available) {
-        log.Info(std::string("----- Reward video Availablity event available=") +
-                 (available ? "True" : "False"));
-    };
-    e.started = [&log] { log.Info("----- Reward video Started event"); };
-    e.ended = [&log] { log.Info("----- Reward video Ended event"); };
-    e.rewarded = [this, &log](const IronSourcePlacement&) {
-        log.Info("----- Reward video rewarded event");
-        FinalResult_reward();
-    };
-    e.showFailed = [&log](const IronSourceError&) {
-        log.Info("----- Reward video show failed event");
-    };
-    iron->SubscribeRewardedVideo(std::move(e), life());
+    iron->SubscribeRewardedVideo(
+        ad_calls::LoggedRewardedVideoEvents(world().log(), [this] { FinalResult_reward(); }),
+        life());
     iron->Init(ConfiguredId(&ZuData::IronId));
 }
 
@@ -199,30 +172,21 @@ void Ads_NewManger::showads_unity() {
 }
 
 void Ads_NewManger::LoadIronSourceInterstitial() {
-    IronSource* iron = world().sdks().ironSource;
-    if (iron && !iron->IsInterstitialReady()) iron->LoadInterstitial();
+    ad_calls::LoadIronSourceInterstitial(world());
 }
 
 bool Ads_NewManger::IsIronSourceInterstitialAvailable() {
-    IronSource* iron = world().sdks().ironSource;
-    return iron && iron->IsInterstitialReady();
+    return ad_calls::IsIronSourceInterstitialAvailable(world());
 }
 
 void Ads_NewManger::ShowIronSourceInterstitial() {
-    IronSource* iron = world().sdks().ironSource;
-    if (IsIronSourceInterstitialAvailable()) {
-        iron->ShowInterstitial();
-        return;
-    }
-    if (iron) iron->LoadInterstitial();
-    showads_unity();
+    if (!ad_calls::ShowIronSourceInterstitialOrLoad(world())) showads_unity();
 }
 
 // --- Rewarded videos -----------------------------------------------------------------------------
 
 bool Ads_NewManger::IsIronSourceRewardVideoAvailable() {
-    IronSource* iron = world().sdks().ironSource;
-    return iron && iron->IsRewardedVideoAvailable();
+    return ad_calls::IsIronSourceRewardVideoAvailable(world());
 }
 
 void Ads_NewManger::ShowIronSourceRewardVideo(RewardType_enum R_type) {

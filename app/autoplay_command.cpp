@@ -389,7 +389,7 @@ int RunAutoplay(const AutoplayOptions& o, std::ostream& out, std::ostream& err) 
         session.seed = o.seed;
         session.navCache = std::make_shared<NavMeshCache>(NavCacheFolderFromEnvironment());
         session.scenes = LoadScenes(session);  // read and checked once, before any attempt
-        range = ParseLevels(o.levels, session.scenes->count());
+        range = ParseLevels(o.levels, session.scenes->levelOrderCount());
         for (int i = 0; i < session.scenes->count(); ++i) names.push_back(session.scenes->name(i));
     } catch (const std::exception& e) {
         err << "flickgoal autoplay: " << e.what() << "\n";

@@ -47,8 +47,13 @@ void AddSimOptions(CLI::App& cmd, SimOptions& o) {
            "passed the end of the script's last event by as much, which only a time scale below 1 "
            "reaches first")
         ->capture_default_str();
-    cmd.add_option("--scene", o.scene, "start at this build index, skipping the launch")
-        ->check(WholeNumber(0));
+    CLI::Option* scene =
+        cmd.add_option("--scene", o.scene, "start at this build index, skipping the launch")
+            ->check(WholeNumber(0));
+    cmd.add_option("--scene-name", o.sceneName,
+                   "start at the scene of this name in build.json (TestMyAds, level03, ...), "
+                   "skipping the launch")
+        ->excludes(scene);
     cmd.add_option("--settings", o.settings,
                    "deployment settings file (default: settings/default.json)")
         ->check(CLI::ExistingFile);
@@ -126,12 +131,15 @@ launch (0 to 1000000); positions are pixels of the 1080 x 1920 screen, y upwards
   press X Y | move X Y | release X Y     a finger: touch 0 and pointer button 0 together
   swipe X1 Y1 X2 Y2 SECONDS              press, a move every frame, release (at most 60 s)
   mouse-press X Y | mouse-move X Y | mouse-release X Y   the mouse alone, no touch
-  key NAME                               Space, Escape, Left, Right, Up, Down, W, A, S, D, F1
+  key NAME                               Space, Escape, Left, Right, Up, Down, W, A, S, D, F1,
+                                         F2 (opens the ad test page)
   click OBJECT                           a finger pressed and released on the centre of the one
                                          shown button of that name, or path (LevelFailed/Retry)
   axis NAME VALUE                        Horizontal, Vertical, Mouse X or Mouse Y held at VALUE
   timescale V                            game time runs V times as fast (0 to 100)
   pause | resume                         the app goes to the background and comes back
+  scene NAME                             open the scene of that name (as F2 the ad test page),
+                                         once the launch has left the loading scene
 Log lines: "TIME LEVEL TEXT" (game time, info/warning/error/trace). The report is one JSON object:
 scene, time, objects (name, tag, active, position; velocity and kinematic for rigid bodies, text
 for texts, animator for animated characters), config, prefs, outputs, log.)");
@@ -140,7 +148,8 @@ for texts, animator for animated characters), config, prefs, outputs, log.)");
     CLI::App* playCmd = app.add_subcommand(
         "play",
         "Play in a window (the default when a display is available): the mouse is a finger, "
-        "Space, arrows and WASD are keys, F1 shows frame times and the log.");
+        "Space, arrows and WASD are keys, F1 shows frame times and the log, F2 opens the ad test "
+        "page.");
     AddPlayOptions(*playCmd, play);
 
     SimOptions demo;

@@ -15,7 +15,6 @@
 #include "engine/window/input_mapper.h"
 #include "engine/window/link_opener.h"
 #include "engine/window/window_host.h"
-#include "promo/RateManager.h"
 
 namespace fg {
 
@@ -150,6 +149,7 @@ int RunPlay(const PlayOptions& o, std::ostream& out, std::ostream& err) {
         options.logEcho = [&out](const LogLine& l) { out << LogText(l) << '\n'; };
         session = std::make_unique<Session>(std::move(options));
         CheckCalls(script, session->engine().types());
+        CheckSceneNames(script, session->scenes());
         if (o.scene && (*o.scene < 0 || *o.scene >= session->scenes().count()))
             throw BadOption("--scene: no scene with build index " + std::to_string(*o.scene) +
                             " (the build order has " + std::to_string(session->scenes().count()) +
@@ -218,8 +218,6 @@ int RunPlay(const PlayOptions& o, std::ostream& out, std::ostream& err) {
             if (ev.overlayKey) overlay = !overlay;
             if (ev.muteKey && speaker)
                 s.log().Info(speaker->ToggleMute() ? "sound muted (M)" : "sound on (M)");
-            if (ev.rateKey && RateManager::mee)  // debug: until ad pacing opens it
-                RateManager::mee->OpenRate();
             if (ev.minimized) s.Pause(true);
             if (speaker && (ev.minimized || ev.restored)) speaker->Hold(host->minimized());
             if (ev.restored) {

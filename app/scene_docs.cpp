@@ -88,7 +88,7 @@ std::string ComponentReference(const TypeRegistry& types) {
             out << "\n\n";
         }
         if (!t->operationsWithArgument.empty()) {
-            out << "Operations with an argument (a script's `call`):";
+            out << "Operations with an argument (a script's `call`, a button's action):";
             const char* separator = " ";
             for (const OperationWithArgumentBase* op : t->operationsWithArgument) {
                 out << separator << "`" << t->name << "." << op->name() << "` with "

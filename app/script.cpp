@@ -186,6 +186,10 @@ ScriptEvent ParseLine(const LineReader& r, int fps) {
         e.yes = YesOrNo(r, 2);
     } else if (verb == "call") {
         ReadCall(r, e);
+    } else if (verb == "scene") {
+        r.Expect(1, "scene NAME");
+        e.verb = ScriptVerb::Scene;
+        e.name = r.words[2];
     } else {
         throw r.Error("unknown verb '" + verb + "'");
     }

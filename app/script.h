@@ -21,6 +21,8 @@
 //                                        component of that type or of a type derived from it;
 //                                        ARG, the rest of the line, is the argument of an
 //                                        operation that takes one
+//   scene NAME                           opens the scene of that name, as F2 opens the ad test
+//                                        page (Session::OpenScene: held while the launch runs)
 // NETWORK: AdMob, ironSource, UnityAds; FORMAT: interstitial, rewarded, banner.
 // Screen positions are pixels of the game's screen, y upwards.
 //
@@ -76,6 +78,7 @@ enum class ScriptVerb {
     AdWatch,
     Dialog,
     Call,
+    Scene,
 };
 
 struct ScriptEvent {
@@ -85,7 +88,8 @@ struct ScriptEvent {
     Vector2 position;         // Swipe: the start point
     Vector2 to;               // Swipe: the end point
     std::int64_t frames = 0;  // Swipe: frames from the press to the release (at least 2)
-    // Click: an object name, or parent names and the name, '/'-separated; Call: the type
+    // Click: an object name, or parent names and the name, '/'-separated; Call: the type;
+    // Scene: the scene's name
     std::string name;
     std::string operation;                // Call
     std::optional<std::string> argument;  // Call, when the line gives one

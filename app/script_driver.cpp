@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "app/session.h"
+#include "engine/core/scene_library.h"
 #include "platform/ui.h"
 
 namespace fg {
@@ -100,6 +101,19 @@ void CheckCalls(const Script& script, const TypeRegistry& types) {
     }
 }
 
+void CheckSceneNames(const Script& script, const SceneLibrary& scenes) {
+    for (const ScriptEvent& e : script.events)
+        if (e.verb == ScriptVerb::Scene && scenes.IndexOf(e.name) < 0)
+            throw ScriptError(script.file + ":" + std::to_string(e.line) + ": no scene named '" +
+                              e.name + "' (the build order has " + SceneNames(scenes) + ")");
+}
+
+std::string SceneNames(const SceneLibrary& scenes) {
+    std::string names;
+    for (int i = 0; i < scenes.count(); ++i) names += (i ? ", " : "") + scenes.name(i);
+    return names;
+}
+
 void ScriptDriver::Frame(double endTime) {
     ++mFrame;
     InputFrame frame;
@@ -188,6 +202,8 @@ void ScriptDriver::Apply(const ScriptEvent& e, InputFrame& frame) {
             return AnswerDialog(e);
         case ScriptVerb::Call:
             return Call(e);
+        case ScriptVerb::Scene:
+            return mSession.OpenScene(e.name);
     }
 }
 

@@ -25,10 +25,16 @@
 namespace fg {
 
 class Session;
+class SceneLibrary;
 
 // Checks each `call` line against the component types before the run: the type (or a type
 // derived from it), the operation and its argument. Throws ScriptError naming the line.
 void CheckCalls(const Script& script, const TypeRegistry& types);
+// Checks each `scene` line's name against the build order before the run; throws ScriptError
+// naming the line and the known names.
+void CheckSceneNames(const Script& script, const SceneLibrary& scenes);
+// "loading, level01, ..., TestMyAds": the build order's names, for messages.
+std::string SceneNames(const SceneLibrary& scenes);
 
 class ScriptDriver {
 public:

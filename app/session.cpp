@@ -1,5 +1,6 @@
 #include "app/session.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "app/data_dir.h"
@@ -81,6 +82,7 @@ void ApplyRecordSettings(const RecordSettings& r) {
 }  // namespace
 
 void Session::Launch(int buildIndex) {
+    mHeldScene.reset();
     mEngine->Launch(buildIndex, [this] {
         ZuData::MenuAd2Url = mOptions.settings.menuAd2Url;
         ApplyRecordSettings(mOptions.settings.record);
@@ -96,7 +98,20 @@ void Session::RunSeconds(double seconds, int fps) {
     for (int i = 0; i < frames; ++i) Frame(1.0 / fps, none);
 }
 
+void Session::OpenScene(std::string name) {
+    if (world().activeScene().buildIndex == 0)
+        log().Info("scene " + name + " opens once the launch has left the loading scene");
+    mHeldScene = std::move(name);
+}
+
 void Session::Frame(double unscaledDelta, const InputFrame& input) {
+    if (std::find(input.keysPressed.begin(), input.keysPressed.end(), Key::F2) !=
+        input.keysPressed.end())
+        OpenScene(kAdTestPage);
+    if (mHeldScene && world().activeScene().buildIndex != 0) {
+        world().LoadScene(*mHeldScene);
+        mHeldScene.reset();
+    }
     FollowFullScreenAds();  // closed between frames
     mEngine->Frame(unscaledDelta, input);
     FollowFullScreenAds();  // shown by the game during the frame

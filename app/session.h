@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/app/app_facts.h"
@@ -61,6 +62,17 @@ public:
     // video) sends the app to the background while it shows: the frame that shows one ends
     // with the pause, and the first frame after it closes begins with the return.
     void Frame(double unscaledDelta, const InputFrame& input);
+    // Opens the scene of that name (in the build order: the caller checks) for the host: the
+    // F2 key, a script's `scene NAME`. The load takes effect at the end of the next frame.
+    // While the launch still runs in the loading scene (build index 0) the request is held,
+    // and made in the first frame after the launch has left it: a page opened earlier would
+    // be replaced by level 1 once the game-data download ends, and, before the configuration
+    // component's start, would lose that component with the loading scene. A later request
+    // replaces a held one.
+    void OpenScene(std::string name);
+    // The scene that F2 opens.
+    static constexpr const char* kAdTestPage = "TestMyAds";
+
     // The host sends the app to the background (a minimised window, a script's pause) or
     // brings it back. The game sees each change once: a pause while an ad covers the app, or
     // an ad over an app already in the background, changes nothing.
@@ -101,6 +113,7 @@ private:
     std::unique_ptr<RecordedAudio> mAudio;
     Sdks mDevice;  // the stand-ins' SDKs and the mail client, as the game sees them
     std::unique_ptr<Engine> mEngine;
+    std::optional<std::string> mHeldScene;  // OpenScene's, until the launch has left scene 0
     bool mHostPaused = false;
     bool mAdShowing = false;
 };

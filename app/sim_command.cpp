@@ -70,11 +70,22 @@ SessionOptions Prepare(const SimOptions& o, Script& script) {
     return s;
 }
 
+// The build index the run starts at: --scene, --scene-name, or the launch's 0.
+int StartScene(const SimOptions& o, const SceneLibrary& scenes) {
+    if (!o.sceneName) return o.scene.value_or(0);
+    int index = scenes.IndexOf(*o.sceneName);
+    if (index < 0)
+        throw ScriptError("--scene-name: no scene named '" + *o.sceneName +
+                          "' (the build order has " + SceneNames(scenes) + ")");
+    return index;
+}
+
 }  // namespace
 
 int RunSim(const SimOptions& o, std::ostream& out, std::ostream& err) {
     Script script;
     std::unique_ptr<Session> session;
+    int start = 0;
     try {
         SessionOptions options = Prepare(o, script);
         options.logEcho = [&out](const LogLine& l) {
@@ -82,6 +93,7 @@ int RunSim(const SimOptions& o, std::ostream& out, std::ostream& err) {
         };
         session = std::make_unique<Session>(std::move(options));
         CheckCalls(script, session->engine().types());
+        CheckSceneNames(script, session->scenes());
         std::string bad;
         if (!session->tracer().EnableList(o.trace, bad))
             throw ScriptError("--trace: unknown kind '" + bad +
@@ -90,6 +102,7 @@ int RunSim(const SimOptions& o, std::ostream& out, std::ostream& err) {
             throw ScriptError("--scene: no scene with build index " + std::to_string(*o.scene) +
                               " (the build order has " + std::to_string(session->scenes().count()) +
                               ")");
+        start = StartScene(o, session->scenes());
     } catch (const std::exception& e) {  // scenes, settings, script, preferences, options
         err << "flickgoal sim: " << e.what() << "\n";
         return 2;
@@ -100,7 +113,7 @@ int RunSim(const SimOptions& o, std::ostream& out, std::ostream& err) {
         s.log().KeepTrace(s.world().time(), line);
     });
     try {
-        s.Launch(o.scene.value_or(0));
+        s.Launch(start);
         double bound = RealTimeBound(o, script);
         ScriptDriver driver(s, std::move(script));
         while (s.world().clock().time < o.seconds - kTimeSlack && driver.realTime() < bound)

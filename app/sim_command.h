@@ -11,10 +11,11 @@
 namespace fg {
 
 struct SimOptions {
-    std::filesystem::path script;    // empty: no input
-    double seconds = 10;             // game time to run
-    std::optional<int> scene;        // start at this build index, skipping the launch
-    std::filesystem::path settings;  // empty: the shipped default
+    std::filesystem::path script;          // empty: no input
+    double seconds = 10;                   // game time to run
+    std::optional<int> scene;              // start at this build index, skipping the launch
+    std::optional<std::string> sceneName;  // the same by the scene's name
+    std::filesystem::path settings;        // empty: the shipped default
     std::string prefs = ":memory:";
     std::uint64_t seed = 1;
     int fps = 60;

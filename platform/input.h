@@ -45,7 +45,7 @@ struct PointerEdge {
     float time = 0;       // game time of the frame it happened in, s
 };
 
-enum class Key { Space, Escape, Left, Right, Up, Down, W, A, S, D, F1, Count };
+enum class Key { Space, Escape, Left, Right, Up, Down, W, A, S, D, F1, F2, Count };
 // Named axes, each from -1 to 1 ("Mouse X" and "Mouse Y": the pointer travel of the frame
 // times the sensitivity setting, unbounded).
 enum class Axis { Horizontal, Vertical, MouseX, MouseY, Count };

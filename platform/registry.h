@@ -52,9 +52,10 @@ private:
     void (T::*mFn)();
 };
 
-// An operation of one argument, called by name with the argument as text (a script's `call`):
-// a reward kind, a text, a number. Scenes cannot bind it to a button or a timed call, which
-// pass nothing. Declared once as a constant beside its class, as the others are.
+// An operation of one argument, called by name with the argument as text (a script's `call`,
+// a button whose action gives its argument): a reward kind, a text, a number. Timed calls pass
+// nothing and cannot schedule it. Declared once as a constant beside its class, as the others
+// are.
 class OperationWithArgumentBase {
 public:
     constexpr OperationWithArgumentBase(const char* name, const char* parameter)
@@ -108,15 +109,21 @@ private:
     ArgumentReader<A> mRead;
 };
 
-// A component operation bound to its target when the scene loads (a button's action).
+// A component operation bound to its target when the scene loads (a button's action): one
+// without an argument, or one with the argument the scene gives, checked when it loads.
 struct BoundAction {
     Handle<Component> target;
     const OperationBase* operation = nullptr;
     std::string text;  // as the scene wrote it, for messages: "InGameUi.onNextButtonPress"
+    const OperationWithArgumentBase* operationWithArgument = nullptr;
+    std::string argument;  // what operationWithArgument is called with
 
     // Calls the operation; does nothing if unbound or the target is gone.
     void operator()() const {
-        if (Component* c = target.Get(); c && operation) operation->Call(*c);
+        Component* c = target.Get();
+        if (!c) return;
+        if (operation) operation->Call(*c);
+        if (operationWithArgument) operationWithArgument->Call(*c, argument);
     }
 };
 
@@ -133,7 +140,7 @@ enum class FieldKind {
     Object,         // Handle<GameObject>, written as the object's name
     ComponentRef,   // Handle<T>, written as the name of an object carrying a T
     ComponentList,  // std::vector<Handle<T>>, written as a list of object names
-    Action,         // BoundAction, written as "Type.operation" or {"target", "call"}
+    Action,         // BoundAction: "Type.operation" or {"target", "call", "argument"}
 };
 std::string_view FieldKindName(FieldKind kind);
 

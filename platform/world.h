@@ -67,6 +67,8 @@ public:
     const Sdks& sdks() const { return *mSdks; }
 
     const SceneInfo& activeScene() const { return mActiveScene; }
+    // The loading scene and the levels; the pages that follow them in the build order (screens
+    // reached by name, such as the ad test page) are not counted.
     int sceneCount() const;
     // Requests a scene load; it takes effect at the end of this frame and destroys every object
     // of the current scene that was not marked to survive. The last request of a frame wins.

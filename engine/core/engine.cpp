@@ -98,7 +98,7 @@ void World::SetTimeScale(float scale) {
 }
 
 int World::sceneCount() const {
-    return mEngine->scenes().count();
+    return mEngine->scenes().levelOrderCount();
 }
 void World::LoadScene(int buildIndex) {
     mEngine->RequestLoad(buildIndex);

@@ -35,8 +35,10 @@ struct ComponentIndexList {
 struct PlannedAction {
     int object;  // -1: the first component of `type` in the scene
     const TypeInfo* type;
-    const OperationBase* op;
+    const OperationBase* op;  // null for an operation with an argument
     std::string text;
+    const OperationWithArgumentBase* withArgument = nullptr;
+    std::string argument;
 };
 using PlannedValue =
     std::variant<FieldValue, ObjectIndex, ComponentIndex, ComponentIndexList, PlannedAction>;
@@ -161,6 +163,7 @@ private:
     PlannedComponent CompileComponent(const Json& c, int object, const std::string& where);
     PlannedValue CompileValue(const FieldInfo& f, const Json& v, int object,
                               const std::string& where);
+    PlannedAction PlanAction(const Json& v, int object, const std::string& where) const;
     int Resolve(const std::string& ref, int object, const std::string& where) const;
     int FindIn(const std::string& name, const Scope& s, int under, const std::string& where) const;
     struct PrefabDoc {
@@ -456,34 +459,57 @@ PlannedValue Compiler::CompileValue(const FieldInfo& f, const Json& v, int objec
             }
             return list;
         }
-        case FieldKind::Action: {
-            std::string call;
-            int target = -1;
-            if (v.is_string()) {
-                call = v;
-            } else if (v.is_object() && v.contains("call") && v["call"].is_string()) {
-                call = v["call"];
-                if (v.contains("target")) {
-                    if (!v["target"].is_string()) throw bad();
-                    target = Resolve(v["target"], object, at);
-                }
-            } else {
-                throw bad();
-            }
-            auto dot = call.find('.');
-            const TypeInfo* type =
-                dot == std::string::npos ? nullptr : mTypes.Find(call.substr(0, dot));
-            if (!type)
-                throw SceneError(at + ": '" + call +
-                                 "' does not name a component type and operation");
-            const OperationBase* op = type->FindOperation(call.substr(dot + 1));
-            if (!op)
-                throw SceneError(at + ": " + type->name + " has no operation '" +
-                                 call.substr(dot + 1) + "'");
-            return PlannedAction{target, type, op, call};
-        }
+        case FieldKind::Action:
+            return PlanAction(v, object, at);
     }
     throw bad();
+}
+
+// "Type.operation", or {"target": object, "call": "Type.operation", "argument": text}: the
+// argument is checked here, so a button never calls an operation with one it does not take.
+PlannedAction Compiler::PlanAction(const Json& v, int object, const std::string& at) const {
+    auto bad = [&]() {
+        return SceneError(at + ": expected " + std::string(FieldKindName(FieldKind::Action)) +
+                          ", got " + Describe(v));
+    };
+    std::string call;
+    int target = -1;
+    std::optional<std::string> argument;
+    if (v.is_string()) {
+        call = v;
+    } else if (v.is_object() && v.contains("call") && v["call"].is_string()) {
+        call = v["call"];
+        for (auto& [key, value] : v.items())
+            if (key != "call" && key != "target" && key != "argument")
+                throw SceneError(at + ": unknown key '" + key + "' (call, target, argument)");
+        if (v.contains("target")) {
+            if (!v["target"].is_string()) throw bad();
+            target = Resolve(v["target"], object, at);
+        }
+        if (v.contains("argument")) {
+            if (!v["argument"].is_string()) throw bad();
+            argument = v["argument"].get<std::string>();
+        }
+    } else {
+        throw bad();
+    }
+    auto dot = call.find('.');
+    const TypeInfo* type = dot == std::string::npos ? nullptr : mTypes.Find(call.substr(0, dot));
+    if (!type)
+        throw SceneError(at + ": '" + call + "' does not name a component type and operation");
+    const std::string name = call.substr(dot + 1);
+    const OperationBase* op = type->FindOperation(name);
+    const OperationWithArgumentBase* withArgument = type->FindOperationWithArgument(name);
+    if (!op && !withArgument)
+        throw SceneError(at + ": " + type->name + " has no operation '" + name + "'");
+    if (op && argument)
+        throw SceneError(at + ": " + call + " takes no argument, not '" + *argument + "'");
+    if (withArgument && !argument)
+        throw SceneError(at + ": " + call + " needs an \"argument\": " + withArgument->parameter());
+    if (withArgument && !withArgument->Accepts(*argument))
+        throw SceneError(at + ": " + call + ": '" + *argument + "' is not " +
+                         withArgument->parameter());
+    return PlannedAction{target, type, op, call, withArgument, argument.value_or("")};
 }
 
 // Objects are in pre-order, so a scope and the descendants of `under` are each a range of
@@ -580,20 +606,29 @@ SceneLibrary SceneLibrary::Read(const SceneFileReader& files, const TypeRegistry
         build["scenes"].empty())
         throw SceneError("build.json: needs a non-empty \"scenes\" list");
     for (auto& [key, value] : build.items())
-        if (key != "scenes") throw SceneError("build.json: unknown key '" + key + "'");
+        if (key != "scenes" && key != "pages")
+            throw SceneError("build.json: unknown key '" + key + "'");
+    if (build.contains("pages") && !build["pages"].is_array())
+        throw SceneError("build.json: \"pages\" is a list of file names, got " +
+                         Describe(build["pages"]));
     Compiler compiler(files, types);
-    for (const Json& entry : build["scenes"]) {
-        if (!entry.is_string())
-            throw SceneError("build.json: each scene is a file name, got " + Describe(entry));
-        std::string file = entry;
-        if (!IsScenePath(file))
-            throw SceneError("build.json: '" + file.substr(0, 40) +
-                             "' is not a .json file inside the scenes folder");
-        std::string name = std::filesystem::path(file).stem().string();
-        if (lib.IndexOf(name) >= 0)
-            throw SceneError("build.json: scene '" + name + "' is listed twice");
-        lib.mScenes.push_back(compiler.Compile(name, file));
-    }
+    auto add = [&](const Json& list) {
+        for (const Json& entry : list) {
+            if (!entry.is_string())
+                throw SceneError("build.json: each scene is a file name, got " + Describe(entry));
+            std::string file = entry;
+            if (!IsScenePath(file))
+                throw SceneError("build.json: '" + file.substr(0, 40) +
+                                 "' is not a .json file inside the scenes folder");
+            std::string name = std::filesystem::path(file).stem().string();
+            if (lib.IndexOf(name) >= 0)
+                throw SceneError("build.json: scene '" + name + "' is listed twice");
+            lib.mScenes.push_back(compiler.Compile(name, file));
+        }
+    };
+    add(build["scenes"]);
+    lib.mLevelOrderCount = lib.count();
+    if (build.contains("pages")) add(build["pages"]);
     // A dry instantiation checks what only real components can tell (a reference to an object
     // that lacks the component); nothing wakes, so no game code runs.
     World scratch;
@@ -606,6 +641,9 @@ SceneLibrary SceneLibrary::Read(const SceneFileReader& files, const TypeRegistry
 
 int SceneLibrary::count() const {
     return int(mScenes.size());
+}
+int SceneLibrary::levelOrderCount() const {
+    return mLevelOrderCount;
 }
 const std::string& SceneLibrary::name(int index) const {
     return mScenes.at(index)->name;
@@ -676,7 +714,7 @@ FieldValue Realise(const PlannedValue& v, const FieldInfo& f, const std::vector<
                     throw SceneError(at + ": the scene has no " + a.type->name + " for '" + a.text +
                                      "'");
             }
-            return BoundAction{target, a.op, a.text};
+            return BoundAction{target, a.op, a.text, a.withArgument, a.argument};
         }
     };
     return std::visit(Visit{f, objs, first, at}, v);

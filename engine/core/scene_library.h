@@ -2,7 +2,8 @@
 // checked once at start-up, then instantiated from that checked form on every load.
 //
 // Format (docs/scenes.md has the whole reference):
-//   build.json   {"scenes": ["loading.json", "level01.json", ...]}   build index = position
+//   build.json   {"scenes": ["loading.json", "level01.json", ...], "pages": ["TestMyAds.json"]}
+//                build index = position, the pages after the scenes; "pages" may be left out
 //   scene file   {"objects": [OBJECT, ...]}
 //   OBJECT       {"name": "Ball", "tag": "Untagged", "active": true, "position": [x, y, z],
 //                 "rotation": [x, y, z] (Euler degrees), "scale": [x, y, z],
@@ -65,7 +66,11 @@ public:
     SceneLibrary& operator=(SceneLibrary&&) noexcept;
     ~SceneLibrary();
 
+    // Every scene of the build order, the pages included.
     int count() const;
+    // The loading scene and the levels ("scenes"): the build indices the level flow steps
+    // through. The pages (developer screens, reached by name) follow them.
+    int levelOrderCount() const;
     const std::string& name(int index) const;
     // The build index of a scene name, or -1.
     int IndexOf(std::string_view name) const;
@@ -80,6 +85,7 @@ private:
     std::vector<GameObject*> Build(int index, ObjectStore& store) const;
     std::filesystem::path mDir;
     std::vector<std::unique_ptr<CompiledScene>> mScenes;
+    int mLevelOrderCount = 0;
 };
 
 }  // namespace fg

@@ -6,7 +6,7 @@ namespace fg {
 
 namespace {
 constexpr std::array<std::string_view, std::size_t(Key::Count)> kKeyNames = {
-    "Space", "Escape", "Left", "Right", "Up", "Down", "W", "A", "S", "D", "F1"};
+    "Space", "Escape", "Left", "Right", "Up", "Down", "W", "A", "S", "D", "F1", "F2"};
 constexpr std::array<std::string_view, std::size_t(Axis::Count)> kAxisNames = {
     "Horizontal", "Vertical", "Mouse X", "Mouse Y"};
 

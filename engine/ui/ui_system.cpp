@@ -111,8 +111,9 @@ const TypeInfo& Button::Type() {
                    "takes clicks; when false it is drawn dimmed and a click does nothing")
             .Field("onClick", &Button::onClick,
                    "operation called on click: \"Type.operation\", or {\"target\": object, "
-                   "\"call\": \"Type.operation\"}; without a target, the first such component "
-                   "of the scene")
+                   "\"call\": \"Type.operation\", \"argument\": text}; without a target, the "
+                   "first such component of the scene; the argument for an operation that takes "
+                   "one")
             .Build();
     return type;
 }

@@ -47,6 +47,8 @@ Key KeyOf(SDL_Keycode k) {
             return Key::D;
         case SDLK_F1:
             return Key::F1;
+        case SDLK_F2:
+            return Key::F2;
         default:
             return Key::Count;
     }
@@ -226,7 +228,6 @@ WindowEvents WindowHost::Poll(InputMapper* mapper) {
                 break;
             case SDL_KEYDOWN:
                 if (e.key.keysym.sym == SDLK_F1 && !e.key.repeat) out.overlayKey = true;
-                if (e.key.keysym.sym == SDLK_F2 && !e.key.repeat) out.rateKey = true;
                 if (e.key.keysym.sym == SDLK_m && !e.key.repeat) out.muteKey = true;
                 if (mapper) mapper->KeyDown(KeyOf(e.key.keysym.sym), e.key.repeat != 0);
                 break;

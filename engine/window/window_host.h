@@ -44,7 +44,6 @@ struct WindowEvents {
     bool minimized = false;   // it was minimised during this poll
     bool restored = false;    // it came back from minimised
     bool overlayKey = false;  // F1 went down
-    bool rateKey = false;     // F2 went down: a debug key that opens the rate prompt
     bool muteKey = false;     // M went down: sound off or on again
 };
 

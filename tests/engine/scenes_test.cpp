@@ -148,6 +148,22 @@ INSTANTIATE_TEST_SUITE_P(
             "bad.json: object 'B': component 'Button': field 'onClick': the scene has no InGameUi "
             "for 'InGameUi.levelfail'"},
         BadScene{
+            R"({"objects": [{"name": "B", "components": [{"type": "Button", "onClick": {"call": "TestMyAds.CallAd_reward"}}]}]})",
+            "bad.json: object 'B': component 'Button': field 'onClick': TestMyAds.CallAd_reward "
+            "needs an \"argument\": a reward kind (Coins_reward, Health_reward)"},
+        BadScene{
+            R"({"objects": [{"name": "B", "components": [{"type": "Button", "onClick": {"call": "TestMyAds.CallAd_reward", "argument": "Gold"}}]}]})",
+            "bad.json: object 'B': component 'Button': field 'onClick': TestMyAds.CallAd_reward: "
+            "'Gold' is not a reward kind (Coins_reward, Health_reward)"},
+        BadScene{
+            R"({"objects": [{"name": "B", "components": [{"type": "Button", "onClick": {"call": "InGameUi.levelfail", "argument": "x"}}]}]})",
+            "bad.json: object 'B': component 'Button': field 'onClick': InGameUi.levelfail takes "
+            "no argument, not 'x'"},
+        BadScene{
+            R"({"objects": [{"name": "B", "components": [{"type": "Button", "onClick": {"call": "InGameUi.levelfail", "args": 1}}]}]})",
+            "bad.json: object 'B': component 'Button': field 'onClick': unknown key 'args' (call, "
+            "target, argument)"},
+        BadScene{
             R"({"objects": [{"name": "A"}, {"name": "A"}, {"name": "U", "components": [{"type": "InGameUi", "menu": "A"}]}]})",
             "bad.json: object 'U': component 'InGameUi': field 'menu': 'A' names 2 objects; use a "
             "path such as Parent/A"},
@@ -304,6 +320,35 @@ TEST(SceneTexts, ABuildOrderNamesOnlyFilesInsideTheFolder) {
             EXPECT_NE(std::string(e.what()).find("is not a .json file inside the scenes folder"),
                       std::string::npos)
                 << e.what();
+        }
+    }
+}
+
+// Pages follow the levels in the build order: reached by name or index, not counted as levels.
+TEST(SceneTexts, PagesFollowTheLevels) {
+    SceneLibrary lib = SceneLibrary::FromTexts({{"build.json", R"({"scenes": ["a.json", "b.json"],
+                                                                  "pages": ["page.json"]})"},
+                                                {"a.json", R"({"objects": []})"},
+                                                {"b.json", R"({"objects": []})"},
+                                                {"page.json", R"({"objects": []})"}},
+                                               TestTypes());
+    EXPECT_EQ(lib.count(), 3);
+    EXPECT_EQ(lib.levelOrderCount(), 2);
+    EXPECT_EQ(lib.IndexOf("page"), 2);
+    for (auto [build, message] : std::initializer_list<std::pair<const char*, const char*>>{
+             {R"({"scenes": ["a.json"], "pages": "page.json"})",
+              "build.json: \"pages\" is a list of file names, got \"page.json\""},
+             {R"({"scenes": ["a.json"], "pages": ["a.json"]})",
+              "build.json: scene 'a' is listed twice"},
+             {R"({"scenes": ["a.json"], "pages": ["../page.json"]})",
+              "build.json: '../page.json' is not a .json file inside the scenes folder"},
+             {R"({"pages": ["a.json"]})", "build.json: needs a non-empty \"scenes\" list"}}) {
+        try {
+            SceneLibrary::FromTexts({{"build.json", build}, {"a.json", R"({"objects": []})"}},
+                                    TestTypes());
+            FAIL() << build << " accepted";
+        } catch (const SceneError& e) {
+            EXPECT_EQ(std::string(e.what()), message);
         }
     }
 }

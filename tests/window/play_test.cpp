@@ -164,6 +164,14 @@ TEST_F(PlayWindow, TheRatePromptTintsTheStarsUpToTheOneTouchedAndEnablesSubmit) 
     }
 }
 
+// F2 opens the ad test page over a level: its button rows in place of the pitch.
+TEST_F(PlayWindow, F2OpensTheAdTestPage) {
+    RgbaImage img = ShotOf(mDir.Write("f2.txt", "0.5 key F2\n").string(), 60);
+    const Area kStart{20, 105, 165, 140};  // AdMob's START, screen [22, 1626, 330, 100]
+    EXPECT_GT(Count(img, kStart, ButtonBlue), (165 - 20) * (140 - 105) / 2) << "its START";
+    EXPECT_LT(Count(img, kWhole, Grass), 540 * 960 / 100) << "no pitch behind the page";
+}
+
 bool KeeperYellow(int r, int g, int b) {
     return r > 90 && g > 70 && b < 60 && r > b + 60;
 }
