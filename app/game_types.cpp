@@ -5,6 +5,7 @@
 #include "ads/RewardAdCall.h"
 #include "config/JsonReader.h"
 #include "config/LoadImageData.h"
+#include "config/PlayFabManager.h"
 #include "config/ZuData.h"
 #include "match/CameraFollow.h"
 #include "match/DontDestroyObj.h"
@@ -27,12 +28,13 @@ const TypeRegistry& AllTypes() {
         TypeRegistry t;
         RegisterEngineTypes(t);
         for (const TypeInfo* type :
-             {&Player::Type(), &InGameUi::Type(), &Enemy::Type(), &GoalKeeper::Type(),
-              &PlayerFollow::Type(), &CameraFollow::Type(), &PlayerController::Type(),
-              &DontDestroyObj::Type(), &ZuData::Type(), &MyToast::Type(), &Resultmanager::Type(),
-              &RewardAdCall::Type(), &RateManager::Type(), &MailHandler::Type(),
-              &AdsManagerZu::Type(), &JsonReader::Type(), &LoadImageData::Type(),
-              &GamePromotion::Type(), &AppChecker::Type()})
+             {&Player::Type(),           &InGameUi::Type(),       &Enemy::Type(),
+              &GoalKeeper::Type(),       &PlayerFollow::Type(),   &CameraFollow::Type(),
+              &PlayerController::Type(), &DontDestroyObj::Type(), &ZuData::Type(),
+              &MyToast::Type(),          &Resultmanager::Type(),  &RewardAdCall::Type(),
+              &RateManager::Type(),      &MailHandler::Type(),    &AdsManagerZu::Type(),
+              &JsonReader::Type(),       &LoadImageData::Type(),  &GamePromotion::Type(),
+              &AppChecker::Type(),       &PlayFabManager::Type()})
             t.Add(*type);
         return t;
     }();
