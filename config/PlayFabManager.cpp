@@ -121,11 +121,13 @@ void PlayFabManager::ApplyTitleData(const std::map<std::string, std::string>& da
         auto it = data.find(key);
         return it == data.end() ? nullptr : &it->second;
     };
+    // True when the key is there and its number was taken.
     auto number = [&](const char* key, float& field) {
         const std::string* value = find(key);
-        if (value && !ParseFloat32(*value, field))
-            log.Warning(std::string("PlayFabManager: title data \"") + key + "\": \"" + *value +
-                        "\" is not a number; the field keeps its value");
+        if (!value || ParseFloat32(*value, field)) return value != nullptr;
+        log.Warning(std::string("PlayFabManager: title data \"") + key + "\": \"" + *value +
+                    "\" is not a number; the field keeps its value");
+        return false;
     };
     for (TextKey k :
          {TextKey{"needMenuAd", &Z::NeedMenuAd}, TextKey{"showexternalad2", &Z::MenuAd2Url},
@@ -135,10 +137,7 @@ void PlayFabManager::ApplyTitleData(const std::map<std::string, std::string>& da
          {NumberKey{"adddelay", &Z::AddDelay}, NumberKey{"AddDelay_lf", &Z::AddDelay_lf},
           NumberKey{"AddDelay_ls", &Z::AddDelay_ls}})
         number(k.key, *k.field);
-    if (find("AddtoAddDelay")) {
-        number("AddtoAddDelay", Z::MAddDelay);
-        if (Z::mee) Z::mee->Addtoadddelay = Z::MAddDelay;
-    }
+    if (number("AddtoAddDelay", Z::MAddDelay) && Z::mee) Z::mee->Addtoadddelay = Z::MAddDelay;
     for (TextKey k : {TextKey{"externalwelcome", &Z::externalwelcome},
                       TextKey{"isinSale", &Z::isinSale}, TextKey{"showads", &Z::showads}})
         if (const std::string* value = find(k.key)) *k.field = *value;

@@ -9,7 +9,7 @@
 
 namespace fg {
 
-struct PlayFabClient::Session {
+struct PlayFabClient::LoginState {
     std::string ticket;  // empty until a login succeeds
 };
 
@@ -78,7 +78,7 @@ std::string Body(Json members) {
 }  // namespace
 
 PlayFabClient::PlayFabClient(HttpClient* http, Address address)
-    : mHttp(http), mAddress(std::move(address)), mSession(std::make_shared<Session>()) {}
+    : mHttp(http), mAddress(std::move(address)), mLogin(std::make_shared<LoginState>()) {}
 
 template <class Result, class Decode>
 PlayFabCallPtr<Result> PlayFabClient::Call(const char* api, std::string body, bool needsLogin,
@@ -86,11 +86,11 @@ PlayFabCallPtr<Result> PlayFabClient::Call(const char* api, std::string body, bo
     namespace e = playfab_error;
     std::string where = std::string("/Client/") + api;
     if (!mHttp) return Failed<Result>(e::kConnection, where + ": this device has no web client");
-    if (needsLogin && mSession->ticket.empty())
-        return Failed<Result>(e::kNotLoggedIn, where + ": no player is logged in");
     std::string base = mAddress.apiUrl;
     if (base.empty() && !mAddress.titleHostByDefault)
         return Failed<Result>(e::kNoAddress, where + ": no API address is set (playfab.apiUrl)");
+    if (needsLogin && mLogin->ticket.empty())
+        return Failed<Result>(e::kNotLoggedIn, where + ": no player is logged in");
     if (base.empty()) {
         if (!IsTitleId(mTitleId))
             return Failed<Result>(e::kInvalidTitleId, where + ": the title id \"" + mTitleId +
@@ -98,7 +98,7 @@ PlayFabCallPtr<Result> PlayFabClient::Call(const char* api, std::string body, bo
         base = "https://" + mTitleId + ".playfabapi.com";
     }
     JsonPost post{base + where, std::move(body), {}};
-    if (needsLogin) post.headers.push_back("X-Authorization: " + mSession->ticket);
+    if (needsLogin) post.headers.push_back("X-Authorization: " + mLogin->ticket);
     return std::make_shared<RestCall<Result>>(mHttp->Post(std::move(post), ReplyKind::Document),
                                               std::move(decode));
 }
@@ -107,11 +107,11 @@ PlayFabCallPtr<LoginResult> PlayFabClient::LoginWithCustomID(const LoginWithCust
     std::string body =
         Body({{"TitleId", mTitleId}, {"CustomId", r.customId}, {"CreateAccount", r.createAccount}});
     // The ticket is kept when the reply is read, before anyone sees the result.
-    auto read = [session = mSession](const PlayFabReply& reply) -> Decoded<LoginResult> {
+    auto read = [state = mLogin](const PlayFabReply& reply) -> Decoded<LoginResult> {
         Decoded<LoginReply> login = DecodeLogin(reply);
         if (auto* error = std::get_if<PlayFabError>(&login)) return *error;
         auto& ok = std::get<LoginReply>(login);
-        session->ticket = ok.sessionTicket;
+        state->ticket = ok.sessionTicket;
         return ok.result;
     };
     return Call<LoginResult>("LoginWithCustomID", std::move(body), false, std::move(read));

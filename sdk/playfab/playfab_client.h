@@ -40,14 +40,14 @@ public:
     PlayFabCallPtr<GetAccountInfoResult> GetAccountInfo(const GetAccountInfoRequest&) override;
 
 private:
-    struct Session;  // the session ticket, shared with a login in flight
+    struct LoginState;  // the session ticket, shared with a login in flight
     template <class Result, class Decode>
     PlayFabCallPtr<Result> Call(const char* api, std::string body, bool needsLogin, Decode decode);
 
     HttpClient* mHttp;
     Address mAddress;
     std::string mTitleId;
-    std::shared_ptr<Session> mSession;
+    std::shared_ptr<LoginState> mLogin;
 };
 
 }  // namespace fg

@@ -275,7 +275,7 @@ TEST(Cloud, AHeadlessRunWithoutAnAddressSendsNothingAndFailsQuietly) {
     Cloud cloud;
     CloudRun run = cloud.Start(kTitleData, "", 3, false);
     EXPECT_EQ(run.After("Got error getting titleData:"),
-              "/Client/GetTitleData: no player is logged in (NotLoggedIn)");
+              "/Client/GetTitleData: no API address is set (playfab.apiUrl) (NoApiAddress)");
     EXPECT_FALSE(run.Requested(cloud.server().apiUrl() + "/Client/LoginWithCustomID"));
     EXPECT_TRUE(cloud.server().requests().empty());
 }
