@@ -6,6 +6,7 @@
 #include "ads/TestMyAds.h"
 #include "config/JsonReader.h"
 #include "config/LoadImageData.h"
+#include "config/PlayFabManager.h"
 #include "config/ZuData.h"
 #include "match/CameraFollow.h"
 #include "match/DontDestroyObj.h"
@@ -34,7 +35,7 @@ const TypeRegistry& AllTypes() {
               &MyToast::Type(),          &Resultmanager::Type(),  &RewardAdCall::Type(),
               &RateManager::Type(),      &MailHandler::Type(),    &AdsManagerZu::Type(),
               &JsonReader::Type(),       &LoadImageData::Type(),  &GamePromotion::Type(),
-              &AppChecker::Type(),       &TestMyAds::Type()})
+              &AppChecker::Type(),       &TestMyAds::Type(),      &PlayFabManager::Type()})
             t.Add(*type);
         return t;
     }();

@@ -6,6 +6,7 @@
 #include "app/data_dir.h"
 #include "app/game_types.h"
 #include "config/JsonReader.h"
+#include "config/PlayFabManager.h"
 #include "config/ZuData.h"
 #include "promo/AppChecker.h"
 
@@ -34,7 +35,8 @@ Session::Session(SessionOptions options)
                 duration_cast<seconds>(system_clock::now().time_since_epoch()).count());
         };
     }
-    mApp = std::make_unique<AppFacts>(mOptions.settings, mOptions.seed, mOutputs, now, gameTime);
+    mApp = std::make_unique<AppFacts>(mOptions.settings, mOptions.seed, mOutputs, now, gameTime,
+                                      *mPrefs, mOptions.headlessClock);
     mSdks = std::make_unique<SdkStandIns>(mOptions.settings, SdkContext{mHandOver, mOutputs, mLog});
     mSmtp = std::make_unique<CurlSmtpClient>(
         mOptions.settings.mail,
@@ -51,6 +53,10 @@ Session::Session(SessionOptions options)
     mDevice = mSdks->sdks();
     mDevice.smtp = mSmtp.get();
     mDevice.http = mHttp.get();
+    mPlayFab = std::make_unique<PlayFabClient>(
+        mHttp.get(),
+        PlayFabClient::Address{mOptions.settings.playfab.apiUrl, !mOptions.headlessClock});
+    mDevice.playfab = mPlayFab.get();
     mPackages = std::make_unique<DesktopPackages>(mOptions.settings.installedApps,
                                                   DesktopPackages::XdgDataFolders());
     mDevice.packages = mPackages.get();
@@ -89,6 +95,8 @@ void Session::Launch(int buildIndex) {
         JsonReader::DefaultMGameUrl = mOptions.settings.gameDataUrl;
         JsonReader::DefaultCommonUrl = mOptions.settings.commonDataUrl;
         AppChecker::GiftGameName = mOptions.settings.giftGameName;
+        PlayFabManager::DefaultTitleId = mOptions.settings.playfab.titleId;
+        PlayFabManager::AccountUserName = mOptions.settings.playfab.userName;
     });
 }
 

@@ -24,6 +24,7 @@
 #include "engine/net/curl_http_client.h"
 #include "engine/net/curl_smtp_client.h"
 #include "engine/prefs/sqlite_prefs.h"
+#include "sdk/playfab/playfab_client.h"
 #include "sdk/sdk_stand_ins.h"
 
 namespace fg {
@@ -110,6 +111,7 @@ private:
     std::unique_ptr<CurlSmtpClient> mSmtp;
     std::unique_ptr<DesktopPackages> mPackages;
     std::unique_ptr<CurlHttpClient> mHttp;  // after the mail client: stopped first
+    std::unique_ptr<PlayFabClient> mPlayFab;
     std::unique_ptr<RecordedAudio> mAudio;
     Sdks mDevice;  // the stand-ins' SDKs and the mail client, as the game sees them
     std::unique_ptr<Engine> mEngine;

@@ -1,14 +1,49 @@
 #include "engine/app/app_facts.h"
 
+#include <cstdio>
+
 namespace fg {
 
 AppFacts::AppFacts(const Settings& settings, std::uint64_t seed, Outputs& outputs,
-                   std::function<std::int64_t()> now, std::function<double()> gameTime)
+                   std::function<std::int64_t()> now, std::function<double()> gameTime,
+                   Prefs& prefs, bool repeatable)
     : mSettings(settings),
       mRandom(seed),
       mOutputs(outputs),
       mNow(std::move(now)),
-      mGameTime(std::move(gameTime)) {}
+      mGameTime(std::move(gameTime)),
+      mPrefs(prefs),
+      mSeed(seed),
+      mRepeatable(repeatable) {}
+
+namespace {
+// 128 bits as 32 hex digits. A generator of its own, so the launch's random sequence stays the
+// same whether or not anything asks for the identifier.
+std::string NewDeviceId(std::uint64_t seed, bool repeatable) {
+    std::mt19937_64 bits(repeatable ? seed ^ 0x9e3779b97f4a7c15ull
+                                    : (std::uint64_t(std::random_device{}()) << 32) ^
+                                          std::random_device{}());
+    char text[33];
+    std::snprintf(text, sizeof text, "%016llx%016llx", static_cast<unsigned long long>(bits()),
+                  static_cast<unsigned long long>(bits()));
+    return text;
+}
+
+bool IsDeviceId(const std::string& id) {
+    return id.size() == 32 && id.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+}  // namespace
+
+const std::string& AppFacts::deviceUniqueIdentifier() const {
+    if (!mSettings.deviceId.empty()) return mSettings.deviceId;
+    if (!mDeviceId.empty()) return mDeviceId;
+    mDeviceId = mPrefs.GetString(kDeviceIdKey);
+    if (!IsDeviceId(mDeviceId)) {
+        mDeviceId = NewDeviceId(mSeed, mRepeatable);
+        mPrefs.SetString(kDeviceIdKey, mDeviceId);
+    }
+    return mDeviceId;
+}
 
 int AppFacts::RandomRange(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;

@@ -140,6 +140,24 @@ void ReadHttp(const Json& j, const std::string& file, HttpSettings& http) {
             throw SettingsError(file + ": unknown setting '" + key + "'");
     }
 }
+
+void ReadPlayFab(const Json& j, const std::string& file, PlayFabSettings& playfab) {
+    if (!j.is_object()) throw SettingsError(file + ": setting 'playfab' is an object");
+    for (auto& [name, v] : j.items()) {
+        std::string key = "playfab." + name;
+        if (name == "apiUrl")
+            Take(v, file, key, playfab.apiUrl);
+        else if (name == "titleId")
+            Take(v, file, key, playfab.titleId);
+        else if (name == "userName")
+            Take(v, file, key, playfab.userName);
+        else
+            throw SettingsError(file + ": unknown setting '" + key + "'");
+    }
+    if (!playfab.apiUrl.empty() && !playfab.apiUrl.starts_with("https://"))
+        throw SettingsError(file + ": setting 'playfab.apiUrl' must start with https://, got \"" +
+                            playfab.apiUrl + "\"");
+}
 }  // namespace
 
 Settings Settings::Load(const std::filesystem::path& path) {
@@ -200,6 +218,8 @@ Settings Settings::Parse(std::string_view text, std::string_view shown) {
             ReadRecord(v, file, s.record);
         else if (key == "http")
             ReadHttp(v, file, s.http);
+        else if (key == "playfab")
+            ReadPlayFab(v, file, s.playfab);
         else if (key.starts_with("_"))
             continue;  // comments
         else

@@ -51,11 +51,23 @@ struct HttpSettings {
     double repeatableLatency = 0.1;      // s of game time a headless GET takes, 0..600
 };
 
+// The cloud service (PlayFab) of title data, player data and accounts.
+struct PlayFabSettings {
+    // "https://host[:port]" of the Client API; empty: https://TITLEID.playfabapi.com in a live
+    // window, and no address at all in headless runs (sim, tests, scripted play), whose calls
+    // then fail at once without sending anything.
+    std::string apiUrl;
+    std::string titleId = "F1C60";             // the title id PlayFabManager logs in with
+    std::string userName = "flickgoalplayer";  // the account its look-up asks for
+};
+
 struct Settings {
     std::string productName = "Flick Goal";
     std::string packageId = "com.flickgoal.game";
     std::string platform = "Android";
-    std::string deviceId = "headless-device";
+    // The device's unique identifier when given; empty (the default): a random per-install
+    // identifier, made once and kept in the preferences (engine/app/app_facts.h).
+    std::string deviceId;
     int screenWidth = 1080;  // px, the portrait phone screen the game sees, 1..16384
     int screenHeight = 1920;
     float mouseSensitivity = 0.1f;        // "Mouse X"/"Mouse Y" per pixel of pointer travel, 0..100
@@ -74,6 +86,7 @@ struct Settings {
     RecordSettings record;
     MailSettings mail;
     HttpSettings http;
+    PlayFabSettings playfab;
 
     // Reads a settings file; keys it does not name keep their defaults, keys starting with "_"
     // are comments. Throws SettingsError naming the file and the key for an unknown key, a key

@@ -116,7 +116,9 @@ TEST(Launch, FailedPerGameRequestsGoToLevelOneOnTheDefaultsWithoutAds) {
         EXPECT_FALSE(run.Logged(kAdsStarted));
         EXPECT_FALSE(run.Logged("Afterload"));  // no first-run step in an offline run
         EXPECT_EQ(run.report["config"]["showads"], "false");
-        EXPECT_EQ(run.report["prefs"].size(), 0u);
+        // No first-run preferences: only the device's identifier, made for the login.
+        EXPECT_EQ(run.report["prefs"].size(), 1u);
+        EXPECT_TRUE(run.report["prefs"].contains("deviceUniqueIdentifier"));
     }
 }
 

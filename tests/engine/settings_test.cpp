@@ -82,6 +82,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadSettings{R"({"http": {"maxRedirects": 21}})",
                     "s.json: setting 'http.maxRedirects' must be from 0 to 20, got 21"},
         BadSettings{R"({"http": {"proxy": "x"}})", "s.json: unknown setting 'http.proxy'"},
+        BadSettings{R"({"playfab": {"apiUrl": "http://127.0.0.1:9"}})",
+                    "s.json: setting 'playfab.apiUrl' must start with https://, got "
+                    "\"http://127.0.0.1:9\""},
+        BadSettings{R"({"playfab": {"secretKey": "x"}})",
+                    "s.json: unknown setting 'playfab.secretKey'"},
         BadSettings{R"({"mail": {"password": "hunter2"}})",
                     "s.json: setting 'mail.password' is refused: the password is a secret, read "
                     "from FLICKGOAL_SMTP_PASSWORD or mail.passwordFile"}));

@@ -1,0 +1,231 @@
+#include "config/PlayFabManager.h"
+
+#include "config/LoadImageData.h"
+#include "config/ZuData.h"
+#include "platform/app.h"
+#include "platform/json.h"
+#include "platform/log.h"
+#include "platform/sdks.h"
+#include "platform/world.h"
+
+namespace fg {
+
+std::string PlayFabManager::PlayFabUserID;
+bool PlayFabManager::IsNetAvailable = false;
+std::string PlayFabManager::DefaultTitleId;
+std::string PlayFabManager::AccountUserName;
+
+namespace {
+const Operation<PlayFabManager> kClientGetTitleData{"ClientGetTitleData",
+                                                    &PlayFabManager::ClientGetTitleData};
+const Operation<PlayFabManager> kSetUserData{"SetUserData", &PlayFabManager::SetUserData};
+const Operation<PlayFabManager> kGetUserData{"GetUserData", &PlayFabManager::GetUserData};
+const Operation<PlayFabManager> kGetingPlayFabIdForUser{"GetingPlayFabIdForUser",
+                                                        &PlayFabManager::GetingPlayFabIdForUser};
+
+// Waits for `call` from the next frame on, then hands it to one of its handlers.
+template <class Result, class OnResult, class OnError>
+Routine Await(PlayFabCallPtr<Result> call, OnResult onResult, OnError onError) {
+    co_await NextFrame{};
+    co_await WaitFor{*call};
+    if (call->succeeded())
+        onResult(call->result());
+    else
+        onError(call->error());
+}
+
+PlayFabError NoClient() {
+    PlayFabError e;
+    e.error = "NoClient";
+    e.errorMessage = "this device has no cloud client";
+    return e;
+}
+
+// Rows of the title-data table, applied in ApplyTitleData in the table's order.
+struct TextKey {
+    const char* key;
+    std::string* field;
+};
+struct NumberKey {
+    const char* key;
+    float* field;
+};
+}  // namespace
+
+const TypeInfo& PlayFabManager::Type() {
+    static const TypeInfo type =
+        TypeBuilder<PlayFabManager>("PlayFabManager",
+                                    "The cloud service: the player's login at start, the title "
+                                    "data into the configuration, player data and accounts.")
+            .Field("mPlayFabId", &PlayFabManager::mPlayFabId,
+                   "the title id (default: the deployment's); also the player id of GetUserData")
+            .Operation(kClientGetTitleData)
+            .Operation(kSetUserData)
+            .Operation(kGetUserData)
+            .Operation(kGetingPlayFabIdForUser)
+            .ResetStatics(&PlayFabManager::ResetStatics)
+            .Build();
+    return type;
+}
+
+void PlayFabManager::ResetStatics() {
+    PlayFabUserID.clear();
+    IsNetAvailable = false;
+}
+
+void PlayFabManager::callPlayFab() {
+    PlayFab* playfab = world().sdks().playfab;
+    if (!playfab) return;  // a failed login is silent
+    playfab->SetTitleId(mPlayFabId);
+    auto call = playfab->LoginWithCustomID(
+        {.customId = "a" + world().app().deviceUniqueIdentifier(), .createAccount = true});
+    StartRoutine(Await(
+        call, [this](const LoginResult& r) { OnLoginSuccess(r); },
+        [this](const PlayFabError& e) { OnLoginFailure(e); }));
+}
+
+void PlayFabManager::OnLoginSuccess(const LoginResult& result) {
+    IsNetAvailable = true;
+    PlayFabUserID = result.playFabId;
+}
+
+void PlayFabManager::OnLoginFailure(const PlayFabError&) {}
+
+void PlayFabManager::ClientGetTitleData() {
+    PlayFab* playfab = world().sdks().playfab;
+    if (!playfab) return OnTitleDataError(NoClient());
+    StartRoutine(Await(
+        playfab->GetTitleData({}), [this](const GetTitleDataResult& r) { OnTitleData(r); },
+        [this](const PlayFabError& e) { OnTitleDataError(e); }));
+}
+
+void PlayFabManager::OnTitleData(const GetTitleDataResult& result) {
+    if (result.data) ApplyTitleData(*result.data);
+    world().log().Info(ZuData::MenuAdUrl + " got data: " + ZuData::needExternalAd +
+                       " :: " + ZuData::MenuAdUrl);
+    if (ZuData::mee)
+        ZuData::mee->StartIntilizeAds();
+    else
+        world().log().Warning("PlayFabManager: no ZuData is live: the ads are not started");
+}
+
+void PlayFabManager::OnTitleDataError(const PlayFabError& error) {
+    world().log().Info("Got error getting titleData:");
+    world().log().Info(error.GenerateErrorReport());
+}
+
+void PlayFabManager::ApplyTitleData(const std::map<std::string, std::string>& data) {
+    using Z = ZuData;
+    Log& log = world().log();
+    auto find = [&data](const char* key) -> const std::string* {
+        auto it = data.find(key);
+        return it == data.end() ? nullptr : &it->second;
+    };
+    // True when the key is there and its number was taken.
+    auto number = [&](const char* key, float& field) {
+        const std::string* value = find(key);
+        if (!value || ParseFloat32(*value, field)) return value != nullptr;
+        log.Warning(std::string("PlayFabManager: title data \"") + key + "\": \"" + *value +
+                    "\" is not a number; the field keeps its value");
+        return false;
+    };
+    for (TextKey k :
+         {TextKey{"needMenuAd", &Z::NeedMenuAd}, TextKey{"showexternalad2", &Z::MenuAd2Url},
+          TextKey{"downloadgame", &Z::GameToDownload}, TextKey{"forceOpen", &Z::forceOpen}})
+        if (const std::string* value = find(k.key)) *k.field = *value;
+    for (NumberKey k :
+         {NumberKey{"adddelay", &Z::AddDelay}, NumberKey{"AddDelay_lf", &Z::AddDelay_lf},
+          NumberKey{"AddDelay_ls", &Z::AddDelay_ls}})
+        number(k.key, *k.field);
+    if (number("AddtoAddDelay", Z::MAddDelay) && Z::mee) Z::mee->Addtoadddelay = Z::MAddDelay;
+    for (TextKey k : {TextKey{"externalwelcome", &Z::externalwelcome},
+                      TextKey{"isinSale", &Z::isinSale}, TextKey{"showads", &Z::showads}})
+        if (const std::string* value = find(k.key)) *k.field = *value;
+    if (const std::string* value = find("NeedRate")) {
+        bool second = Split("NeedRate", *value);
+        Z::NeedRate = resultaMydata[0];
+        if (second && !ParseInt32(resultaMydata[1], Z::RateAtNum))
+            log.Warning("PlayFabManager: title data \"NeedRate\": \"" + resultaMydata[1] +
+                        "\" is not an integer; RateAtNum keeps its value");
+    }
+    if (const std::string* value = find("showexternalad")) {
+        bool second = Split("showexternalad", *value);
+        Z::needExternalAd = resultaMydata[0];
+        if (second) Z::MenuAdUrl = resultaMydata[1];
+        if (Z::needExternalAd != "yes") return;
+        if (const std::string* image = find("externalimage")) {
+            Z::MenuAdImage = *image;
+            RequestPicture();
+        } else {
+            log.Warning(
+                "PlayFabManager: title data \"showexternalad\" is \"yes\" but there is "
+                "no \"externalimage\"; no picture is fetched");
+        }
+    }
+}
+
+void PlayFabManager::SetUserData() {
+    Log& log = world().log();
+    auto failed = [&log](const PlayFabError& e) {
+        log.Info("Got error setting user data Ancestor to Arthur");
+        log.Info(e.GenerateErrorReport());
+    };
+    PlayFab* playfab = world().sdks().playfab;
+    if (!playfab) return failed(NoClient());
+    UpdateUserDataRequest request{{{"Ancestor", "Arthur"}, {"Successor", "Fred"}},
+                                  UserDataPermission::Public};
+    StartRoutine(Await(
+        playfab->UpdateUserData(request),
+        [&log](const UpdateUserDataResult&) { log.Info("Successfully updated user data "); },
+        failed));
+}
+
+void PlayFabManager::GetUserData() {
+    Log& log = world().log();
+    auto failed = [&log](const PlayFabError& e) {
+        log.Info("Got error retrieving user data:");
+        log.Info(e.GenerateErrorReport());
+    };
+    PlayFab* playfab = world().sdks().playfab;
+    if (!playfab) return failed(NoClient());
+    auto got = [&log](const GetUserDataResult& r) {
+        log.Info("Got user data:");
+        const UserDataRecord* ancestor = nullptr;
+        if (r.data)
+            if (auto it = r.data->find("Ancestor"); it != r.data->end()) ancestor = &it->second;
+        log.Info(ancestor ? "Ancestor: " + ancestor->value : std::string("No Ancestor"));
+    };
+    StartRoutine(Await(playfab->GetUserData({mPlayFabId, std::nullopt}), got, failed));
+}
+
+void PlayFabManager::GetingPlayFabIdForUser() {
+    Log& log = world().log();
+    auto failed = [&log](const PlayFabError&) { log.Info("id A"); };
+    PlayFab* playfab = world().sdks().playfab;
+    if (!playfab) return failed(NoClient());
+    StartRoutine(Await(
+        playfab->GetAccountInfo({AccountUserName}),
+        [&log](const GetAccountInfoResult& r) { log.Info("id " + r.playFabId); }, failed));
+}
+
+bool PlayFabManager::Split(const std::string& key, const std::string& value) {
+    resultaMydata.clear();
+    std::size_t from = 0;
+    for (std::size_t cut; (cut = value.find('_', from)) != std::string::npos; from = cut + 1)
+        resultaMydata.push_back(value.substr(from, cut - from));
+    resultaMydata.push_back(value.substr(from));
+    if (resultaMydata.size() >= 2) return true;
+    world().log().Warning("PlayFabManager: title data \"" + key + "\": \"" + value +
+                          "\" has no \"_\" and no second part; the field of that part keeps its "
+                          "value");
+    return false;
+}
+
+void PlayFabManager::RequestPicture() {
+    if (LoadImageData::mee)
+        LoadImageData::mee->LoadImageNow(ZuData::MenuAdImage, ZuData::MenuAd_Image);
+    else
+        world().log().Warning("PlayFabManager: no LoadImageData is live: no picture is fetched");
+}
+
+}  // namespace fg

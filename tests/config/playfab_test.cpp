@@ -1,0 +1,340 @@
+// The cloud service in `flickgoal sim` against its stand-in on 127.0.0.1
+// (tests/config/playfab_test_server.py): the login at start, the title data into the
+// configuration record with its mends, the player-data and account operations, the failures,
+// and, in a live session, title data and game data racing.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "app/session.h"
+#include "config/PlayFabManager.h"
+#include "config/ZuData.h"
+#include "tests/config/http_server.h"
+#include "tests/config/playfab_server.h"
+#include "tests/support/command.h"
+
+namespace fg::test {
+namespace {
+
+using Json = nlohmann::ordered_json;
+constexpr const char* kTitle = "F1C60";
+
+struct CloudRun {
+    Json report;
+    std::vector<std::string> log;  // texts, in order
+    bool Logged(const std::string& text) const {
+        return std::find(log.begin(), log.end(), text) != log.end();
+    }
+    std::string After(const std::string& text) const {  // the line after `text`
+        auto it = std::find(log.begin(), log.end(), text);
+        return it == log.end() || it + 1 == log.end() ? "" : *(it + 1);
+    }
+    int Warnings() const {
+        int n = 0;
+        for (const Json& l : report["log"]) n += l["level"] == "warning";
+        return n;
+    }
+    bool Requested(const std::string& url) const {
+        for (const Json& o : report["outputs"])
+            if (o["kind"] == "request" && o["url"] == url) return true;
+        return false;
+    }
+};
+
+// Runs of the shipped game whose cloud service is the stand-in, at the address with `modes`.
+class Cloud {
+public:
+    Cloud() : mServer(mCerts, kTitle) {}
+    PlayFabTestServer& server() { return mServer; }
+
+    // `script` calls the operations; the title data is "titledata-case" unless modes say.
+    CloudRun Start(const std::string& script, const std::string& modes = "titledata-case",
+                   double seconds = 4, bool withService = true) {
+        Json settings =
+            Json::parse(ReadFile(std::string(FG_SOURCE_DIR) + "/settings/default.json"));
+        settings["http"] = {{"caBundle", mCerts.file("ca.crt").string()},
+                            {"connectTimeout", 1},
+                            {"totalTimeout", 1.5}};
+        if (withService) settings["playfab"] = {{"apiUrl", mServer.apiUrl(modes)}};
+        std::string report = (mDir.path() / "r.json").string();
+        CommandResult result =
+            RunFlickgoal("sim --seconds " + std::to_string(seconds) + " --settings " +
+                         mDir.Write("settings.json", settings.dump()).string() + " --script " +
+                         mDir.Write("script.txt", script).string() + " --report " + report);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        CloudRun run;
+        if (result.exitCode != 0) return run;
+        run.report = Json::parse(ReadFile(report));
+        for (const Json& l : run.report["log"]) run.log.push_back(l["text"]);
+        return run;
+    }
+
+private:
+    TestCertificates mCerts;
+    TempDir mDir;
+    PlayFabTestServer mServer;
+};
+
+constexpr const char* kTitleData = "1 call PlayFabManager.ClientGetTitleData\n";
+constexpr const char* kPicture = "https://127.0.0.1:1/promo/picture.png";
+
+TEST(Cloud, TheTitleDataFillsTheRecordInItsOrderWithItsMends) {
+    struct Case {
+        const char* what;
+        Json data;
+        Json config;  // the record fields after it
+        bool picture;
+        int warnings;  // beyond those of a run without title data
+    } cases[] = {
+        {"the rate prompt's flag and run",
+         {{"NeedRate", "yes_3"}},
+         {{"NeedRate", "yes"}, {"RateAtNum", 3}},
+         false,
+         0},
+        {"no external ad: the package id alone",
+         {{"showexternalad", "no_com.studio.next"}, {"externalimage", kPicture}},
+         {{"needExternalAd", "no"}, {"MenuAdUrl", "com.studio.next"}, {"MenuAdImage", "promo.png"}},
+         false,
+         0},
+        {"a package id with its own _ is cut there",
+         {{"showexternalad", "yes_com_studio_x"}, {"externalimage", kPicture}},
+         {{"needExternalAd", "yes"}, {"MenuAdUrl", "com"}, {"MenuAdImage", kPicture}},
+         true,
+         0},
+        {"every key of the table",
+         {{"needMenuAd", "no"},
+          {"showexternalad2", "com.b"},
+          {"downloadgame", "yes"},
+          {"forceOpen", "yes"},
+          {"adddelay", "2.5"},
+          {"AddDelay_lf", "3"},
+          {"AddDelay_ls", "4"},
+          {"AddtoAddDelay", "45"},
+          {"externalwelcome", "hi"},
+          {"isinSale", "no"},
+          {"showads", "no"},
+          {"NeedRate", "no_7_9"},
+          {"infomsg", "ignored"},
+          {"other", "x"}},
+         {{"NeedMenuAd", "no"},
+          {"MenuAd2Url", "com.b"},
+          {"GameToDownload", "yes"},
+          {"forceOpen", "yes"},
+          {"AddDelay", 2.5},
+          {"AddDelay_lf", 3.0},
+          {"AddDelay_ls", 4.0},
+          {"MAddDelay", 45.0},
+          {"externalwelcome", "hi"},
+          {"isinSale", "no"},
+          {"showads", "no"},
+          {"NeedRate", "no"},
+          {"RateAtNum", 7},
+          {"infomsg", "Score from the penalty spot in our next game."}},
+         false,
+         0},
+        {"no needMenuAd: the game data's stays",
+         {{"showads", "no"}},
+         {{"NeedMenuAd", "yes"}, {"showads", "no"}},
+         false,
+         0},
+        {"a NeedRate without _ sets its flag only",
+         {{"NeedRate", "no"}, {"showads", "no"}},
+         {{"NeedRate", "no"}, {"RateAtNum", 2}, {"showads", "no"}},
+         false,
+         1},
+        {"a run that is not a number",
+         {{"NeedRate", "yes_x"}},
+         {{"NeedRate", "yes"}, {"RateAtNum", 2}},
+         false,
+         1},
+        {"a showexternalad without _ sets its flag only",
+         {{"showexternalad", "no"}},
+         {{"needExternalAd", "no"}, {"MenuAdUrl", "com.flickgoal.penalty"}},
+         false,
+         1},
+        {"a delay that is not a number",
+         {{"adddelay", "soon"}, {"AddDelay_lf", "5"}},
+         {{"AddDelay", 1.0}, {"AddDelay_lf", 5.0}},
+         false,
+         1},
+        {"yes without externalimage fetches nothing",
+         {{"showexternalad", "yes_com.a"}},
+         {{"needExternalAd", "yes"}, {"MenuAdUrl", "com.a"}, {"MenuAdImage", "promo.png"}},
+         false,
+         1},
+    };
+    Cloud cloud;
+    int baseline = cloud.Start("").Warnings();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cloud.server().ServeTitleData("case", c.data);
+        CloudRun run = cloud.Start(kTitleData);
+        for (auto& [field, value] : c.config.items())
+            EXPECT_EQ(run.report["config"][field], value) << field;
+        std::string url = run.report["config"]["MenuAdUrl"];
+        EXPECT_TRUE(run.Logged(
+            url + " got data: " + run.report["config"]["needExternalAd"].get<std::string>() +
+            " :: " + url));
+        EXPECT_EQ(run.Requested(kPicture), c.picture);
+        // The picture's failed fetch warns once too.
+        EXPECT_EQ(run.Warnings() - baseline, c.warnings + (c.picture ? 1 : 0));
+    }
+}
+
+TEST(Cloud, ARunWithoutTitleDataKeepsTheRecordAndStillStartsTheAds) {
+    Cloud cloud;
+    CloudRun before = cloud.Start("");
+    CloudRun run = cloud.Start(kTitleData, "titledata-absent");
+    EXPECT_EQ(run.report["config"], before.report["config"]);
+    EXPECT_TRUE(run.Logged("com.flickgoal.penalty got data: false :: com.flickgoal.penalty"));
+    // StartIntilizeAds once more: a second first-run step 6 s after the result.
+    auto count = [](const CloudRun& r, const std::string& text) {
+        return std::count(r.log.begin(), r.log.end(), text);
+    };
+    CloudRun later = cloud.Start(kTitleData, "titledata-absent", 9);
+    CloudRun plain = cloud.Start("", "titledata-absent", 9);
+    EXPECT_EQ(count(later, "Afterload"), count(plain, "Afterload") + 1);
+}
+
+TEST(Cloud, TheLoginAndTheOperationsSendWhatTheServiceChecks) {
+    Cloud cloud;
+    CloudRun run = cloud.Start(
+        "1 call PlayFabManager.SetUserData\n2 call PlayFabManager.GetUserData\n"
+        "3 call PlayFabManager.GetingPlayFabIdForUser\n",
+        "anyid");
+    std::string device = run.report["prefs"]["deviceUniqueIdentifier"];
+    EXPECT_EQ(device.size(), 32u);
+    auto requests = cloud.server().requests();
+    ASSERT_EQ(requests.size(), 4u);
+    EXPECT_EQ(requests[0]["api"], "LoginWithCustomID");
+    EXPECT_EQ(
+        requests[0]["body"],
+        (nlohmann::json{{"TitleId", kTitle}, {"CustomId", "a" + device}, {"CreateAccount", true}}));
+    std::string ticket;
+    for (std::size_t i = 1; i < requests.size(); ++i) {
+        EXPECT_FALSE(requests[i]["ticket"].get<std::string>().empty());
+        if (i == 1) ticket = requests[i]["ticket"];
+        EXPECT_EQ(requests[i]["ticket"], ticket);
+    }
+    EXPECT_EQ(requests[1]["body"],
+              (nlohmann::json{{"Data", {{"Ancestor", "Arthur"}, {"Successor", "Fred"}}},
+                              {"Permission", "Public"}}));
+    EXPECT_EQ(requests[2]["body"], (nlohmann::json{{"PlayFabId", kTitle}}));
+    EXPECT_EQ(requests[3]["body"], (nlohmann::json{{"Username", "flickgoalplayer"}}));
+    for (const char* line :
+         {"Successfully updated user data ", "Got user data:", "Ancestor: Arthur"})
+        EXPECT_TRUE(run.Logged(line)) << line;
+    std::string id = ticket.substr(0, ticket.find('-'));
+    EXPECT_TRUE(run.Logged("id " + id));
+}
+
+TEST(Cloud, FailuresAreLoggedWithTheirReportAndChangeNothing) {
+    struct Case {
+        const char* modes;
+        const char* report;  // the start of the title-data error's report
+        const char* userData;
+        const char* account;
+    } cases[] = {
+        {"refuse-login", "/Client/GetTitleData: no player is logged in (NotLoggedIn)",
+         "Got error retrieving user data:", "id A"},
+        {"badticket", "/Client/GetTitleData: no player is logged in (NotLoggedIn)",
+         "Got error retrieving user data:", "id A"},
+        {"LoginWithCustomID.slow-3", "/Client/GetTitleData: no player is logged in (NotLoggedIn)",
+         "", ""},
+        {"GetTitleData.garbage", "the reply:1:1: not valid JSON", "", ""},
+        {"GetTitleData.error",
+         "Invalid input parameters (InvalidParams 1000, HTTP 400 BadRequest); Keys: The Keys field "
+         "is not valid., Too many keys.",
+         "", ""},
+        {"GetTitleData.slow-3", "POST https://127.0.0.1:", "", ""},
+        {"GetTitleData.wrongtype", "\"Data\" is not an object (UnreadableReply, HTTP 200)", "", ""},
+    };
+    Cloud cloud;
+    cloud.server().ServeTitleData("case", {{"showads", "no"}, {"NeedRate", "no_9"}});
+    CloudRun before = cloud.Start("");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.modes);
+        CloudRun run = cloud.Start(std::string(kTitleData) +
+                                       "2.5 call PlayFabManager.GetUserData\n"
+                                       "2.5 call PlayFabManager.GetingPlayFabIdForUser\n",
+                                   std::string(c.modes) + "/titledata-case", 5);
+        EXPECT_EQ(run.report["config"], before.report["config"]);
+        std::string report = run.After("Got error getting titleData:");
+        EXPECT_NE(report.find(c.report), std::string::npos) << report;
+        EXPECT_TRUE(!*c.userData || run.Logged(c.userData)) << c.userData;
+        EXPECT_TRUE(!*c.account || run.Logged(c.account)) << c.account;
+        EXPECT_FALSE(run.Logged("Ancestor: Arthur"));
+    }
+    for (const nlohmann::json& r : cloud.server().requests())
+        EXPECT_EQ(r["ticket"].get<std::string>().find('\n'), std::string::npos);
+}
+
+TEST(Cloud, AHeadlessRunWithoutAnAddressSendsNothingAndFailsQuietly) {
+    Cloud cloud;
+    CloudRun run = cloud.Start(kTitleData, "", 3, false);
+    EXPECT_EQ(run.After("Got error getting titleData:"),
+              "/Client/GetTitleData: no API address is set (playfab.apiUrl) (NoApiAddress)");
+    EXPECT_FALSE(run.Requested(cloud.server().apiUrl() + "/Client/LoginWithCustomID"));
+    EXPECT_TRUE(cloud.server().requests().empty());
+}
+
+TEST(Cloud, TheSameRunGivesTheSameReportWhateverTheServersSpeed) {
+    Cloud cloud;
+    cloud.server().ServeTitleData("case", {{"NeedRate", "yes_5"}});
+    CloudRun fast = cloud.Start(kTitleData);
+    CloudRun slow = cloud.Start(kTitleData, "slow-0.5/titledata-case");
+    EXPECT_EQ(fast.report["log"], slow.report["log"]);
+    EXPECT_EQ(fast.report["config"]["RateAtNum"], 5);
+}
+
+// A live session (the window's delivery): replies are handed over as they arrive, so the
+// slower source writes last and wins the fields both write.
+TEST(Cloud, TitleDataAndGameDataRacingWhicheverArrivesLastWinsFieldByField) {
+    TestCertificates certs;
+    TempDir files;
+    files.Write("game.json", R"({"data": [{"mkey": "AddDelay_lc", "mvalues": "5"},
+                                          {"mkey": "showads", "mvalues": "gamedata"}]})");
+    HttpsTestServer documents(certs, files.path());
+    PlayFabTestServer cloud(certs, kTitle);
+    cloud.ServeTitleData("race", {{"adddelay", "2"}, {"isinSale", "titledata"}});
+    struct Case {
+        const char* gamePath;
+        const char* titleModes;
+        float addDelay;
+    } cases[] = {{"/slow/1.5/game.json", "titledata-race", 5},
+                 {"/files/game.json", "GetTitleData.slow-1.5/titledata-race", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gamePath);
+        SessionOptions options = ShippedSessionOptions();
+        options.headlessClock = false;
+        options.settings.gameDataUrl = documents.url(c.gamePath);
+        options.settings.http.caBundle = certs.file("ca.crt").string();
+        options.settings.playfab.apiUrl = cloud.apiUrl(c.titleModes);
+        Session session(options);
+        session.Launch();
+        auto runUntil = [&session](auto done) {
+            auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!done() && std::chrono::steady_clock::now() < deadline) {
+                session.Frame(1.0 / 60, {});
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        };
+        runUntil([] { return PlayFabManager::IsNetAvailable; });
+        ASSERT_TRUE(PlayFabManager::IsNetAvailable);
+        session.world().FindObjectOfType<PlayFabManager>()->ClientGetTitleData();
+        auto logged = [&session](const std::string& start) {
+            for (const auto& line : session.log().lines())
+                if (line.text.starts_with(start)) return true;
+            return false;
+        };
+        runUntil([&] { return logged("Download Json success") && logged("false got data:"); });
+        EXPECT_EQ(ZuData::AddDelay, c.addDelay);
+        EXPECT_EQ(ZuData::showads, "gamedata");
+        EXPECT_EQ(ZuData::isinSale, "titledata");
+    }
+}
+
+}  // namespace
+}  // namespace fg::test

@@ -1,0 +1,191 @@
+"""A stand-in of the cloud service's Client API over HTTPS on 127.0.0.1, for the PlayFab tests.
+
+  playfab_test_server.py --cert C --key K --root DIR --title TITLE
+      prints "port N" once it listens, and serves until its standard input ends:
+      POST [/MODE...]/Client/NAME   NAME one of LoginWithCustomID, GetTitleData,
+                                    UpdateUserData, GetUserData, GetAccountInfo
+
+  MODEs, path segments before "Client" (the API address a test gives the game); a MODE applies
+  to every call, NAME.MODE ("GetTitleData.slow-3") to the calls of NAME only:
+      slow-SECONDS       the answer comes after SECONDS
+      refuse-login       the login answers AccountNotFound
+      garbage            every answer is text that is not JSON
+      error              every answer is an error object with details
+      wrongtype          every answer's data holds members of the wrong type
+      badticket          the login's session ticket holds a line break and a header
+      titledata-NAME     GetTitleData answers the map in DIR/NAME.json (none there: no "Data")
+      anyid              GetUserData answers the caller's data whichever player id it names
+
+  The store is in memory: players by custom id, their data, and one account per player under the
+  user name "flickgoalplayer". Each request is checked (JSON content, the title id, a custom id
+  starting with "a", account creation on, a session ticket the server gave, the permission
+  Public); a failed check answers InvalidParams naming it. Every request is appended to
+  DIR/requests.jsonl as {"api", "path", "body", "ticket"}.
+"""
+import argparse
+import hashlib
+import http.server
+import json
+import os
+import ssl
+import sys
+import threading
+import time
+
+LOCK = threading.Lock()
+PLAYERS = {}  # custom id -> {"id": PlayFabId, "data": {key: value}, "permission": {key: p}}
+TICKETS = {}  # session ticket -> custom id
+
+
+def error_object(code, status, error, number, message, details=None):
+    body = {"code": code, "status": status, "error": error, "errorCode": number,
+            "errorMessage": message}
+    if details:
+        body["errorDetails"] = details
+    return code, body
+
+
+def ok(data):
+    return 200, {"code": 200, "status": "OK", "data": data}
+
+
+def invalid(message):
+    return error_object(400, "BadRequest", "InvalidParams", 1000, message)
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+    root = "."
+    title = ""
+
+    def log_message(self, *args):
+        pass
+
+    def do_POST(self):
+        length = int(self.headers.get("Content-Length", "0"))
+        raw = self.rfile.read(length)
+        parts = self.path.strip("/").split("/")
+        if len(parts) < 2 or parts[-2] != "Client":
+            return self.send(404, b"<html>no such page</html>")
+        api = parts[-1]
+        modes = [m.split(".", 1)[-1] for m in parts[:-2]
+                 if "." not in m or m.split(".", 1)[0] == api]
+        ticket = self.headers.get("X-Authorization", "")
+        try:
+            body = json.loads(raw)
+        except ValueError:
+            body = None
+        with open(os.path.join(self.root, "requests.jsonl"), "a") as log:
+            log.write(json.dumps({"api": api, "path": self.path, "body": body,
+                                  "ticket": ticket}) + "\n")
+        for mode in modes:
+            if mode.startswith("slow-"):
+                time.sleep(float(mode[5:]))
+        if "garbage" in modes:
+            return self.send(200, b"<html>\x00 not the service \xff</html>")
+        if "error" in modes:
+            code, reply = error_object(
+                400, "BadRequest", "InvalidParams", 1000, "Invalid input parameters",
+                {"Keys": ["The Keys field is not valid.", "Too many keys."]})
+        elif "wrongtype" in modes:
+            code, reply = ok({"Data": [1, 2], "PlayFabId": 7, "SessionTicket": [],
+                              "AccountInfo": "none"})
+        elif self.headers.get("Content-Type") != "application/json" or not isinstance(body, dict):
+            code, reply = invalid("the request is not a JSON object")
+        else:
+            with LOCK:
+                code, reply = self.answer(api, body, ticket, modes)
+        self.send(code, json.dumps(reply).encode())
+
+    def send(self, code, body):
+        self.send_response(code)
+        self.send_header("Content-Type", "application/json")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def answer(self, api, body, ticket, modes):
+        if api == "LoginWithCustomID":
+            return self.login(body, modes)
+        custom = TICKETS.get(ticket)
+        if custom is None:
+            return error_object(401, "Unauthorized", "NotAuthenticated", 1074,
+                                "This API method requires a valid session ticket")
+        player = PLAYERS[custom]
+        if api == "GetTitleData":
+            return self.title_data(modes)
+        if api == "UpdateUserData":
+            if body.get("Permission") != "Public":
+                return invalid("the permission is not Public")
+            for key, value in body.get("Data", {}).items():
+                player["data"][key] = value
+                player["permission"][key] = "Public"
+            return ok({"DataVersion": len(player["data"])})
+        if api == "GetUserData":
+            wanted = body.get("PlayFabId", player["id"])
+            owner = player if "anyid" in modes else next(
+                (p for p in PLAYERS.values() if p["id"] == wanted), None)
+            if owner is None:
+                return error_object(400, "BadRequest", "AccountNotFound", 1001,
+                                    "User not found")
+            return ok({"Data": {k: {"Value": v, "Permission": owner["permission"][k],
+                                    "LastUpdated": "2026-01-01T00:00:00Z"}
+                                for k, v in owner["data"].items()}, "DataVersion": 1})
+        if api == "GetAccountInfo":
+            if body.get("Username") != "flickgoalplayer":
+                return error_object(400, "BadRequest", "AccountNotFound", 1001,
+                                    "User not found")
+            return ok({"AccountInfo": {"PlayFabId": player["id"], "Username": "flickgoalplayer"}})
+        return error_object(404, "NotFound", "APINotFound", 1133, "no such API " + api)
+
+    def login(self, body, modes):
+        if body.get("TitleId") != self.title:
+            return error_object(400, "BadRequest", "InvalidTitleId", 1004, "Invalid title id")
+        custom = body.get("CustomId")
+        if not isinstance(custom, str) or not custom.startswith("a"):
+            return invalid("the custom id does not start with \"a\"")
+        if body.get("CreateAccount") is not True:
+            return invalid("account creation is off")
+        if "refuse-login" in modes:
+            return error_object(400, "BadRequest", "AccountNotFound", 1001, "User not found")
+        created = custom not in PLAYERS
+        if created:
+            number = hashlib.sha1(custom.encode()).hexdigest()[:16].upper()
+            PLAYERS[custom] = {"id": number, "data": {}, "permission": {}}
+        ticket = "%s-%d-TICKET" % (PLAYERS[custom]["id"], len(TICKETS) + 1)
+        if "badticket" in modes:
+            ticket += "\r\nX-Injected: 1"
+        TICKETS[ticket] = custom
+        return ok({"PlayFabId": PLAYERS[custom]["id"], "SessionTicket": ticket,
+                   "NewlyCreated": created})
+
+    def title_data(self, modes):
+        name = next((m[10:] for m in modes if m.startswith("titledata-")), "title_data")
+        try:
+            with open(os.path.join(self.root, os.path.basename(name) + ".json")) as f:
+                return ok({"Data": json.load(f)})
+        except FileNotFoundError:
+            return ok({})
+
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("--cert", required=True)
+    p.add_argument("--key", required=True)
+    p.add_argument("--root", required=True)
+    p.add_argument("--title", required=True)
+    a = p.parse_args()
+    Handler.root, Handler.title = a.root, a.title
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    server.daemon_threads = True
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.load_cert_chain(a.cert, a.key)
+    server.socket = context.wrap_socket(server.socket, server_side=True)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    print("port %d" % server.server_address[1], flush=True)
+    sys.stdin.read()
+    os._exit(0)
+
+
+if __name__ == "__main__":
+    main()
