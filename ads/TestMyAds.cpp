@@ -1,5 +1,6 @@
 #include "ads/TestMyAds.h"
 
+#include "config/PlayFabManager.h"
 #include "config/ZuData.h"
 #include "platform/log.h"
 #include "platform/world.h"
@@ -27,6 +28,12 @@ const Operation<TestMyAds> kLcpage{"lcpage", &TestMyAds::lcpage};
 const Operation<TestMyAds> kLfpage{"lfpage", &TestMyAds::lfpage};
 const Operation<TestMyAds> kUppage{"uppage", &TestMyAds::uppage};
 const Operation<TestMyAds> kIngamepage{"ingamepage", &TestMyAds::ingamepage};
+const Operation<TestMyAds> kClientGetTitleData{"ClientGetTitleData",
+                                               &TestMyAds::ClientGetTitleData};
+const Operation<TestMyAds> kSetUserData{"SetUserData", &TestMyAds::SetUserData};
+const Operation<TestMyAds> kGetUserData{"GetUserData", &TestMyAds::GetUserData};
+const Operation<TestMyAds> kGetingPlayFabIdForUser{"GetingPlayFabIdForUser",
+                                                   &TestMyAds::GetingPlayFabIdForUser};
 
 }  // namespace
 
@@ -51,6 +58,10 @@ const TypeInfo& TestMyAds::Type() {
             .Operation(kLfpage)
             .Operation(kUppage)
             .Operation(kIngamepage)
+            .Operation(kClientGetTitleData)
+            .Operation(kSetUserData)
+            .Operation(kGetUserData)
+            .Operation(kGetingPlayFabIdForUser)
             .Build();
     return type;
 }
@@ -117,6 +128,31 @@ void TestMyAds::lcpage() {
 
 void TestMyAds::lfpage() {
     if (ZuData* z = Configuration("lfpage")) z->Show_Ad(ZuData::AddDelay_lf, "LC");
+}
+
+PlayFabManager* TestMyAds::Cloud(const char* button) const {
+    PlayFabManager* cloud = world().FindObjectOfType<PlayFabManager>();
+    if (!cloud)
+        world().log().Warning(std::string("TestMyAds.") + button +
+                              ": no cloud component (PlayFabManager) is alive; open the page "
+                              "from a launched game");
+    return cloud;
+}
+
+void TestMyAds::ClientGetTitleData() {
+    if (PlayFabManager* c = Cloud("ClientGetTitleData")) c->ClientGetTitleData();
+}
+
+void TestMyAds::SetUserData() {
+    if (PlayFabManager* c = Cloud("SetUserData")) c->SetUserData();
+}
+
+void TestMyAds::GetUserData() {
+    if (PlayFabManager* c = Cloud("GetUserData")) c->GetUserData();
+}
+
+void TestMyAds::GetingPlayFabIdForUser() {
+    if (PlayFabManager* c = Cloud("GetingPlayFabIdForUser")) c->GetingPlayFabIdForUser();
 }
 
 }  // namespace fg

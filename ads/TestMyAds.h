@@ -8,7 +8,8 @@
 // their own: pressed before the networks' start-up, a show finds no network ready and shows
 // nothing; a start-up pressed again runs again (the mediator then delivers each later event
 // once per subscription). Without a live configuration component (a page opened without the
-// launch) a button logs one warning and does nothing.
+// launch) a button logs one warning and does nothing. Four more buttons call the cloud
+// component's title-data, player-data and account operations.
 #pragma once
 
 #include "ads/RewardAdCall.h"
@@ -17,6 +18,7 @@
 
 namespace fg {
 
+class PlayFabManager;
 class ZuData;
 
 class TestMyAds : public Component {
@@ -41,11 +43,18 @@ public:
     void lfpage();        // Show_Ad(AddDelay_lf, "LC"): there is no level-fail page code
     void uppage() {}      // nothing
     void ingamepage() {}  // nothing
+    // The cloud service's operations, on the live cloud component (PlayFabManager).
+    void ClientGetTitleData();
+    void SetUserData();
+    void GetUserData();
+    void GetingPlayFabIdForUser();
 
 private:
     // The configuration component the buttons act on; null, with a warning naming the
     // button, when the page was opened without the launch that creates it.
     ZuData* Configuration(const char* button) const;
+    // The cloud component, or null with a warning naming the button.
+    PlayFabManager* Cloud(const char* button) const;
 };
 
 }  // namespace fg

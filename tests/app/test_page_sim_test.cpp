@@ -181,6 +181,28 @@ TEST(TestPage, AfterCloseBannerNoLevelRequestsABanner) {
               (std::vector<std::string>{"banner shown", "banner destroyed"}));
 }
 
+// The cloud buttons reach the launch's cloud component; with no service address in a headless
+// run each call fails at once, and says so with its own line.
+TEST(TestPage, CloudButtonsCallTheCloudComponent) {
+    PageRun run = RunPage(
+        std::string(kOpenPage) +
+            "2 click ClientGetTitleData\n2.5 click SetUserData\n3 click GetUserData\n3.5 click "
+            "GetingPlayFabIdForUser\n",
+        5);
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
+    std::vector<std::string> lines;
+    for (const Json& l : run.report["log"]) {
+        std::string text = l["text"];
+        for (const char* line :
+             {"Got error getting titleData:", "Got error setting user data Ancestor to Arthur",
+              "Got error retrieving user data:", "id A"})
+            if (text == line) lines.push_back(text);
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"Got error getting titleData:",
+                                               "Got error setting user data Ancestor to Arthur",
+                                               "Got error retrieving user data:", "id A"}));
+}
+
 // The buttons need the configuration component, which only the launch creates.
 TEST(TestPage, WithoutTheLaunchAButtonWarnsAndDoesNothing) {
     TempDir dir;
