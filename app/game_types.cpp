@@ -15,6 +15,7 @@
 #include "match/PlayerController.h"
 #include "match/PlayerFollow.h"
 #include "messaging/MailHandler.h"
+#include "messaging/ManageNotifications.h"
 #include "promo/AppChecker.h"
 #include "promo/GamePromotion.h"
 #include "promo/MyToast.h"
@@ -27,12 +28,13 @@ const TypeRegistry& AllTypes() {
         TypeRegistry t;
         RegisterEngineTypes(t);
         for (const TypeInfo* type :
-             {&Player::Type(), &InGameUi::Type(), &Enemy::Type(), &GoalKeeper::Type(),
-              &PlayerFollow::Type(), &CameraFollow::Type(), &PlayerController::Type(),
-              &DontDestroyObj::Type(), &ZuData::Type(), &MyToast::Type(), &Resultmanager::Type(),
-              &RewardAdCall::Type(), &RateManager::Type(), &MailHandler::Type(),
-              &AdsManagerZu::Type(), &JsonReader::Type(), &LoadImageData::Type(),
-              &GamePromotion::Type(), &AppChecker::Type()})
+             {&Player::Type(),           &InGameUi::Type(),           &Enemy::Type(),
+              &GoalKeeper::Type(),       &PlayerFollow::Type(),       &CameraFollow::Type(),
+              &PlayerController::Type(), &DontDestroyObj::Type(),     &ZuData::Type(),
+              &MyToast::Type(),          &Resultmanager::Type(),      &RewardAdCall::Type(),
+              &RateManager::Type(),      &MailHandler::Type(),        &AdsManagerZu::Type(),
+              &JsonReader::Type(),       &LoadImageData::Type(),      &GamePromotion::Type(),
+              &AppChecker::Type(),       &ManageNotifications::Type()})
             t.Add(*type);
         return t;
     }();

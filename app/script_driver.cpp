@@ -188,6 +188,8 @@ void ScriptDriver::Apply(const ScriptEvent& e, InputFrame& frame) {
             return AnswerDialog(e);
         case ScriptVerb::Call:
             return Call(e);
+        case ScriptVerb::Clock:
+            return mSession.AdvanceClock(e.seconds);
     }
 }
 
