@@ -175,7 +175,11 @@ int RunPlay(const PlayOptions& o, std::ostream& out, std::ostream& err) {
     s.engine().SetDrawHook([&] {
         // The device's screen runs on real time: the game may be paused behind an ad.
         double real = scripted ? 1.0 / kScriptFps : frameSeconds;
-        CarryOut(s.sdks(), device.Show(SeenOnDevice(s.sdks(), s.world().clock().time), real));
+        DeviceScreen shown = SeenOnDevice(s.sdks(), s.world().clock().time);
+        if (std::optional<ShownNotification> n = s.notifications().Banner(s.world().clock().time))
+            shown.notification =
+                ShownNotificationBanner{s.settings().productName, n->title, n->body};
+        CarryOut(s.sdks(), device.Show(std::move(shown), real));
         OverlayInfo info;
         if (overlay) {
             info = {frameSeconds * 1000, smoothed > 0 ? 1 / smoothed : 0, {}};
