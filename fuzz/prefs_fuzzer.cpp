@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "engine/prefs/sqlite_prefs.h"
-#include "sdk/local_notifications/reminder_store.h"
 #include "fuzz/scratch_dir.h"
+#include "sdk/local_notifications/reminder_store.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // A folder per input: a recovered file leaves its moved-aside copies behind.
