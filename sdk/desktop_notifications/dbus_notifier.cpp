@@ -36,7 +36,7 @@ Bus Connect(const std::string& address, std::string& error) {
 
 std::string Notify(sd_bus* bus, const std::string& appName, const std::string& title,
                    const std::string& body) {
-    sd_bus_error error = SD_BUS_ERROR_NULL;
+    sd_bus_error error{};  // SD_BUS_ERROR_NULL, which is a C compound literal
     sd_bus_message* reply = nullptr;
     // app_name, replaces_id, app_icon, summary, body, actions, hints, expire_timeout (-1: the
     // service's default)
