@@ -8,10 +8,13 @@
 #include <limits>
 
 #include "app/autoplay_command.h"
+#include "app/data_dir.h"
 #include "app/game_types.h"
+#include "app/reminders_command.h"
 #include "app/scene_docs.h"
 #include "app/session.h"
 #include "app/sim_command.h"
+#include "app/utc_time.h"
 
 namespace fg {
 
@@ -72,6 +75,18 @@ void AddSimOptions(CLI::App& cmd, SimOptions& o) {
         ->check(CLI::ExistingDirectory);
     cmd.add_option("--trace", o.trace,
                    "extra 'trace' lines: a list of forces, calls, scenes, nav, anim");
+    cmd.add_option_function<std::string>(
+        "--clock",
+        [&o](const std::string& text) {
+            o.clock = ParseUtc(text);
+            if (!o.clock)
+                throw CLI::ValidationError("--clock", "'" + text +
+                                                          "' is not a UTC time "
+                                                          "(2026-12-23T14:45:00Z) or seconds "
+                                                          "since 1970, up to 9999");
+        },
+        "the wall clock at launch: UTC as 2026-12-23T14:45:00Z, or seconds since 1970 "
+        "(default: the settings' startTime)");
 }
 
 void AddPlayOptions(CLI::App& cmd, PlayOptions& o) {
@@ -140,6 +155,8 @@ launch (0 to 1000000); positions are pixels of the 1080 x 1920 screen, y upwards
   pause | resume                         the app goes to the background and comes back
   scene NAME                             open the scene of that name (as F2 the ad test page),
                                          once the launch has left the loading scene
+  clock +DURATION                        the wall clock moves forward: seconds, or with a unit
+                                         s, m, h or d (+30d)
 Log lines: "TIME LEVEL TEXT" (game time, info/warning/error/trace). The report is one JSON object:
 scene, time, objects (name, tag, active, position; velocity and kinematic for rigid bodies, text
 for texts, animator for animated characters), config, prefs, outputs, log.)");
@@ -189,6 +206,16 @@ for texts, animator for animated characters), config, prefs, outputs, log.)");
         "docs",
         "Print the component reference of docs/scenes.md, generated from the component tables.");
 
+    std::string remindersPrefs;
+    CLI::App* remindersCmd = app.add_subcommand(
+        "reminders",
+        "List the local reminders scheduled and not yet delivered: due time (UTC), id, title, "
+        "message.");
+    remindersCmd
+        ->add_option("--prefs", remindersPrefs,
+                     "preferences database file (default: in the user's data folder)")
+        ->check(kFileName);
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& e) {  // --help
@@ -206,6 +233,9 @@ for texts, animator for animated characters), config, prefs, outputs, log.)");
         return 0;
     }
     if (*demoCmd) return RunSim(demo, std::cout, std::cerr);
+    if (*remindersCmd)
+        return RunReminders(remindersPrefs.empty() ? UserPrefsPath() : remindersPrefs, std::cout,
+                            std::cerr);
     if (*autoplayCmd) return RunAutoplay(autoplay, std::cout, std::cerr);
     std::optional<std::string> noDisplay = window.DisplayProblem();
     if (!noDisplay) return window.Play(play, std::cout, std::cerr);

@@ -19,4 +19,18 @@ std::filesystem::path DataDir() {
     return bin / "share" / "flickgoal";
 }
 
+std::string UserPrefsPath() {
+    std::filesystem::path dir;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        dir = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        dir = std::filesystem::path(home) / ".local" / "share";
+    else
+        return ":memory:";
+    std::error_code ec;
+    std::filesystem::create_directories(dir / "flickgoal", ec);
+    if (ec) return ":memory:";
+    return (dir / "flickgoal" / "prefs.sqlite").string();
+}
+
 }  // namespace fg

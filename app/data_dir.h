@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace fg {
 
@@ -20,5 +21,9 @@ std::filesystem::path ExecutableDir();
 // `share/flickgoal` in the executable's folder (a build tree). Not checked: a missing folder
 // shows when its files are read, under the path looked at.
 std::filesystem::path DataDir();
+
+// Where the game keeps the preferences: $XDG_DATA_HOME/flickgoal/prefs.sqlite, or
+// ~/.local/share/flickgoal/prefs.sqlite; ":memory:" when neither can be found.
+std::string UserPrefsPath();
 
 }  // namespace fg

@@ -17,6 +17,7 @@
 #include "match/PlayerController.h"
 #include "match/PlayerFollow.h"
 #include "messaging/MailHandler.h"
+#include "messaging/ManageNotifications.h"
 #include "promo/AppChecker.h"
 #include "promo/GamePromotion.h"
 #include "promo/MyToast.h"
@@ -28,14 +29,28 @@ const TypeRegistry& AllTypes() {
     static const TypeRegistry types = [] {
         TypeRegistry t;
         RegisterEngineTypes(t);
-        for (const TypeInfo* type :
-             {&Player::Type(),           &InGameUi::Type(),       &Enemy::Type(),
-              &GoalKeeper::Type(),       &PlayerFollow::Type(),   &CameraFollow::Type(),
-              &PlayerController::Type(), &DontDestroyObj::Type(), &ZuData::Type(),
-              &MyToast::Type(),          &Resultmanager::Type(),  &RewardAdCall::Type(),
-              &RateManager::Type(),      &MailHandler::Type(),    &AdsManagerZu::Type(),
-              &JsonReader::Type(),       &LoadImageData::Type(),  &GamePromotion::Type(),
-              &AppChecker::Type(),       &TestMyAds::Type(),      &PlayFabManager::Type()})
+        for (const TypeInfo* type : {&Player::Type(),
+                                     &InGameUi::Type(),
+                                     &Enemy::Type(),
+                                     &GoalKeeper::Type(),
+                                     &PlayerFollow::Type(),
+                                     &CameraFollow::Type(),
+                                     &PlayerController::Type(),
+                                     &DontDestroyObj::Type(),
+                                     &ZuData::Type(),
+                                     &MyToast::Type(),
+                                     &Resultmanager::Type(),
+                                     &RewardAdCall::Type(),
+                                     &RateManager::Type(),
+                                     &MailHandler::Type(),
+                                     &AdsManagerZu::Type(),
+                                     &JsonReader::Type(),
+                                     &LoadImageData::Type(),
+                                     &GamePromotion::Type(),
+                                     &AppChecker::Type(),
+                                     &TestMyAds::Type(),
+                                     &PlayFabManager::Type(),
+                                     &ManageNotifications::Type()})
             t.Add(*type);
         return t;
     }();

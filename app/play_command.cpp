@@ -121,20 +121,6 @@ std::optional<std::pair<int, int>> ParseWindowSize(const std::string& text) {
     return std::pair{w, h};
 }
 
-std::string UserPrefsPath() {
-    std::filesystem::path dir;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        dir = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        dir = std::filesystem::path(home) / ".local" / "share";
-    else
-        return ":memory:";
-    std::error_code ec;
-    std::filesystem::create_directories(dir / "flickgoal", ec);
-    if (ec) return ":memory:";
-    return (dir / "flickgoal" / "prefs.sqlite").string();
-}
-
 int RunPlay(const PlayOptions& o, std::ostream& out, std::ostream& err) {
     Stopwatch sinceStart;
     Script script;
@@ -189,7 +175,11 @@ int RunPlay(const PlayOptions& o, std::ostream& out, std::ostream& err) {
     s.engine().SetDrawHook([&] {
         // The device's screen runs on real time: the game may be paused behind an ad.
         double real = scripted ? 1.0 / kScriptFps : frameSeconds;
-        CarryOut(s.sdks(), device.Show(SeenOnDevice(s.sdks(), s.world().clock().time), real));
+        DeviceScreen shown = SeenOnDevice(s.sdks(), s.world().clock().time);
+        if (std::optional<ShownNotification> n = s.notifications().Banner(s.world().clock().time))
+            shown.notification =
+                ShownNotificationBanner{s.settings().productName, n->title, n->body};
+        CarryOut(s.sdks(), device.Show(std::move(shown), real));
         OverlayInfo info;
         if (overlay) {
             info = {frameSeconds * 1000, smoothed > 0 ? 1 / smoothed : 0, {}};

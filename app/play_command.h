@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/data_dir.h"
 #include "engine/window/device_overlay.h"
 
 namespace fg {
@@ -51,9 +52,5 @@ std::optional<std::string> DisplayProblem();
 
 // "540x960" -> {540, 960}; nothing for anything else or a side outside 64..8192.
 std::optional<std::pair<int, int>> ParseWindowSize(const std::string& text);
-
-// Where the window host keeps the preferences: $XDG_DATA_HOME/flickgoal/prefs.sqlite, or
-// ~/.local/share/flickgoal/prefs.sqlite; ":memory:" when neither can be found.
-std::string UserPrefsPath();
 
 }  // namespace fg

@@ -135,6 +135,29 @@ void ReadCall(const LineReader& r, ScriptEvent& e) {
     if (r.words.size() > 3) e.argument = Rest(r, 3);
 }
 
+// "+N" or "+N" and a unit (s, m, h, d): whole seconds forward.
+void ReadClock(const LineReader& r, ScriptEvent& e) {
+    r.Expect(1, "clock +DURATION");
+    const std::string& w = r.words[2];
+    constexpr std::string_view kUnits = "smhd";
+    constexpr std::int64_t kScale[] = {1, 60, 3600, 86400};
+    std::size_t unit = w.empty() ? std::string_view::npos : kUnits.find(w.back());
+    std::string_view digits(w);
+    if (!digits.starts_with('+')) throw r.Error("'" + w + "' is not a step forward (+30d, +3600)");
+    digits.remove_prefix(1);
+    if (unit != std::string_view::npos) digits.remove_suffix(1);
+    std::int64_t n = 0;
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+    if (digits.empty() || ec == std::errc::invalid_argument || end != digits.data() + digits.size())
+        throw r.Error("'" + w + "' is not a duration (+N with s, m, h or d)");
+    std::int64_t scale = unit == std::string_view::npos ? 1 : kScale[unit];
+    if (ec == std::errc::result_out_of_range || n > Limits::kMaxClockStep / scale)
+        throw r.Error("a clock step " + w + " is out of range (0 to " +
+                      std::to_string(Limits::kMaxClockStep) + " seconds)");
+    e.verb = ScriptVerb::Clock;
+    e.seconds = n * scale;
+}
+
 ScriptEvent ParseLine(const LineReader& r, int fps) {
     ScriptEvent e;
     e.line = r.line;
@@ -190,6 +213,8 @@ ScriptEvent ParseLine(const LineReader& r, int fps) {
         r.Expect(1, "scene NAME");
         e.verb = ScriptVerb::Scene;
         e.name = r.words[2];
+    } else if (verb == "clock") {
+        ReadClock(r, e);
     } else {
         throw r.Error("unknown verb '" + verb + "'");
     }

@@ -17,6 +17,8 @@
 //                                        the player closes, or watches to the end, the
 //                                        full-screen ad that shows (that network's)
 //   dialog yes / dialog no               the player presses a button of the open dialog
+//   clock +DURATION                      the wall clock moves forward: whole seconds, or
+//                                        with a unit s, m, h or d ("+30d"), at most 10 years
 //   call TYPE.OPERATION [ARG]            an operation of the first live (enabled, shown)
 //                                        component of that type or of a type derived from it;
 //                                        ARG, the rest of the line, is the argument of an
@@ -56,6 +58,7 @@ struct ScriptLimits {
     static constexpr double kMaxTimeScale = 100;
     static constexpr double kMaxAdLatency = 3600;  // seconds
     static constexpr int kMaxFps = 1000;
+    static constexpr std::int64_t kMaxClockStep = 10LL * 366 * 86400;  // seconds
 };
 
 enum class ScriptVerb {
@@ -79,6 +82,7 @@ enum class ScriptVerb {
     Dialog,
     Call,
     Scene,
+    Clock,
 };
 
 struct ScriptEvent {
@@ -99,6 +103,7 @@ struct ScriptEvent {
     std::optional<AdNetwork> network;          // AdFill, AdLatency; AdClose, AdWatch when named
     AdFormat format = AdFormat::Interstitial;  // AdFill, AdLatency
     bool yes = false;                          // AdFill: fills; Dialog: the positive button
+    std::int64_t seconds = 0;                  // Clock: how far the wall clock moves
     int line = 0;                              // source line, for messages
 };
 

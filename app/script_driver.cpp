@@ -204,6 +204,8 @@ void ScriptDriver::Apply(const ScriptEvent& e, InputFrame& frame) {
             return Call(e);
         case ScriptVerb::Scene:
             return mSession.OpenScene(e.name);
+        case ScriptVerb::Clock:
+            return mSession.AdvanceClock(e.seconds);
     }
 }
 

@@ -27,12 +27,15 @@ Session::Session(SessionOptions options)
     auto gameTime = [this] { return mEngine ? double(mEngine->world().time()) : 0.0; };
     std::function<std::int64_t()> now;
     if (mOptions.headlessClock) {
-        now = [this, gameTime] { return mOptions.settings.startTime + std::int64_t(gameTime()); };
+        now = [this, gameTime] {
+            return mOptions.settings.startTime + std::int64_t(gameTime()) + mClockOffset;
+        };
     } else {
-        now = [] {
+        now = [this] {
             using namespace std::chrono;
             return std::int64_t(
-                duration_cast<seconds>(system_clock::now().time_since_epoch()).count());
+                       duration_cast<seconds>(system_clock::now().time_since_epoch()).count()) +
+                   mClockOffset;
         };
     }
     mApp = std::make_unique<AppFacts>(mOptions.settings, mOptions.seed, mOutputs, now, gameTime,
@@ -60,6 +63,7 @@ Session::Session(SessionOptions options)
     mPackages = std::make_unique<DesktopPackages>(mOptions.settings.installedApps,
                                                   DesktopPackages::XdgDataFolders());
     mDevice.packages = mPackages.get();
+    StartNotifications(gameTime);
     mEngine = std::make_unique<Engine>(
         mOptions.types ? *mOptions.types : AllTypes(), *mScenes,
         EngineServices{*mPrefs, mLog, *mApp, mTracer, mOptions.settings.mouseSensitivity,
@@ -68,6 +72,28 @@ Session::Session(SessionOptions options)
 }
 
 Session::~Session() = default;
+
+void Session::StartNotifications(const std::function<double()>& gameTime) {
+    const Settings& settings = mOptions.settings;
+    mNotifications = std::make_unique<DesktopNotifications>(
+        DesktopNotifications::Context{mHandOver, mLog, gameTime,
+                                      mOptions.headlessClock
+                                          ? DesktopNotifications::Delivery::Repeatable
+                                          : DesktopNotifications::Delivery::Live,
+                                      settings.productName},
+        NotificationBusAddress(settings.notificationBus, !mOptions.headlessClock));
+    auto deliver = [this, gameTime](const Reminder& r) {
+        mOutputs.Record(gameTime(), "reminder",
+                        {{"title", r.title}, {"message", r.message}, {"id", double(r.id)}});
+        mNotifications->show(r.title, r.message);
+    };
+    mReminders = std::make_unique<DesktopLocalNotifications>(
+        mOptions.prefsPath,
+        DesktopLocalNotifications::Context{[this] { return mApp->UnixTime(); }, deliver,
+                                           [this](std::string_view w) { mLog.Warning(w); }});
+    mDevice.notifications = mNotifications.get();
+    mDevice.localNotifications = mReminders.get();
+}
 
 namespace {
 template <class T>
@@ -123,6 +149,7 @@ void Session::Frame(double unscaledDelta, const InputFrame& input) {
     FollowFullScreenAds();  // closed between frames
     mEngine->Frame(unscaledDelta, input);
     FollowFullScreenAds();  // shown by the game during the frame
+    mReminders->Poll(mApp->UnixTime());
 }
 
 void Session::Pause(bool paused) {

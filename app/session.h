@@ -24,6 +24,8 @@
 #include "engine/net/curl_http_client.h"
 #include "engine/net/curl_smtp_client.h"
 #include "engine/prefs/sqlite_prefs.h"
+#include "sdk/desktop_notifications/desktop_notifications.h"
+#include "sdk/local_notifications/desktop_local_notifications.h"
 #include "sdk/playfab/playfab_client.h"
 #include "sdk/sdk_stand_ins.h"
 
@@ -78,6 +80,9 @@ public:
     // brings it back. The game sees each change once: a pause while an ad covers the app, or
     // an ad over an app already in the background, changes nothing.
     void Pause(bool paused);
+    // Moves the wall clock (App::UnixTime) forward by `seconds`, as if that much time had
+    // passed outside the game; reminders due by then are delivered at the end of the next frame.
+    void AdvanceClock(std::int64_t seconds) { mClockOffset += seconds; }
 
     Engine& engine() { return *mEngine; }
     World& world() { return mEngine->world(); }
@@ -92,10 +97,14 @@ public:
     CurlSmtpClient& smtp() { return *mSmtp; }
     // The game's sounds, recorded as outputs; the window host gives it a speaker.
     RecordedAudio& audio() { return *mAudio; }
+    // The desktop's notification service and the local reminders it shows.
+    DesktopNotifications& notifications() { return *mNotifications; }
+    DesktopLocalNotifications& reminders() { return *mReminders; }
     const Settings& settings() const { return mOptions.settings; }
     const SceneLibrary& scenes() const { return *mScenes; }
 
 private:
+    void StartNotifications(const std::function<double()>& gameTime);
     void FollowFullScreenAds();
     void SetBackground(bool hostPaused, bool adShowing);
 
@@ -113,6 +122,9 @@ private:
     std::unique_ptr<CurlHttpClient> mHttp;  // after the mail client: stopped first
     std::unique_ptr<PlayFabClient> mPlayFab;
     std::unique_ptr<RecordedAudio> mAudio;
+    std::unique_ptr<DesktopNotifications> mNotifications;  // its worker fulfils mHandOver's places
+    std::unique_ptr<DesktopLocalNotifications> mReminders;
+    std::int64_t mClockOffset = 0;  // s the wall clock was moved forward
     Sdks mDevice;  // the stand-ins' SDKs and the mail client, as the game sees them
     std::unique_ptr<Engine> mEngine;
     std::optional<std::string> mHeldScene;  // OpenScene's, until the launch has left scene 0

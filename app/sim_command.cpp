@@ -63,6 +63,7 @@ SessionOptions Prepare(const SimOptions& o, Script& script) {
     SessionOptions s;
     s.scenesDir = o.scenes.empty() ? DefaultScenesDir() : o.scenes;
     s.settings = Settings::Load(o.settings.empty() ? DefaultSettingsFile() : o.settings);
+    if (o.clock) s.settings.startTime = *o.clock;
     s.seed = o.seed;
     s.prefsPath = o.prefs;
     s.navCache = std::make_shared<NavMeshCache>(NavCacheFolderFromEnvironment());

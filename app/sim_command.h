@@ -19,10 +19,11 @@ struct SimOptions {
     std::string prefs = ":memory:";
     std::uint64_t seed = 1;
     int fps = 60;
-    std::filesystem::path report;  // empty: none written
-    std::filesystem::path scenes;  // empty: the shipped scenes
-    std::string trace;             // "forces,calls,scenes,nav,anim"
-    bool summary = false;          // print the level's result at the end (the demo)
+    std::filesystem::path report;       // empty: none written
+    std::filesystem::path scenes;       // empty: the shipped scenes
+    std::string trace;                  // "forces,calls,scenes,nav,anim"
+    bool summary = false;               // print the level's result at the end (the demo)
+    std::optional<std::int64_t> clock;  // the wall clock at launch, s since 1970 (else settings)
 };
 
 // Exit codes: 0 done, 2 a bad option, script, settings file or scene (one message on `err`),

@@ -16,6 +16,7 @@ class HttpClient;
 class PackageQuery;
 class SystemNotifications;
 class PlayFab;
+class LocalNotifications;
 
 struct Sdks {
     AdMob* admob = nullptr;
@@ -28,7 +29,9 @@ struct Sdks {
     PackageQuery* packages = nullptr;  // the installed apps (platform/packages.h)
     // the desktop's notification service (platform/system_notifications.h)
     SystemNotifications* notifications = nullptr;
-    PlayFab* playfab = nullptr;        // the cloud service's client (platform/playfab.h)
+    PlayFab* playfab = nullptr;  // the cloud service's client (platform/playfab.h)
+    // the local-notification plug-in (platform/local_notifications.h)
+    LocalNotifications* localNotifications = nullptr;
     std::string adMobTestDevice;       // the deployment's AdMob test device id (32 hex digits)
     std::string adMobShortTestDevice;  // a second one (16 hex digits), for the legacy manager
     // The deployment starts the legacy ad manager's networks (AdsManagerZu) when it starts.

@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev clang clang-format libclang-rt-14-dev
   libsdl2-dev libimgui-dev libgl-dev libgl1-mesa-dri fonts-dejavu-core xvfb xauth time
   libcurl4-openssl-dev python3-aiosmtpd openssl
+  libsystemd-dev dbus-daemon python3-dbus
 )
 
 missing=()

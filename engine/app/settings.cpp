@@ -214,6 +214,8 @@ Settings Settings::Parse(std::string_view text, std::string_view shown) {
             ReadMail(v, file, s.mail);
         else if (key == "startLegacyAdManager")
             TakeFlag(v, file, key, s.startLegacyAdManager);
+        else if (key == "notificationBus")
+            Take(v, file, key, s.notificationBus);
         else if (key == "record")
             ReadRecord(v, file, s.record);
         else if (key == "http")

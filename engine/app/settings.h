@@ -84,6 +84,10 @@ struct Settings {
     // The legacy ad manager starts its networks at launch; off, AdmobAdReady stays false.
     bool startLegacyAdManager = false;
     RecordSettings record;
+    // Where the desktop's notification service is reached: "auto" (the session bus of
+    // DBUS_SESSION_BUS_ADDRESS in the window, none headless), "session" (that bus in both),
+    // "off", or a D-Bus address ("unix:path=...").
+    std::string notificationBus = "auto";
     MailSettings mail;
     HttpSettings http;
     PlayFabSettings playfab;

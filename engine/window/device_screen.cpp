@@ -19,6 +19,9 @@ constexpr float kDialogMargin = 24 * kDp, kDialogPad = 24 * kDp;
 constexpr float kDialogTitle = 20 * kDp, kDialogMessage = 16 * kDp, kDialogLine = 24 * kDp;
 constexpr float kDialogButtonH = 36 * kDp, kDialogButtonMinW = 64 * kDp, kDialogButtonPad = 8 * kDp;
 
+constexpr float kNoticeMargin = 8 * kDp, kNoticePad = 12 * kDp, kNoticeH = 84 * kDp;
+constexpr float kNoticeSmall = 12 * kDp, kNoticeTitle = 15 * kDp, kNoticeBody = 14 * kDp;
+
 constexpr Color kBannerFace{0.98f, 0.98f, 0.98f, 1}, kBannerEdge{0.55f, 0.55f, 0.55f, 1};
 constexpr Color kAdFace{0.10f, 0.11f, 0.16f, 1}, kBadge{0.16f, 0.56f, 0.25f, 1};
 constexpr Color kInk{0.13f, 0.13f, 0.13f, 1}, kGreyInk{0.4f, 0.4f, 0.4f, 1};
@@ -116,6 +119,24 @@ void AddToast(std::vector<DeviceItem>& out, const ShownToast& toast, float w,
     out.push_back(item);
 }
 
+void AddNotification(std::vector<DeviceItem>& out, const ShownNotificationBanner& n, float w,
+                     float h) {
+    constexpr DeviceLayer layer = DeviceLayer::Notification;
+    Rect card{kNoticeMargin, h - kNoticeMargin - kNoticeH, w - 2 * kNoticeMargin, kNoticeH};
+    out.push_back(Fill(layer, card, kWhite, 12 * kDp));
+    float x = card.x + kNoticePad, textW = card.width - 2 * kNoticePad;
+    float top = card.y + card.height - kNoticePad;
+    auto line = [&](const std::string& text, float size, Color ink) {
+        DeviceItem item = Label(layer, {x, top - size * 1.4f, textW, size * 1.4f}, text, size, ink);
+        item.leftAligned = true;
+        out.push_back(item);
+        top -= size * 1.4f;
+    };
+    line(n.app, kNoticeSmall, kGreyInk);
+    line(n.title, kNoticeTitle, kInk);
+    line(n.body, kNoticeBody, kGreyInk);
+}
+
 // Greedy word wrap at `width`; a word longer than a line gets a line of its own.
 std::vector<std::string> Wrap(const std::string& text, float size, float width,
                               const TextMeasure& measure) {
@@ -195,6 +216,7 @@ std::vector<DeviceItem> LayoutDevice(const DeviceScreen& shown, float screenW, f
     if (shown.dialog) AddDialog(items, *shown.dialog, screenW, screenH, measure);
     if (shown.ad) AddFullScreenAd(items, *shown.ad, screenW, screenH);
     if (shown.toast) AddToast(items, *shown.toast, screenW, measure);
+    if (shown.notification) AddNotification(items, *shown.notification, screenW, screenH);
     return items;
 }
 

@@ -15,6 +15,8 @@
 //           dialog because an ad is an activity of its own
 //   Toast   a rounded dark strip with white text, 64 dp above the bottom, rising into place
 //           during its first quarter second; takes no input
+//   Notification  a system notification's banner: a white card 8 dp from the top, the app's
+//           name, the title and the line; on top of everything, takes no input
 #pragma once
 
 #include <functional>
@@ -51,15 +53,20 @@ struct ShownDialog {
     std::string title, message, yes, no;
 };
 
+struct ShownNotificationBanner {
+    std::string app, title, body;
+};
+
 // Everything the device shows at one moment.
 struct DeviceScreen {
     std::vector<ShownBanner> banners;
     std::optional<ShownFullScreenAd> ad;
     std::optional<ShownToast> toast;
     std::optional<ShownDialog> dialog;
+    std::optional<ShownNotificationBanner> notification = std::nullopt;
 };
 
-enum class DeviceLayer { Banner, Dialog, Ad, Toast };
+enum class DeviceLayer { Banner, Dialog, Ad, Toast, Notification };
 
 // What a press and release on an item's button does.
 enum class DeviceAction { None, CloseAd, AnswerYes, AnswerNo };

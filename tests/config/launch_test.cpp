@@ -116,9 +116,11 @@ TEST(Launch, FailedPerGameRequestsGoToLevelOneOnTheDefaultsWithoutAds) {
         EXPECT_FALSE(run.Logged(kAdsStarted));
         EXPECT_FALSE(run.Logged("Afterload"));  // no first-run step in an offline run
         EXPECT_EQ(run.report["config"]["showads"], "false");
-        // No first-run preferences: only the device's identifier, made for the login.
-        EXPECT_EQ(run.report["prefs"].size(), 1u);
+        // Only the device's identifier, made for the login, and the reminder series' flag,
+        // written by the first of these launches.
+        EXPECT_EQ(run.report["prefs"].size(), 2u);
         EXPECT_TRUE(run.report["prefs"].contains("deviceUniqueIdentifier"));
+        EXPECT_EQ(run.report["prefs"]["notificationDone"], "done");
     }
 }
 
@@ -318,6 +320,10 @@ TEST(Launch, TheSameLaunchGivesTheSameReportWhateverTheServersSpeed) {
                  Document({Row("needMenuAd", R"("yes")"), Row("showexternalad", R"("null")")}));
     auto report = [&](const std::string& path) {
         Json r = launch.Start(path, 2, "1 click PromotionClose\n").report;
+        // the reminder series is scheduled (and logged) by the first launch only
+        std::erase_if(r["log"].get_ref<Json::array_t&>(), [](const Json& l) {
+            return l["text"].get<std::string>().starts_with("numm");
+        });
         for (Json& o : r["outputs"])
             if (o["kind"] == "request") {
                 EXPECT_EQ(o["url"], launch.Url(path));

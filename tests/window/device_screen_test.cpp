@@ -140,6 +140,23 @@ TEST(DeviceScreen, AToastRisesIntoPlaceAndFadesIn) {
         << "at most the screen less its margins";
 }
 
+TEST(DeviceScreen, ANotificationBannerIsACardAtTheTopOverEverythingThatTakesNoTouch) {
+    DeviceScreen shown = kEverything;
+    shown.notification = ShownNotificationBanner{"Flick Goal", "Flick Goal", "Come back"};
+    std::vector<DeviceItem> items = LayoutDevice(shown, 1080, 1920);
+    const DeviceItem& card = Find(items, DeviceLayer::Notification);
+    EXPECT_FLOAT_EQ(card.rect.x, 24);
+    EXPECT_FLOAT_EQ(card.rect.y + card.rect.height, 1920 - 24) << "8 dp from the top";
+    EXPECT_FLOAT_EQ(card.rect.width, 1080 - 48);
+    EXPECT_EQ(items.back().layer, DeviceLayer::Notification) << "painted last, on top";
+    EXPECT_EQ(Texts(items, DeviceLayer::Notification),
+              (std::vector<std::string>{"Flick Goal", "Flick Goal", "Come back"}));
+    for (const DeviceItem& item : items)
+        if (item.layer == DeviceLayer::Notification) {
+            EXPECT_EQ(item.action, DeviceAction::None);
+        }
+}
+
 TEST(DeviceScreen, TouchesReachOnlyTheTopmostModalScreensButtons) {
     std::vector<DeviceItem> all = LayoutDevice(kEverything, 1080, 1920);
     Vector2 close = Find(all, DeviceLayer::Ad, DeviceAction::CloseAd).rect.Center();

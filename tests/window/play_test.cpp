@@ -189,6 +189,15 @@ TEST_F(PlayWindow, ACollapsingKeeperDoesNotBlotOutTheCamera) {
 }
 
 // A cap keeps even a scripted run (which otherwise runs flat out) to its frame rate.
+// The first launch schedules the reminders; moving the clock 3 h on makes the first fall due,
+// and its banner covers the top of the window: 8 dp (12 px) in, 84 dp (126 px) high.
+TEST_F(PlayWindow, ADueReminderShowsItsBannerAtTheTop) {
+    std::string script = mDir.Write("clock.txt", "0.05 clock +3h\n").string();
+    RgbaImage img = ShotOf(script, 30, "", 0);
+    EXPECT_GT(Count(img, {16, 16, 524, 134}, White), 508 * 118 * 3 / 4) << "the card";
+    EXPECT_EQ(Count(img, {0, 150, 540, 200}, White), 0) << "nothing just below it";
+}
+
 TEST_F(PlayWindow, TheFrameCapPacesFrames) {
     Shot(20, "--fps-cap 20 --stats");
     double fps = 0;

@@ -1,0 +1,87 @@
+#include "messaging/ManageNotifications.h"
+
+#include <cinttypes>
+#include <climits>
+#include <cstdio>
+
+#include "platform/app.h"
+#include "platform/local_notifications.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/sdks.h"
+#include "platform/world.h"
+
+namespace fg {
+
+namespace {
+
+constexpr const char* kDoneKey = "notificationDone";
+constexpr int kChosenLines = 5;  // the sixth line is never chosen
+constexpr std::int64_t kTicksPerSecond = 10'000'000;
+constexpr std::int64_t kSecondsPerHour = 3600;
+const Color kSmallIconColor{0, 0.8f, 1, 1};
+
+const Operation<ManageNotifications> kScheduleCustom(
+    "ScheduleCustom",
+    static_cast<void (ManageNotifications::*)()>(&ManageNotifications::ScheduleCustom));
+
+}  // namespace
+
+const TypeInfo& ManageNotifications::Type() {
+    static const TypeInfo type =
+        TypeBuilder<ManageNotifications>(
+            "ManageNotifications",
+            "The local reminder series: on the first start after installation, schedules "
+            "thirteen reminders over thirty days with the product name and a random line.")
+            .Operation(kScheduleCustom)
+            .Build();
+    return type;
+}
+
+std::string TimeSpanText(std::int64_t ticks) {
+    std::string sign = ticks < 0 ? "-" : "";
+    std::uint64_t t = ticks < 0 ? 0 - std::uint64_t(ticks) : std::uint64_t(ticks);
+    std::uint64_t fraction = t % kTicksPerSecond, seconds = t / kTicksPerSecond;
+    std::uint64_t days = seconds / 86400, rest = seconds % 86400;
+    char buf[64];
+    int n = days ? std::snprintf(buf, sizeof buf, "%" PRIu64 ".", days) : 0;
+    n += std::snprintf(buf + n, sizeof buf - std::size_t(n), "%02u:%02u:%02u",
+                       unsigned(rest / 3600), unsigned(rest / 60 % 60), unsigned(rest % 60));
+    if (fraction) std::snprintf(buf + n, sizeof buf - std::size_t(n), ".%07" PRIu64, fraction);
+    return sign + buf;
+}
+
+void ManageNotifications::Start() {
+    ScheduleCustom();
+}
+
+void ManageNotifications::ScheduleCustom() {
+    Prefs& prefs = world().prefs();
+    if (prefs.HasKey(kDoneKey)) return;
+    prefs.SetString(kDoneKey, "done");
+    for (int numm : kOffsetHours) ScheduleCustom(numm);
+}
+
+void ManageNotifications::ScheduleCustom(int numm) {
+    App& app = world().app();
+    // The due time less the time read again: short by the time between the two readings.
+    std::int64_t due = app.UnixTime() + std::int64_t(numm) * kSecondsPerHour;
+    std::int64_t delayTicks = (due - app.UnixTime()) * kTicksPerSecond;
+    int k = app.RandomRange(0, kChosenLines);
+    world().log().Info("numm  " + TimeSpanText(delayTicks));
+    LocalNotificationRequest request;
+    request.id = app.RandomRange(0, INT_MAX);
+    request.delayTicks = delayTicks;
+    request.title = app.productName();
+    request.message =
+        std::size_t(k) < AllnotificaionMessage.size() ? AllnotificaionMessage[std::size_t(k)] : "";
+    request.ticker = "Ticker";
+    request.sound = request.vibrate = request.light = true;
+    request.smallIcon = NotificationIcon::Message;
+    request.smallIconColor = kSmallIconColor;
+    request.largeIcon = "app_icon";
+    if (LocalNotifications* plugIn = world().sdks().localNotifications)
+        plugIn->ScheduleCustom(request);
+}
+
+}  // namespace fg

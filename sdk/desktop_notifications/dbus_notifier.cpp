@@ -1,0 +1,98 @@
+#include "sdk/desktop_notifications/dbus_notifier.h"
+
+#include <systemd/sd-bus.h>
+
+#include <cstring>
+#include <memory>
+
+namespace fg {
+
+namespace {
+
+struct BusUnref {
+    void operator()(sd_bus* bus) const { sd_bus_flush_close_unref(bus); }
+};
+using Bus = std::unique_ptr<sd_bus, BusUnref>;
+
+std::string Failure(const char* what, int rc) {
+    return std::string("desktop notification not sent: ") + what + ": " + std::strerror(-rc);
+}
+
+// A client connection to the bus at `address`, or the failure.
+Bus Connect(const std::string& address, std::string& error) {
+    sd_bus* raw = nullptr;
+    int rc = sd_bus_new(&raw);
+    Bus bus(raw);
+    if (rc >= 0) rc = sd_bus_set_address(raw, address.c_str());
+    if (rc >= 0) rc = sd_bus_set_bus_client(raw, 1);
+    if (rc >= 0) rc = sd_bus_set_method_call_timeout(raw, DbusNotifier::kCallTimeoutMs * 1000ull);
+    if (rc >= 0) rc = sd_bus_start(raw);
+    if (rc < 0) {
+        error = Failure(("cannot connect to the bus " + address).c_str(), rc);
+        return nullptr;
+    }
+    return bus;
+}
+
+std::string Notify(sd_bus* bus, const std::string& appName, const std::string& title,
+                   const std::string& body) {
+    sd_bus_error error{};  // SD_BUS_ERROR_NULL, which is a C compound literal
+    sd_bus_message* reply = nullptr;
+    // app_name, replaces_id, app_icon, summary, body, actions, hints, expire_timeout (-1: the
+    // service's default)
+    int rc = sd_bus_call_method(
+        bus, "org.freedesktop.Notifications", "/org/freedesktop/Notifications",
+        "org.freedesktop.Notifications", "Notify", &error, &reply, "susssasa{sv}i", appName.c_str(),
+        std::uint32_t(0), "", title.c_str(), body.c_str(), 0u, 0u, std::int32_t(-1));
+    std::string failure;
+    if (rc < 0)
+        failure = "desktop notification not sent: org.freedesktop.Notifications.Notify: " +
+                  std::string(error.message ? error.message : std::strerror(-rc));
+    sd_bus_error_free(&error);
+    sd_bus_message_unref(reply);
+    return failure;
+}
+
+}  // namespace
+
+DbusNotifier::DbusNotifier(std::string address)
+    : mAddress(std::move(address)), mWorker([this] { Run(); }) {}
+
+DbusNotifier::~DbusNotifier() {
+    {
+        std::lock_guard lock(mLock);
+        mStopping = true;
+        mJobs.clear();
+    }
+    mWake.notify_all();
+    mWorker.join();
+}
+
+void DbusNotifier::Send(std::string appName, std::string title, std::string body, Done done) {
+    {
+        std::lock_guard lock(mLock);
+        mJobs.push_back({std::move(appName), std::move(title), std::move(body), std::move(done)});
+    }
+    mWake.notify_one();
+}
+
+void DbusNotifier::Run() {
+    Bus bus;
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock lock(mLock);
+            mWake.wait(lock, [this] { return mStopping || !mJobs.empty(); });
+            if (mStopping) return;
+            job = std::move(mJobs.front());
+            mJobs.pop_front();
+        }
+        std::string error;
+        if (!bus) bus = Connect(mAddress, error);
+        if (bus) error = Notify(bus.get(), job.appName, job.title, job.body);
+        if (!error.empty() && bus && !sd_bus_is_open(bus.get())) bus.reset();
+        job.done(error);
+    }
+}
+
+}  // namespace fg

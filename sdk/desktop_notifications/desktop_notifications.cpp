@@ -1,0 +1,58 @@
+#include "sdk/desktop_notifications/desktop_notifications.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "sdk/desktop_notifications/dbus_notifier.h"
+
+namespace fg {
+
+std::string NotificationBusAddress(const std::string& setting, bool live) {
+    if (setting == "off" || (setting == "auto" && !live)) return "";
+    if (setting == "auto" || setting == "session") {
+        const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+        return address ? address : "";
+    }
+    return setting;
+}
+
+DesktopNotifications::DesktopNotifications(Context context, std::string busAddress)
+    : mContext(std::move(context)) {
+    if (!busAddress.empty()) mNotifier = std::make_unique<DbusNotifier>(std::move(busAddress));
+}
+
+DesktopNotifications::~DesktopNotifications() = default;
+
+void DesktopNotifications::show(const std::string& title, const std::string& body) {
+    double now = mContext.gameTime();
+    double after = mBanners.empty() ? now : mBanners.back().shownAt + kBannerSeconds;
+    mBanners.push_back({title, body, std::max(now, after)});
+    if (!mNotifier) return;
+    HandOverQueue& queue = mContext.handOver;
+    auto hand = [this](const std::string& error) { return [this, error] { Report(error); }; };
+    if (mContext.delivery == Delivery::Repeatable) {
+        HandOverQueue::Ticket ticket = queue.Reserve(now + kResultDelay);
+        mNotifier->Send(
+            mContext.appName, title, body,
+            [&queue, ticket, hand](const std::string& e) { queue.Fulfil(ticket, hand(e)); });
+    } else {
+        mNotifier->Send(mContext.appName, title, body, [&queue, hand](const std::string& e) {
+            if (!e.empty()) queue.Post(queue.time(), hand(e));
+        });
+    }
+}
+
+void DesktopNotifications::Report(const std::string& error) {
+    if (error.empty() || mWarned) return;
+    mWarned = true;
+    mContext.log.Warning(error);
+}
+
+std::optional<ShownNotification> DesktopNotifications::Banner(double now) {
+    while (!mBanners.empty() && now - mBanners.front().shownAt >= kBannerSeconds)
+        mBanners.pop_front();
+    if (mBanners.empty() || mBanners.front().shownAt > now) return std::nullopt;
+    return mBanners.front();
+}
+
+}  // namespace fg
