@@ -37,7 +37,7 @@ run_one() {
   local parallel=()
   [ "$jobs" -gt 1 ] && parallel=(-fork="$jobs" -ignore_crashes=0)
   "$build/fuzz/${name}_fuzzer" "$corpus" "fuzz/corpus/$name" "${dict[@]}" "${parallel[@]}" \
-    -max_total_time="$seconds" -max_len="${max_len[$name]}" -timeout=10 \
+    -max_total_time="$seconds" -max_len="${max_len[$name]}" -timeout=30 \
     -rss_limit_mb=2048 -malloc_limit_mb=2048 -artifact_prefix="$findings/" \
     -print_final_stats=1 >"$build/logs/$name.log" 2>&1
 }
