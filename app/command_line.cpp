@@ -132,9 +132,12 @@ launch (0 to 1000000); positions are pixels of the 1080 x 1920 screen, y upwards
   axis NAME VALUE                        Horizontal, Vertical, Mouse X or Mouse Y held at VALUE
   timescale V                            game time runs V times as fast (0 to 100)
   pause | resume                         the app goes to the background and comes back
+  push receive BODY [| DATA]             a push notification arrives (DATA: additional data, JSON)
+  push open [button=ID] BODY [| DATA]    the player opens one, or presses its button ID
 Log lines: "TIME LEVEL TEXT" (game time, info/warning/error/trace). The report is one JSON object:
 scene, time, objects (name, tag, active, position; velocity and kinematic for rigid bodies, text
-for texts, animator for animated characters), config, prefs, outputs, log.)");
+for texts, animator for animated characters), config, prefs, outputs, push (the push status
+line and tags), log.)");
 
     PlayOptions play;
     CLI::App* playCmd = app.add_subcommand(

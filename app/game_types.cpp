@@ -15,6 +15,7 @@
 #include "match/PlayerController.h"
 #include "match/PlayerFollow.h"
 #include "messaging/MailHandler.h"
+#include "messaging/OneSignalManager.h"
 #include "promo/AppChecker.h"
 #include "promo/GamePromotion.h"
 #include "promo/MyToast.h"
@@ -32,7 +33,7 @@ const TypeRegistry& AllTypes() {
               &DontDestroyObj::Type(), &ZuData::Type(), &MyToast::Type(), &Resultmanager::Type(),
               &RewardAdCall::Type(), &RateManager::Type(), &MailHandler::Type(),
               &AdsManagerZu::Type(), &JsonReader::Type(), &LoadImageData::Type(),
-              &GamePromotion::Type(), &AppChecker::Type()})
+              &GamePromotion::Type(), &AppChecker::Type(), &OneSignalManager::Type()})
             t.Add(*type);
         return t;
     }();

@@ -17,6 +17,11 @@
 //                                        the player closes, or watches to the end, the
 //                                        full-screen ad that shows (that network's)
 //   dialog yes / dialog no               the player presses a button of the open dialog
+//   push receive BODY [| DATA]           a push notification arrives while the game runs
+//   push open [button=ID] BODY [| DATA]  the player opens one: taps it, or its button ID
+//                                        BODY is its text (may be empty), DATA after a lone
+//                                        '|' its additional data as JSON text, handed to the
+//                                        SDK as written (one blank between words; no '#')
 //   call TYPE.OPERATION [ARG]            an operation of the first live (enabled, shown)
 //                                        component of that type or of a type derived from it;
 //                                        ARG, the rest of the line, is the argument of an
@@ -76,6 +81,8 @@ enum class ScriptVerb {
     AdWatch,
     Dialog,
     Call,
+    PushReceive,
+    PushOpen,
 };
 
 struct ScriptEvent {
@@ -95,6 +102,10 @@ struct ScriptEvent {
     std::optional<AdNetwork> network;          // AdFill, AdLatency; AdClose, AdWatch when named
     AdFormat format = AdFormat::Interstitial;  // AdFill, AdLatency
     bool yes = false;                          // AdFill: fills; Dialog: the positive button
+    // PushReceive, PushOpen: the notification's body, additional data and pressed button
+    std::string body;
+    std::optional<std::string> data;
+    std::string button;
     int line = 0;                              // source line, for messages
 };
 

@@ -6,6 +6,7 @@
 #include "app/game_types.h"
 #include "config/JsonReader.h"
 #include "config/ZuData.h"
+#include "messaging/OneSignalManager.h"
 #include "promo/AppChecker.h"
 
 namespace fg {
@@ -53,6 +54,9 @@ Session::Session(SessionOptions options)
     mPackages = std::make_unique<DesktopPackages>(mOptions.settings.installedApps,
                                                   DesktopPackages::XdgDataFolders());
     mDevice.packages = mPackages.get();
+    mSdks->oneSignal().Connect({*mPrefs, mDevice, [this] { return mApp->UnixTime(); },
+                                mOptions.settings.productName,
+                                mOptions.seed, !mOptions.headlessClock});
     mEngine = std::make_unique<Engine>(
         mOptions.types ? *mOptions.types : AllTypes(), *mScenes,
         EngineServices{*mPrefs, mLog, *mApp, mTracer, mOptions.settings.mouseSensitivity,
@@ -87,6 +91,7 @@ void Session::Launch(int buildIndex) {
         JsonReader::DefaultMGameUrl = mOptions.settings.gameDataUrl;
         JsonReader::DefaultCommonUrl = mOptions.settings.commonDataUrl;
         AppChecker::GiftGameName = mOptions.settings.giftGameName;
+        OneSignalManager::DefaultAppId = mOptions.settings.push.appId;
     });
 }
 

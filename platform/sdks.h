@@ -15,6 +15,7 @@ class SmtpClient;
 class HttpClient;
 class PackageQuery;
 class SystemNotifications;
+class OneSignal;
 
 struct Sdks {
     AdMob* admob = nullptr;
@@ -27,6 +28,7 @@ struct Sdks {
     PackageQuery* packages = nullptr;  // the installed apps (platform/packages.h)
     // the desktop's notification service (platform/system_notifications.h)
     SystemNotifications* notifications = nullptr;
+    OneSignal* oneSignal = nullptr;    // the push notification SDK (platform/onesignal.h)
     std::string adMobTestDevice;       // the deployment's AdMob test device id (32 hex digits)
     std::string adMobShortTestDevice;  // a second one (16 hex digits), for the legacy manager
     // The deployment starts the legacy ad manager's networks (AdsManagerZu) when it starts.

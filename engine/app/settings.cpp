@@ -140,6 +140,18 @@ void ReadHttp(const Json& j, const std::string& file, HttpSettings& http) {
             throw SettingsError(file + ": unknown setting '" + key + "'");
     }
 }
+void ReadPush(const Json& j, const std::string& file, PushSettings& push) {
+    if (!j.is_object()) throw SettingsError(file + ": setting 'push' is an object");
+    for (auto& [name, v] : j.items()) {
+        std::string key = "push." + name;
+        if (name == "appId")
+            Take(v, file, key, push.appId);
+        else if (name == "apiUrl")
+            Take(v, file, key, push.apiUrl);
+        else
+            throw SettingsError(file + ": unknown setting '" + key + "'");
+    }
+}
 }  // namespace
 
 Settings Settings::Load(const std::filesystem::path& path) {
@@ -200,6 +212,8 @@ Settings Settings::Parse(std::string_view text, std::string_view shown) {
             ReadRecord(v, file, s.record);
         else if (key == "http")
             ReadHttp(v, file, s.http);
+        else if (key == "push")
+            ReadPush(v, file, s.push);
         else if (key.starts_with("_"))
             continue;  // comments
         else

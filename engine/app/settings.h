@@ -51,6 +51,14 @@ struct HttpSettings {
     double repeatableLatency = 0.1;      // s of game time a headless GET takes, 0..600
 };
 
+// The push service: the game's app id (the built-in default is ours) and the address its
+// create-notification endpoint is under (https://; "/notifications" is added). No address: a
+// notification cannot be posted and the post fails at once.
+struct PushSettings {
+    std::string appId = "4f3b2a91-6c8d-4e27-b5a0-9d1e7c3f6b28";
+    std::string apiUrl;
+};
+
 struct Settings {
     std::string productName = "Flick Goal";
     std::string packageId = "com.flickgoal.game";
@@ -74,6 +82,7 @@ struct Settings {
     RecordSettings record;
     MailSettings mail;
     HttpSettings http;
+    PushSettings push;
 
     // Reads a settings file; keys it does not name keep their defaults, keys starting with "_"
     // are comments. Throws SettingsError naming the file and the key for an unknown key, a key
