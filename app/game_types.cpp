@@ -28,12 +28,13 @@ const TypeRegistry& AllTypes() {
         TypeRegistry t;
         RegisterEngineTypes(t);
         for (const TypeInfo* type :
-             {&Player::Type(), &InGameUi::Type(), &Enemy::Type(), &GoalKeeper::Type(),
-              &PlayerFollow::Type(), &CameraFollow::Type(), &PlayerController::Type(),
-              &DontDestroyObj::Type(), &ZuData::Type(), &MyToast::Type(), &Resultmanager::Type(),
-              &RewardAdCall::Type(), &RateManager::Type(), &MailHandler::Type(),
-              &AdsManagerZu::Type(), &JsonReader::Type(), &LoadImageData::Type(),
-              &GamePromotion::Type(), &AppChecker::Type(), &OneSignalManager::Type()})
+             {&Player::Type(),           &InGameUi::Type(),        &Enemy::Type(),
+              &GoalKeeper::Type(),       &PlayerFollow::Type(),    &CameraFollow::Type(),
+              &PlayerController::Type(), &DontDestroyObj::Type(),  &ZuData::Type(),
+              &MyToast::Type(),          &Resultmanager::Type(),   &RewardAdCall::Type(),
+              &RateManager::Type(),      &MailHandler::Type(),     &AdsManagerZu::Type(),
+              &JsonReader::Type(),       &LoadImageData::Type(),   &GamePromotion::Type(),
+              &AppChecker::Type(),       &OneSignalManager::Type()})
             t.Add(*type);
         return t;
     }();

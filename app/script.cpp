@@ -138,7 +138,8 @@ void ReadCall(const LineReader& r, ScriptEvent& e) {
 void ReadPush(const LineReader& r, ScriptEvent& e) {
     const std::string action = r.words.size() > 2 ? r.words[2] : "";
     if (action != "receive" && action != "open")
-        throw r.Error("expected 'push receive BODY [| DATA]' or 'push open [button=ID] BODY [| DATA]'");
+        throw r.Error(
+            "expected 'push receive BODY [| DATA]' or 'push open [button=ID] BODY [| DATA]'");
     e.verb = action == "receive" ? ScriptVerb::PushReceive : ScriptVerb::PushOpen;
     std::size_t i = 3;
     constexpr std::string_view kButton = "button=";

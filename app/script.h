@@ -106,7 +106,7 @@ struct ScriptEvent {
     std::string body;
     std::optional<std::string> data;
     std::string button;
-    int line = 0;                              // source line, for messages
+    int line = 0;  // source line, for messages
 };
 
 struct Script {

@@ -55,8 +55,8 @@ Session::Session(SessionOptions options)
                                                   DesktopPackages::XdgDataFolders());
     mDevice.packages = mPackages.get();
     mSdks->oneSignal().Connect({*mPrefs, mDevice, [this] { return mApp->UnixTime(); },
-                                mOptions.settings.productName,
-                                mOptions.seed, !mOptions.headlessClock});
+                                mOptions.settings.productName, mOptions.seed,
+                                !mOptions.headlessClock});
     mEngine = std::make_unique<Engine>(
         mOptions.types ? *mOptions.types : AllTypes(), *mScenes,
         EngineServices{*mPrefs, mLog, *mApp, mTracer, mOptions.settings.mouseSensitivity,

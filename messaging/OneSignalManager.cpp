@@ -109,7 +109,8 @@ void OneSignalManager::OneSignal_permissionObserver(World& world,
     log.Info(std::string("stateChanges.to.status: ") + PermissionName(changes.to.status));
 }
 
-void OneSignalManager::HandleNotificationReceived(World& world, const OSNotification& notification) {
+void OneSignalManager::HandleNotificationReceived(World& world,
+                                                  const OSNotification& notification) {
     const OSNotificationPayload& payload = notification.payload;
     Log& log = world.log();
     log.Info("[HandleNotificationReceived] " + payload.body);

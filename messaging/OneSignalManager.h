@@ -17,8 +17,8 @@ class World;
 class OneSignalManager : public Component {
 public:
     static const TypeInfo& Type();
-    static OneSignalManager* mee;       // the live instance, set when it starts
-    static std::string DefaultAppId;    // the deployment's app id, set at each launch
+    static OneSignalManager* mee;     // the live instance, set when it starts
+    static std::string DefaultAppId;  // the deployment's app id, set at each launch
 
     std::string M_ID;  // the app id; empty: DefaultAppId
 

@@ -90,9 +90,8 @@ void OneSignalStandIn::Connect(Device device) {
 void OneSignalStandIn::Raise(double delaySeconds, std::function<void()> event) {
     HandOverQueue& handOver = mContext.handOver;
     HandOverQueue::Ticket ticket = handOver.Reserve(handOver.time() + delaySeconds);
-    mThread->Post([&handOver, ticket, event = std::move(event)] {
-        handOver.Fulfil(ticket, event);
-    });
+    mThread->Post(
+        [&handOver, ticket, event = std::move(event)] { handOver.Fulfil(ticket, event); });
 }
 
 void OneSignalStandIn::Log(OneSignalLogLevel level, const std::string& text) const {
@@ -148,10 +147,9 @@ void OneSignalStandIn::EndInit() {
 void OneSignalStandIn::AskPermission() {
     NativePopups* popups = mDevice->sdks.popups;
     if (!popups) return;
-    auto dialog = popups->CreateDialog({"\"" + mDevice->productName +
-                                            "\" Would Like to Send You Notifications",
-                                        "Notifications may include alerts, sounds and icon badges.",
-                                        "Allow", "Don't Allow"});
+    auto dialog = popups->CreateDialog(
+        {"\"" + mDevice->productName + "\" Would Like to Send You Notifications",
+         "Notifications may include alerts, sounds and icon badges.", "Allow", "Don't Allow"});
     dialog->SetListener(
         [this](MessageState answer) {
             SetPermission(answer == MessageState::YES ? OSNotificationPermission::Authorized
@@ -183,8 +181,8 @@ void OneSignalStandIn::SetPermission(OSNotificationPermission permission) {
 
 std::string OneSignalStandIn::NewUuid() {
     std::uint64_t high = mIds(), low = mIds();
-    high = (high & ~0xf000ULL) | 0x4000ULL;                   // version 4
-    low = (low & ~(3ULL << 62)) | (2ULL << 62);               // the RFC 4122 variant
+    high = (high & ~0xf000ULL) | 0x4000ULL;      // version 4
+    low = (low & ~(3ULL << 62)) | (2ULL << 62);  // the RFC 4122 variant
     std::string h = Hex(high, 16), l = Hex(low, 16);
     return h.substr(0, 8) + "-" + h.substr(8, 4) + "-" + h.substr(12, 4) + "-" + l.substr(0, 4) +
            "-" + l.substr(4);
@@ -236,8 +234,8 @@ void OneSignalStandIn::PostNotification(const OSDictionary& notification, PostRe
     std::string url = mSettings.apiUrl + "/notifications";
     Log(OneSignalLogLevel::VERBOSE, "posting a notification to " + url);
     auto request = http->Post(JsonPost{url, ToJsonText(body), {}}, ReplyKind::Document);
-    mPosts.push_back({std::move(request), notification, std::move(onSuccess),
-                      std::move(onFailure)});
+    mPosts.push_back(
+        {std::move(request), notification, std::move(onSuccess), std::move(onFailure)});
     Watch();
 }
 
@@ -289,7 +287,8 @@ void OneSignalStandIn::ScheduleIfAddressed(const OSDictionary& notification) {
     if (!AddressedTo(notification, mState.subscriptionStatus.userId)) return;
     std::int64_t due = mDevice->unixTime();
     if (const OSValue* after = FindMember(notification, "send_after")) {
-        std::optional<std::int64_t> at = after->text() ? ParseSendAfter(*after->text()) : std::nullopt;
+        std::optional<std::int64_t> at =
+            after->text() ? ParseSendAfter(*after->text()) : std::nullopt;
         if (at)
             due = *at;
         else

@@ -53,7 +53,7 @@ public:
     // What the SDK reaches on the device, once the session has it all; they outlive the SDK.
     struct Device {
         Prefs& prefs;
-        const Sdks& sdks;                      // the dialog bridge, HTTP, desktop notifications
+        const Sdks& sdks;                        // the dialog bridge, HTTP, desktop notifications
         std::function<std::int64_t()> unixTime;  // the wall clock
         std::string productName;
         std::uint64_t seed = 1;  // a headless run's ids come from it
@@ -134,7 +134,7 @@ private:
     std::vector<Scheduled> mScheduled;
     bool mWatching = false;  // a check of posts and deliveries is queued for the next frame
     std::shared_ptr<const char> mLife = std::make_shared<const char>('\0');  // for listeners
-    std::unique_ptr<SdkThread> mThread;  // last: stopped first
+    std::unique_ptr<SdkThread> mThread;                                      // last: stopped first
 };
 
 }  // namespace fg

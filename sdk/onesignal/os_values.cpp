@@ -1,5 +1,7 @@
 #include "sdk/onesignal/os_values.h"
 
+#include <cmath>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 
 namespace fg {
@@ -52,6 +54,11 @@ Json ToJson(const OSValue& v) {
                 return list;
             } else if constexpr (std::is_same_v<T, OSDictionary>) {
                 return ToJson(x);
+            } else if constexpr (std::is_same_v<T, double>) {
+                // Whole numbers as written in JSON: 3, not 3.0.
+                constexpr double kExact = 9007199254740992.0;  // 2^53
+                if (x == std::floor(x) && std::abs(x) <= kExact) return Json(std::int64_t(x));
+                return Json(x);
             } else {
                 return Json(x);
             }

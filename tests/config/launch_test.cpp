@@ -116,7 +116,8 @@ TEST(Launch, FailedPerGameRequestsGoToLevelOneOnTheDefaultsWithoutAds) {
         EXPECT_FALSE(run.Logged(kAdsStarted));
         EXPECT_FALSE(run.Logged("Afterload"));  // no first-run step in an offline run
         EXPECT_EQ(run.report["config"]["showads"], "false");
-        EXPECT_EQ(run.report["prefs"].size(), 0u);
+        for (auto& [key, value] : run.report["prefs"].items())  // the push SDK's ids aside
+            EXPECT_TRUE(key.starts_with("OneSignal")) << key;
     }
 }
 
