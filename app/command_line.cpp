@@ -105,6 +105,8 @@ void AddPlayOptions(CLI::App& cmd, PlayOptions& o) {
     cmd.add_flag("--stats", o.stats,
                  "print frames per second and the frame time's median and 99th percentile "
                  "at the end (turns vsync off)");
+    cmd.add_flag("--push-panel", o.pushPanel,
+                 "show the push debug panel from the start (F3 shows or hides it)");
 }
 
 }  // namespace
@@ -143,7 +145,8 @@ line and tags), log.)");
     CLI::App* playCmd = app.add_subcommand(
         "play",
         "Play in a window (the default when a display is available): the mouse is a finger, "
-        "Space, arrows and WASD are keys, F1 shows frame times and the log.");
+        "Space, arrows and WASD are keys, F1 shows frame times and the log, F3 the push "
+        "debug panel.");
     AddPlayOptions(*playCmd, play);
 
     SimOptions demo;
