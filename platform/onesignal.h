@@ -94,8 +94,9 @@ public:
     virtual ~OneSignal() = default;
 
     virtual void SetLogLevel(OneSignalLogLevel console, OneSignalLogLevel visual) = 0;
-    // Initialisation: StartInit with the app id, the handlers, then EndInit. A second
-    // initialisation is ignored.
+    // Initialisation: StartInit with the app id, the handlers, then EndInit. Initialised once:
+    // a later StartInit (the game launched again in the same process) only drops the handlers
+    // and observers registered before, for the new launch to register its own.
     virtual void StartInit(const std::string& appId) = 0;
     virtual void HandleNotificationReceived(NotificationReceived handler) = 0;
     virtual void HandleNotificationOpened(NotificationOpened handler) = 0;

@@ -107,7 +107,14 @@ void OneSignalStandIn::SetLogLevel(OneSignalLogLevel console, OneSignalLogLevel 
 }
 
 void OneSignalStandIn::StartInit(const std::string& appId) {
-    if (mStarted) return;
+    if (mStarted) {
+        // The game launched again in this process: it registers everything anew.
+        mReceived = {};
+        mOpened = {};
+        mPermissionObservers.clear();
+        mSubscriptionObservers.clear();
+        return;
+    }
     mStarted = true;
     mAppId = appId;
     if (!IsAppId(appId))

@@ -91,6 +91,7 @@ std::string Status(const Json& report) {
 
 TEST(Push, OpenedAndReceivedNotificationsSetTheStatusLineAndHandOffersOnce) {
     const std::string offer = "com.missing.keeper_500_Keeper Hero";
+    const std::string longOffer = "com.missing.keeper_500_" + std::string(3000, 'K');
     struct Case {
         std::string line;  // at 2 s
         std::string status;
@@ -102,6 +103,7 @@ TEST(Push, OpenedAndReceivedNotificationsSetTheStatusLineAndHandOffersOnce) {
         {"push open button=B Get it | {\"arjcoins\": \"250\", \"arjdownload\": \"" + offer + "\"}",
          "Pressed ButtonId: B", 1},
         {"push open button=B Get it", "Pressed ButtonId: B", 0},
+        {"push open Get it | {\"arjdownload\": \"" + longOffer + "\"}", longOffer, 1},
         {"push open Get it | {\"arjcoins\": \"250\"}", "250", 0},
         {"push open Just news", "Notification opened with text: Just news", 0},
         {"push open Get it | {\"arjdownload\": 500}", "Notification opened with text: Get it", 0},
