@@ -95,7 +95,8 @@ TEST(Push, OpenedAndReceivedNotificationsSetTheStatusLineAndHandOffersOnce) {
     struct Case {
         std::string line;  // at 2 s
         std::string status;
-        int offerDialogs;  // "Claim the offer", 0.5 s after the tap
+        int offerDialogs;         // "Claim the offer", 0.5 s after the tap
+        std::string before = "";  // script lines before it
     } cases[] = {
         {"push open Get it | {\"arjdownload\": \"" + offer + "\"}", offer, 1},
         {"push open Get it | {\"arjdownload\": \"" + offer + "\", \"arjcoins\": \"250\"}", offer,
@@ -112,11 +113,14 @@ TEST(Push, OpenedAndReceivedNotificationsSetTheStatusLineAndHandOffersOnce) {
         {"push open Get it | [\"" + offer + "\"]", "Notification opened with text: Get it", 0},
         {"push receive Hello | {\"arjdownload\": \"" + offer + "\"}",
          "Notification received with text: Hello", 0},
+        // In level 1 the install gift is gone; the push handlers are not.
+        {"push open Get it | {\"arjdownload\": \"" + offer + "\"}", offer, 0,
+         "1 click PromotionClose\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         Device device;
-        Json report = device.Run(std::string(kAllow) + "2 " + c.line + "\n", 3);
+        Json report = device.Run(std::string(kAllow) + c.before + "2 " + c.line + "\n", 3);
         EXPECT_EQ(Status(report), c.status);
         auto dialogs = Outputs(report, "dialog", kOfferTitle);
         ASSERT_EQ(int(dialogs.size()), c.offerDialogs);
