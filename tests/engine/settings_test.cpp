@@ -82,6 +82,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadSettings{R"({"http": {"maxRedirects": 21}})",
                     "s.json: setting 'http.maxRedirects' must be from 0 to 20, got 21"},
         BadSettings{R"({"http": {"proxy": "x"}})", "s.json: unknown setting 'http.proxy'"},
+        BadSettings{R"({"push": "x"})", "s.json: setting 'push' is an object"},
+        BadSettings{R"({"push": {"appId": 5}})",
+                    "s.json: setting 'push.appId' has the wrong type (5)"},
+        BadSettings{R"({"push": {"restKey": "x"}})", "s.json: unknown setting 'push.restKey'"},
         BadSettings{R"({"mail": {"password": "hunter2"}})",
                     "s.json: setting 'mail.password' is refused: the password is a secret, read "
                     "from FLICKGOAL_SMTP_PASSWORD or mail.passwordFile"}));
