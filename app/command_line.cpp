@@ -125,6 +125,8 @@ void AddPlayOptions(CLI::App& cmd, PlayOptions& o) {
     cmd.add_flag("--stats", o.stats,
                  "print frames per second and the frame time's median and 99th percentile "
                  "at the end (turns vsync off)");
+    cmd.add_flag("--push-panel", o.pushPanel,
+                 "show the push debug panel from the start (F3 shows or hides it)");
 }
 
 }  // namespace
@@ -157,16 +159,19 @@ launch (0 to 1000000); positions are pixels of the 1080 x 1920 screen, y upwards
                                          once the launch has left the loading scene
   clock +DURATION                        the wall clock moves forward: seconds, or with a unit
                                          s, m, h or d (+30d)
+  push receive BODY [| DATA]             a push notification arrives (DATA: additional data, JSON)
+  push open [button=ID] BODY [| DATA]    the player opens one, or presses its button ID
 Log lines: "TIME LEVEL TEXT" (game time, info/warning/error/trace). The report is one JSON object:
 scene, time, objects (name, tag, active, position; velocity and kinematic for rigid bodies, text
-for texts, animator for animated characters), config, prefs, outputs, log.)");
+for texts, animator for animated characters), config, prefs, outputs, push (the push status
+line and tags), log.)");
 
     PlayOptions play;
     CLI::App* playCmd = app.add_subcommand(
         "play",
         "Play in a window (the default when a display is available): the mouse is a finger, "
         "Space, arrows and WASD are keys, F1 shows frame times and the log, F2 opens the ad test "
-        "page.");
+        "page, F3 the push debug panel.");
     AddPlayOptions(*playCmd, play);
 
     SimOptions demo;

@@ -18,6 +18,7 @@
 #include "match/PlayerFollow.h"
 #include "messaging/MailHandler.h"
 #include "messaging/ManageNotifications.h"
+#include "messaging/OneSignalManager.h"
 #include "promo/AppChecker.h"
 #include "promo/GamePromotion.h"
 #include "promo/MyToast.h"
@@ -50,7 +51,8 @@ const TypeRegistry& AllTypes() {
                                      &AppChecker::Type(),
                                      &TestMyAds::Type(),
                                      &PlayFabManager::Type(),
-                                     &ManageNotifications::Type()})
+                                     &ManageNotifications::Type(),
+                                     &OneSignalManager::Type()})
             t.Add(*type);
         return t;
     }();

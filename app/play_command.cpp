@@ -15,6 +15,7 @@
 #include "engine/window/input_mapper.h"
 #include "engine/window/link_opener.h"
 #include "engine/window/window_host.h"
+#include "messaging/OneSignalManager.h"
 
 namespace fg {
 
@@ -167,7 +168,7 @@ int RunPlay(const PlayOptions& o, std::ostream& out, std::ostream& err) {
         s.audio().SetSpeaker(speaker.get());
     }
 
-    bool overlay = false, capture = false;
+    bool overlay = false, capture = false, pushPanel = o.pushPanel;
     double firstFrame = -1, frameSeconds = 0, smoothed = 1.0 / 60;
     std::optional<RgbaImage> shot;
     DeviceOverlay device(host->textMeasure());
@@ -186,8 +187,13 @@ int RunPlay(const PlayOptions& o, std::ostream& out, std::ostream& err) {
             for (const LogLine& l : s.log().lines(kOverlayLines)) info.log.push_back(LogText(l));
         }
         // Scripted runs draw every frame: their frame times and pictures are the point.
+        std::function<void(ImmediateGui&)> panel;
+        if (pushPanel && OneSignalManager::mee)
+            panel = [](ImmediateGui& gui) {
+                if (OneSignalManager::mee) OneSignalManager::mee->OnGUIA(gui);
+            };
         if (!host->Draw(s.world(), s.engine().ui(), device.items(), overlay ? &info : nullptr,
-                        scripted || capture))
+                        scripted || capture, panel))
             return;
         if (capture) shot = host->ReadFrame();
         host->Present();
@@ -206,6 +212,7 @@ int RunPlay(const PlayOptions& o, std::ostream& out, std::ostream& err) {
             WindowEvents ev = host->Poll(scripted ? nullptr : &mapper);
             if (ev.quit) break;
             if (ev.overlayKey) overlay = !overlay;
+            if (ev.panelKey) pushPanel = !pushPanel;
             if (ev.muteKey && speaker)
                 s.log().Info(speaker->ToggleMute() ? "sound muted (M)" : "sound on (M)");
             if (ev.minimized) s.Pause(true);
@@ -231,6 +238,7 @@ int RunPlay(const PlayOptions& o, std::ostream& out, std::ostream& err) {
             } else {
                 InputFrame input = mapper.TakeFrame();
                 CarryOut(s.sdks(), device.Route(input));
+                if (pushPanel) host->PanelPointer(input);
                 s.Frame(std::min(frameSeconds, kMaxFrameSeconds), input);
             }
             ++frame;

@@ -33,7 +33,8 @@ struct PlayOptions {
     // Frames a second at most; 0: no cap. Unset: the display's refresh rate for a live window,
     // no cap for scripted runs (which run as fast as they can).
     std::optional<double> fpsCap;
-    float volume = 0.8f;  // of the sounds, 0..1; live windows only (scripted runs are silent)
+    float volume = 0.8f;     // of the sounds, 0..1; live windows only (scripted runs are silent)
+    bool pushPanel = false;  // the push debug panel shows from the start (F3 shows or hides it)
 };
 
 // Exit codes: 0 done, 2 a bad option, script, settings file or scene, or no display (one

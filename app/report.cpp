@@ -4,6 +4,7 @@
 
 #include "app/session.h"
 #include "config/ZuData.h"
+#include "messaging/OneSignalManager.h"
 #include "platform/anim.h"
 #include "platform/physics.h"
 #include "platform/ui.h"
@@ -95,6 +96,13 @@ Json OutputsJson(const fg::Outputs& outputs) {
     return list;
 }
 
+// The push flows' status line (what the push debug panel shows) and the tags sent.
+Json PushJson(Session& session) {
+    Json tags = Json::object();
+    for (const auto& [key, value] : session.sdks().oneSignal().tags()) tags[key] = value;
+    return {{"statusLine", OneSignalManager::StatusLine()}, {"tags", tags}};
+}
+
 Json LogJson(const LogSink& log) {
     Json list = Json::array();
     for (const LogLine& l : log.lines())
@@ -114,6 +122,7 @@ Json Report(Session& session) {
         {"config", ConfigJson()},
         {"prefs", PrefsJson(session.prefs())},
         {"outputs", OutputsJson(session.outputs())},
+        {"push", PushJson(session)},
         {"log", LogJson(session.log())}};
 }
 

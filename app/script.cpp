@@ -158,6 +158,25 @@ void ReadClock(const LineReader& r, ScriptEvent& e) {
     e.seconds = n * scale;
 }
 
+void ReadPush(const LineReader& r, ScriptEvent& e) {
+    const std::string action = r.words.size() > 2 ? r.words[2] : "";
+    if (action != "receive" && action != "open")
+        throw r.Error(
+            "expected 'push receive BODY [| DATA]' or 'push open [button=ID] BODY [| DATA]'");
+    e.verb = action == "receive" ? ScriptVerb::PushReceive : ScriptVerb::PushOpen;
+    std::size_t i = 3;
+    constexpr std::string_view kButton = "button=";
+    if (e.verb == ScriptVerb::PushOpen && i < r.words.size() && r.words[i].starts_with(kButton)) {
+        e.button = r.words[i].substr(kButton.size());
+        if (e.button.empty()) throw r.Error("'button=' names no button");
+        ++i;
+    }
+    std::size_t bar = i;
+    while (bar < r.words.size() && r.words[bar] != "|") ++bar;
+    for (std::size_t k = i; k < bar; ++k) e.body += (k > i ? " " : "") + r.words[k];
+    if (bar < r.words.size()) e.data = Rest(r, bar + 1);
+}
+
 ScriptEvent ParseLine(const LineReader& r, int fps) {
     ScriptEvent e;
     e.line = r.line;
@@ -215,6 +234,8 @@ ScriptEvent ParseLine(const LineReader& r, int fps) {
         e.name = r.words[2];
     } else if (verb == "clock") {
         ReadClock(r, e);
+    } else if (verb == "push") {
+        ReadPush(r, e);
     } else {
         throw r.Error("unknown verb '" + verb + "'");
     }

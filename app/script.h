@@ -19,6 +19,11 @@
 //   dialog yes / dialog no               the player presses a button of the open dialog
 //   clock +DURATION                      the wall clock moves forward: whole seconds, or
 //                                        with a unit s, m, h or d ("+30d"), at most 10 years
+//   push receive BODY [| DATA]           a push notification arrives while the game runs
+//   push open [button=ID] BODY [| DATA]  the player opens one: taps it, or its button ID
+//                                        BODY is its text (may be empty), DATA after a lone
+//                                        '|' its additional data as JSON text, handed to the
+//                                        SDK as written (one blank between words; no '#')
 //   call TYPE.OPERATION [ARG]            an operation of the first live (enabled, shown)
 //                                        component of that type or of a type derived from it;
 //                                        ARG, the rest of the line, is the argument of an
@@ -83,6 +88,8 @@ enum class ScriptVerb {
     Call,
     Scene,
     Clock,
+    PushReceive,
+    PushOpen,
 };
 
 struct ScriptEvent {
@@ -104,7 +111,11 @@ struct ScriptEvent {
     AdFormat format = AdFormat::Interstitial;  // AdFill, AdLatency
     bool yes = false;                          // AdFill: fills; Dialog: the positive button
     std::int64_t seconds = 0;                  // Clock: how far the wall clock moves
-    int line = 0;                              // source line, for messages
+    // PushReceive, PushOpen: the notification's body, additional data and pressed button
+    std::string body;
+    std::optional<std::string> data;
+    std::string button;
+    int line = 0;  // source line, for messages
 };
 
 struct Script {

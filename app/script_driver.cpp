@@ -206,6 +206,9 @@ void ScriptDriver::Apply(const ScriptEvent& e, InputFrame& frame) {
             return mSession.OpenScene(e.name);
         case ScriptVerb::Clock:
             return mSession.AdvanceClock(e.seconds);
+        case ScriptVerb::PushReceive:
+        case ScriptVerb::PushOpen:
+            return Push(e);
     }
 }
 
@@ -225,6 +228,15 @@ void ScriptDriver::PlayAd(const ScriptEvent& e) {
                            (e.network ? std::string(AdNetworkName(*e.network)) + " " : "") +
                            "ad is showing to " +
                            (e.verb == ScriptVerb::AdClose ? "close" : "watch"));
+}
+
+void ScriptDriver::Push(const ScriptEvent& e) {
+    OneSignalStandIn& push = mSession.sdks().oneSignal();
+    IncomingPush incoming{e.body, e.data, e.button};
+    if (e.verb == ScriptVerb::PushReceive)
+        push.Receive(incoming);
+    else
+        push.Open(incoming);
 }
 
 void ScriptDriver::AnswerDialog(const ScriptEvent& e) {

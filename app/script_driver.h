@@ -62,6 +62,7 @@ private:
     Vector2 ButtonCentre(const ScriptEvent& e) const;
     void PlayAd(const ScriptEvent& e);
     void AnswerDialog(const ScriptEvent& e);
+    void Push(const ScriptEvent& e);
     void Call(const ScriptEvent& e);
     ScriptError Error(const ScriptEvent& e, const std::string& what) const;
 

@@ -8,6 +8,7 @@
 #include "config/JsonReader.h"
 #include "config/PlayFabManager.h"
 #include "config/ZuData.h"
+#include "messaging/OneSignalManager.h"
 #include "promo/AppChecker.h"
 
 namespace fg {
@@ -64,6 +65,9 @@ Session::Session(SessionOptions options)
                                                   DesktopPackages::XdgDataFolders());
     mDevice.packages = mPackages.get();
     StartNotifications(gameTime);
+    mSdks->oneSignal().Connect({*mPrefs, mDevice, [this] { return mApp->UnixTime(); },
+                                mOptions.settings.productName, mOptions.seed,
+                                !mOptions.headlessClock});
     mEngine = std::make_unique<Engine>(
         mOptions.types ? *mOptions.types : AllTypes(), *mScenes,
         EngineServices{*mPrefs, mLog, *mApp, mTracer, mOptions.settings.mouseSensitivity,
@@ -123,6 +127,7 @@ void Session::Launch(int buildIndex) {
         AppChecker::GiftGameName = mOptions.settings.giftGameName;
         PlayFabManager::DefaultTitleId = mOptions.settings.playfab.titleId;
         PlayFabManager::AccountUserName = mOptions.settings.playfab.userName;
+        OneSignalManager::DefaultAppId = mOptions.settings.push.appId;
     });
 }
 

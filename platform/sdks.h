@@ -17,6 +17,7 @@ class PackageQuery;
 class SystemNotifications;
 class PlayFab;
 class LocalNotifications;
+class OneSignal;
 
 struct Sdks {
     AdMob* admob = nullptr;
@@ -32,6 +33,7 @@ struct Sdks {
     PlayFab* playfab = nullptr;  // the cloud service's client (platform/playfab.h)
     // the local-notification plug-in (platform/local_notifications.h)
     LocalNotifications* localNotifications = nullptr;
+    OneSignal* oneSignal = nullptr;    // the push notification SDK (platform/onesignal.h)
     std::string adMobTestDevice;       // the deployment's AdMob test device id (32 hex digits)
     std::string adMobShortTestDevice;  // a second one (16 hex digits), for the legacy manager
     // The deployment starts the legacy ad manager's networks (AdsManagerZu) when it starts.

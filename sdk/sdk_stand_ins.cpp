@@ -6,12 +6,14 @@ SdkStandIns::SdkStandIns(const Settings& settings, SdkContext context)
     : mAdMob(context, settings.ads),
       mIronSource(context, settings.ads),
       mUnityAds(context, settings.ads),
-      mAndroid(context) {
+      mAndroid(context),
+      mOneSignal(context, settings.push) {
     mSdks.admob = &mAdMob;
     mSdks.ironSource = &mIronSource;
     mSdks.unityAds = &mUnityAds;
     mSdks.android = &mAndroid;
     mSdks.popups = &mAndroid;
+    mSdks.oneSignal = &mOneSignal;
     mSdks.adMobTestDevice = settings.ads.adMobTestDevice;
     mSdks.adMobShortTestDevice = settings.ads.adMobShortTestDevice;
     mSdks.startLegacyAdManager = settings.startLegacyAdManager;

@@ -12,6 +12,7 @@
 #include "sdk/admob/admob_stand_in.h"
 #include "sdk/android/android_stand_in.h"
 #include "sdk/ironsource/ironsource_stand_in.h"
+#include "sdk/onesignal/onesignal_stand_in.h"
 #include "sdk/unityads/unity_ads_stand_in.h"
 
 namespace fg {
@@ -48,6 +49,7 @@ public:
     IronSourceStandIn& ironSource() { return mIronSource; }
     UnityAdsStandIn& unityAds() { return mUnityAds; }
     AndroidStandIn& android() { return mAndroid; }
+    OneSignalStandIn& oneSignal() { return mOneSignal; }
 
 private:
     AdNetworkStandIn& network(AdNetwork n);
@@ -57,6 +59,7 @@ private:
     IronSourceStandIn mIronSource;
     UnityAdsStandIn mUnityAds;
     AndroidStandIn mAndroid;
+    OneSignalStandIn mOneSignal;
     Sdks mSdks;
 };
 

@@ -157,7 +157,18 @@ void ReadPlayFab(const Json& j, const std::string& file, PlayFabSettings& playfa
     if (!playfab.apiUrl.empty() && !playfab.apiUrl.starts_with("https://"))
         throw SettingsError(file + ": setting 'playfab.apiUrl' must start with https://, got \"" +
                             playfab.apiUrl + "\"");
-}
+    void ReadPush(const Json& j, const std::string& file, PushSettings& push) {
+        if (!j.is_object()) throw SettingsError(file + ": setting 'push' is an object");
+        for (auto& [name, v] : j.items()) {
+            std::string key = "push." + name;
+            if (name == "appId")
+                Take(v, file, key, push.appId);
+            else if (name == "apiUrl")
+                Take(v, file, key, push.apiUrl);
+            else
+                throw SettingsError(file + ": unknown setting '" + key + "'");
+        }
+    }
 }  // namespace
 
 Settings Settings::Load(const std::filesystem::path& path) {
@@ -222,6 +233,8 @@ Settings Settings::Parse(std::string_view text, std::string_view shown) {
             ReadHttp(v, file, s.http);
         else if (key == "playfab")
             ReadPlayFab(v, file, s.playfab);
+        else if (key == "push")
+            ReadPush(v, file, s.push);
         else if (key.starts_with("_"))
             continue;  // comments
         else

@@ -14,6 +14,7 @@
 #include "engine/render/gl.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/ui/ui_system.h"
+#include "engine/window/debug_panel.h"
 #include "engine/window/device_painter.h"
 #include "engine/window/frame_signature.h"
 #include "engine/window/input_mapper.h"
@@ -116,6 +117,7 @@ struct WindowHost::Impl {
     std::unique_ptr<SceneRenderer> renderer;
     DrawListBuilder drawList;
     UiPainter painter;
+    DebugPanel panel;
     std::optional<std::uint64_t> lastSignature;  // of the last frame drawn
     bool exposed = true;                         // the window's content must be drawn again
 
@@ -228,6 +230,7 @@ WindowEvents WindowHost::Poll(InputMapper* mapper) {
                 break;
             case SDL_KEYDOWN:
                 if (e.key.keysym.sym == SDLK_F1 && !e.key.repeat) out.overlayKey = true;
+                if (e.key.keysym.sym == SDLK_F3 && !e.key.repeat) out.panelKey = true;
                 if (e.key.keysym.sym == SDLK_m && !e.key.repeat) out.muteKey = true;
                 if (mapper) mapper->KeyDown(KeyOf(e.key.keysym.sym), e.key.repeat != 0);
                 break;
@@ -282,8 +285,13 @@ double WindowHost::refreshRate() const {
     return mode.refresh_rate;
 }
 
+void WindowHost::PanelPointer(const InputFrame& input) {
+    mImpl->panel.TakePointer(input);
+}
+
 bool WindowHost::Draw(const World& world, const UiSystem& ui, const std::vector<DeviceItem>& device,
-                      const OverlayInfo* overlay, bool force) {
+                      const OverlayInfo* overlay, bool force,
+                      const std::function<void(ImmediateGui&)>& panel) {
     Impl& m = *mImpl;
     int fbW = 0, fbH = 0;
     SDL_GL_GetDrawableSize(m.window, &fbW, &fbH);
@@ -293,13 +301,14 @@ bool WindowHost::Draw(const World& world, const UiSystem& ui, const std::vector<
     signature.AddValue(fbH);
     signature.Add(list);
     // Idle costs nothing: with nothing over the scene there is no ImGui frame at all.
-    bool widgets = !ui.shown().empty() || !device.empty() || overlay;
+    bool widgets = !ui.shown().empty() || !device.empty() || overlay || panel;
     if (widgets) {
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplSDL2_NewFrame();
         ImGui::NewFrame();
         m.painter.Paint(ui.shown(), letterbox());
         PaintDevice(device, letterbox(), m.painter.font());
+        if (panel) m.panel.Paint(letterbox(), m.painter.font(), panel);
         if (overlay) m.painter.PaintOverlay(*overlay);
         ImGui::Render();
         signature.Add(*ImGui::GetDrawData());

@@ -5,6 +5,7 @@
 // the engine's draw hook, Draw, optionally ReadFrame, and Present.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -14,10 +15,12 @@
 #include "engine/render/letterbox.h"
 #include "engine/window/device_screen.h"
 #include "engine/window/ui_painter.h"
+#include "platform/immediate_gui.h"
 
 namespace fg {
 
 class InputMapper;
+struct InputFrame;
 class World;
 class UiSystem;
 
@@ -45,6 +48,7 @@ struct WindowEvents {
     bool restored = false;    // it came back from minimised
     bool overlayKey = false;  // F1 went down
     bool muteKey = false;     // M went down: sound off or on again
+    bool panelKey = false;    // F3 went down: the push debug panel shows or hides
 };
 
 class WindowHost {
@@ -74,12 +78,16 @@ public:
     double refreshRate() const;
 
     // Draws the world, the shown widgets and what the device shows over them into the back
-    // buffer, with the overlay if given; ImGui runs only for frames that show any of them.
+    // buffer, with the overlay and a debug panel (engine/window/debug_panel.h) if given; ImGui
+    // runs only for frames that show any of them.
     // Unless `force` is set, a frame that would show exactly what the last drawn one showed, on
     // a window that needs no repaint, is not drawn: it returns false, and there is nothing to
     // present or read.
     bool Draw(const World& world, const UiSystem& ui, const std::vector<DeviceItem>& device,
-              const OverlayInfo* overlay, bool force);
+              const OverlayInfo* overlay, bool force,
+              const std::function<void(ImmediateGui&)>& panel = {});
+    // The frame's input, for the debug panel's buttons; before the frame.
+    void PanelPointer(const InputFrame& input);
     // The back buffer as drawn, rows top first.
     RgbaImage ReadFrame() const;
     void Present();

@@ -130,5 +130,30 @@ TEST(ScriptParse, KeepsTheNetworkFormatAndAnswerOfAdAndDialogLinesAndACallsArgum
     EXPECT_EQ(e[5].argument, "two words");
 }
 
+TEST(ScriptParse, KeepsAPushNotificationsBodyDataAndButtonAsWritten) {
+    struct Case {
+        std::string line;
+        ScriptVerb verb;
+        std::string body, button;
+        std::optional<std::string> data;
+    } cases[] = {
+        {"1 push receive Hello  there", ScriptVerb::PushReceive, "Hello there", "", std::nullopt},
+        {"1 push open button=B Get it | {\"a\": [1, 2]}", ScriptVerb::PushOpen, "Get it", "B",
+         "{\"a\": [1, 2]}"},
+        {"1 push open | not json {", ScriptVerb::PushOpen, "", "", "not json {"},
+        {"1 push receive button=B |", ScriptVerb::PushReceive, "button=B", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        Script script = Script::Parse(c.line + "\n", "s.txt", 60);
+        ASSERT_EQ(script.events.size(), 1u);
+        const ScriptEvent& e = script.events[0];
+        EXPECT_EQ(e.verb, c.verb);
+        EXPECT_EQ(e.body, c.body);
+        EXPECT_EQ(e.button, c.button);
+        EXPECT_EQ(e.data, c.data);
+    }
+}
+
 }  // namespace
 }  // namespace fg::test

@@ -100,6 +100,10 @@ INSTANTIATE_TEST_SUITE_P(
                "play.txt:1: an ad latency -1 is out of range (0 to 3600)"},
         BadRun{"", "1 ads close AdMob UnityAds\n", "play.txt:1: expected 'ads close [NETWORK]'"},
         BadRun{"", "1 dialog maybe\n", "play.txt:1: expected 'yes' or 'no', not 'maybe'"},
+        BadRun{"", "1 push\n",
+               "play.txt:1: expected 'push receive BODY [| DATA]' or 'push open [button=ID] "
+               "BODY [| DATA]'"},
+        BadRun{"", "1 push open button= Hi\n", "play.txt:1: 'button=' names no button"},
         BadRun{"", "1 call ZuData\n",
                "play.txt:1: 'ZuData' does not name a component type and operation"},
         BadRun{"", "\n1 call Nothing.Fly\n", "play.txt:2: unknown component type 'Nothing'"},

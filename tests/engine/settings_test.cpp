@@ -87,6 +87,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "\"http://127.0.0.1:9\""},
         BadSettings{R"({"playfab": {"secretKey": "x"}})",
                     "s.json: unknown setting 'playfab.secretKey'"},
+        BadSettings{R"({"push": "x"})", "s.json: setting 'push' is an object"},
+        BadSettings{R"({"push": {"appId": 5}})",
+                    "s.json: setting 'push.appId' has the wrong type (5)"},
+        BadSettings{R"({"push": {"restKey": "x"}})", "s.json: unknown setting 'push.restKey'"},
         BadSettings{R"({"mail": {"password": "hunter2"}})",
                     "s.json: setting 'mail.password' is refused: the password is a secret, read "
                     "from FLICKGOAL_SMTP_PASSWORD or mail.passwordFile"}));

@@ -188,7 +188,6 @@ TEST_F(PlayWindow, ACollapsingKeeperDoesNotBlotOutTheCamera) {
     }
 }
 
-// A cap keeps even a scripted run (which otherwise runs flat out) to its frame rate.
 // The first launch schedules the reminders; moving the clock 3 h on makes the first fall due,
 // and its banner covers the top of the window: 8 dp (12 px) in, 84 dp (126 px) high.
 TEST_F(PlayWindow, ADueReminderShowsItsBannerAtTheTop) {
@@ -198,6 +197,29 @@ TEST_F(PlayWindow, ADueReminderShowsItsBannerAtTheTop) {
     EXPECT_EQ(Count(img, {0, 150, 540, 200}, White), 0) << "nothing just below it";
 }
 
+// The loading scene with the push debug panel (F3) shown or not: at 540 x 960 the screen's
+// pixels are halved, so the SendTags button is at 30, 40 and the status line's box from 5, 195.
+TEST_F(PlayWindow, ThePushPanelShowsTheTestMenuAndTheStatusLine) {
+    std::string script =
+        mDir.Write("push.txt",
+                   "0.2 dialog yes\n0.3 dialog yes\n0.4 call OneSignalManager.manualNotification\n")
+            .string();
+    auto shot = [&](const std::string& extra) {
+        std::string png = (mDir.path() / ("push" + extra + ".png")).string();
+        mLast = RunUnderXvfb("play --script " + script + " --frames 40 --screenshot " + png + " " +
+                             extra);
+        EXPECT_EQ(mLast.exitCode, 0) << mLast.err;
+        return ReadImage(png).value_or(RgbaImage{});
+    };
+    const Area label{35, 45, 175, 65}, status{10, 198, 530, 240};
+    RgbaImage panel = shot("--push-panel"), none = shot("");
+    EXPECT_GT(Count(panel, label, White), 20) << "SendTags";
+    EXPECT_GT(Count(panel, status, White), 50) << "the status line";
+    EXPECT_EQ(Count(none, label, White), 0);
+    EXPECT_EQ(Count(none, status, White), 0);
+}
+
+// A cap keeps even a scripted run (which otherwise runs flat out) to its frame rate.
 TEST_F(PlayWindow, TheFrameCapPacesFrames) {
     Shot(20, "--fps-cap 20 --stats");
     double fps = 0;
