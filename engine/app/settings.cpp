@@ -157,18 +157,20 @@ void ReadPlayFab(const Json& j, const std::string& file, PlayFabSettings& playfa
     if (!playfab.apiUrl.empty() && !playfab.apiUrl.starts_with("https://"))
         throw SettingsError(file + ": setting 'playfab.apiUrl' must start with https://, got \"" +
                             playfab.apiUrl + "\"");
-    void ReadPush(const Json& j, const std::string& file, PushSettings& push) {
-        if (!j.is_object()) throw SettingsError(file + ": setting 'push' is an object");
-        for (auto& [name, v] : j.items()) {
-            std::string key = "push." + name;
-            if (name == "appId")
-                Take(v, file, key, push.appId);
-            else if (name == "apiUrl")
-                Take(v, file, key, push.apiUrl);
-            else
-                throw SettingsError(file + ": unknown setting '" + key + "'");
-        }
+}
+
+void ReadPush(const Json& j, const std::string& file, PushSettings& push) {
+    if (!j.is_object()) throw SettingsError(file + ": setting 'push' is an object");
+    for (auto& [name, v] : j.items()) {
+        std::string key = "push." + name;
+        if (name == "appId")
+            Take(v, file, key, push.appId);
+        else if (name == "apiUrl")
+            Take(v, file, key, push.apiUrl);
+        else
+            throw SettingsError(file + ": unknown setting '" + key + "'");
     }
+}
 }  // namespace
 
 Settings Settings::Load(const std::filesystem::path& path) {

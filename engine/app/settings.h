@@ -59,53 +59,55 @@ struct PlayFabSettings {
     std::string apiUrl;
     std::string titleId = "F1C60";             // the title id PlayFabManager logs in with
     std::string userName = "flickgoalplayer";  // the account its look-up asks for
-    // The push service: the game's app id (the built-in default is ours) and the address its
-    // create-notification endpoint is under (https://; "/notifications" is added). No address: a
-    // notification cannot be posted and the post fails at once.
-    struct PushSettings {
-        std::string appId = "4f3b2a91-6c8d-4e27-b5a0-9d1e7c3f6b28";
-        std::string apiUrl;
-    };
+};
 
-    struct Settings {
-        std::string productName = "Flick Goal";
-        std::string packageId = "com.flickgoal.game";
-        std::string platform = "Android";
-        // The device's unique identifier when given; empty (the default): a random per-install
-        // identifier, made once and kept in the preferences (engine/app/app_facts.h).
-        std::string deviceId;
-        int screenWidth = 1080;  // px, the portrait phone screen the game sees, 1..16384
-        int screenHeight = 1920;
-        float mouseSensitivity = 0.1f;  // "Mouse X"/"Mouse Y" per pixel of pointer travel, 0..100
-        double maxFrameTime = 1.0 / 3;  // s of game time one frame advances at most, 0.001..10
-        std::int64_t startTime = 1767225600;  // headless wall clock at launch (2026-01-01 UTC),
-                                              // seconds from 1970 to the end of year 9999
-        std::string menuAd2Url = "com.flickgoal.second";  // the second promoted package id
-        std::string giftGameName = "Penalty King";        // the install gift title's display name
-        std::vector<std::string> installedApps;           // package ids that count as installed
-        // The game-data documents: https:// addresses, or file names of the shipped documents.
-        std::string gameDataUrl = "game.json";
-        std::string commonDataUrl = "common.json";
-        AdSettings ads;  // how the device's ad networks fill, and how fast
-        // The legacy ad manager starts its networks at launch; off, AdmobAdReady stays false.
-        bool startLegacyAdManager = false;
-        RecordSettings record;
-        // Where the desktop's notification service is reached: "auto" (the session bus of
-        // DBUS_SESSION_BUS_ADDRESS in the window, none headless), "session" (that bus in both),
-        // "off", or a D-Bus address ("unix:path=...").
-        std::string notificationBus = "auto";
-        MailSettings mail;
-        HttpSettings http;
-        PlayFabSettings playfab;
-        PushSettings push;
+// The push service: the game's app id (the built-in default is ours) and the address its
+// create-notification endpoint is under (https://; "/notifications" is added). No address: a
+// notification cannot be posted and the post fails at once.
+struct PushSettings {
+    std::string appId = "4f3b2a91-6c8d-4e27-b5a0-9d1e7c3f6b28";
+    std::string apiUrl;
+};
 
-        // Reads a settings file; keys it does not name keep their defaults, keys starting with "_"
-        // are comments. Throws SettingsError naming the file and the key for an unknown key, a key
-        // given twice, a value of the wrong type or a number outside its range, and naming the
-        // file, line and column for text that is not JSON.
-        static Settings Load(const std::filesystem::path& file);
-        // The same from the text of a settings file, named `shown` in messages.
-        static Settings Parse(std::string_view text, std::string_view shown);
-    };
+struct Settings {
+    std::string productName = "Flick Goal";
+    std::string packageId = "com.flickgoal.game";
+    std::string platform = "Android";
+    // The device's unique identifier when given; empty (the default): a random per-install
+    // identifier, made once and kept in the preferences (engine/app/app_facts.h).
+    std::string deviceId;
+    int screenWidth = 1080;  // px, the portrait phone screen the game sees, 1..16384
+    int screenHeight = 1920;
+    float mouseSensitivity = 0.1f;        // "Mouse X"/"Mouse Y" per pixel of pointer travel, 0..100
+    double maxFrameTime = 1.0 / 3;        // s of game time one frame advances at most, 0.001..10
+    std::int64_t startTime = 1767225600;  // headless wall clock at launch (2026-01-01 UTC),
+                                          // seconds from 1970 to the end of year 9999
+    std::string menuAd2Url = "com.flickgoal.second";  // the second promoted package id
+    std::string giftGameName = "Penalty King";        // the install gift title's display name
+    std::vector<std::string> installedApps;           // package ids that count as installed
+    // The game-data documents: https:// addresses, or file names of the shipped documents.
+    std::string gameDataUrl = "game.json";
+    std::string commonDataUrl = "common.json";
+    AdSettings ads;  // how the device's ad networks fill, and how fast
+    // The legacy ad manager starts its networks at launch; off, AdmobAdReady stays false.
+    bool startLegacyAdManager = false;
+    RecordSettings record;
+    // Where the desktop's notification service is reached: "auto" (the session bus of
+    // DBUS_SESSION_BUS_ADDRESS in the window, none headless), "session" (that bus in both),
+    // "off", or a D-Bus address ("unix:path=...").
+    std::string notificationBus = "auto";
+    MailSettings mail;
+    HttpSettings http;
+    PlayFabSettings playfab;
+    PushSettings push;
+
+    // Reads a settings file; keys it does not name keep their defaults, keys starting with "_"
+    // are comments. Throws SettingsError naming the file and the key for an unknown key, a key
+    // given twice, a value of the wrong type or a number outside its range, and naming the
+    // file, line and column for text that is not JSON.
+    static Settings Load(const std::filesystem::path& file);
+    // The same from the text of a settings file, named `shown` in messages.
+    static Settings Parse(std::string_view text, std::string_view shown);
+};
 
 }  // namespace fg
