@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "engine/core/object_store.h"
+#include "engine/core/scene_check_notes.h"
 #include "engine/core/type_registry.h"
 #include "engine/json/json_reader.h"
 #include "engine/nav/nav_geometry.h"
@@ -543,21 +544,40 @@ void CheckNavSurfaces(const CompiledScene& scene, const std::vector<GameObject*>
 
 // --- The library --------------------------------------------------------------------------------
 
-SceneLibrary::SceneLibrary() = default;
+SceneLibrary::SceneLibrary() : mCompiling(std::make_unique<std::mutex>()) {}
 SceneLibrary::SceneLibrary(SceneLibrary&&) noexcept = default;
 SceneLibrary& SceneLibrary::operator=(SceneLibrary&&) noexcept = default;
 SceneLibrary::~SceneLibrary() = default;
 
-SceneLibrary SceneLibrary::Load(const std::filesystem::path& dir, const TypeRegistry& types) {
+SceneLibrary SceneLibrary::Load(const std::filesystem::path& dir, const TypeRegistry& types,
+                                const std::filesystem::path& notesFolder) {
     if (std::error_code ec; !std::filesystem::is_regular_file(dir / "build.json", ec))
         throw SceneError((dir / "build.json").string() + ": cannot be read");
+    SceneCheckNotes notes(notesFolder);
+    if (!notesFolder.empty()) {
+        std::optional<SceneTexts> checked;
+        try {
+            checked = notes.Checked(
+                dir, ReadTextFile(dir / "build.json", "build.json", JsonLimits{}.maxBytes));
+        } catch (const JsonError&) {
+            // the full read below says what is wrong with it
+        }
+        if (checked) {
+            SceneLibrary lib =
+                ReadChecked(std::make_shared<const SceneTexts>(std::move(*checked)), types);
+            lib.mDir = dir;
+            return lib;
+        }
+    }
+    SceneTexts read;
     SceneLibrary lib = Read(
-        [&dir](const std::string& path) -> std::optional<std::string> {
+        [&dir, &read](const std::string& path) -> std::optional<std::string> {
             std::error_code ec;
             if (!std::filesystem::exists(dir / path, ec)) return std::nullopt;
-            return ReadTextFile(dir / path, path, JsonLimits{}.maxBytes);
+            return read[path] = ReadTextFile(dir / path, path, JsonLimits{}.maxBytes);
         },
         types);
+    notes.Remember(read);
     lib.mDir = dir;
     return lib;
 }
@@ -573,26 +593,47 @@ SceneLibrary SceneLibrary::FromTexts(const std::map<std::string, std::string>& f
         types);
 }
 
-SceneLibrary SceneLibrary::Read(const SceneFileReader& files, const TypeRegistry& types) {
-    SceneLibrary lib;
+namespace {
+
+Json ReadBuildOrder(const SceneFileReader& files) {
     Json build = ParseFile(files, "build.json");
     if (!build.is_object() || !build.contains("scenes") || !build["scenes"].is_array() ||
         build["scenes"].empty())
         throw SceneError("build.json: needs a non-empty \"scenes\" list");
     for (auto& [key, value] : build.items())
         if (key != "scenes") throw SceneError("build.json: unknown key '" + key + "'");
+    return build;
+}
+
+// The file of one entry of build.json's list, checked against the scenes before it.
+std::string SceneFileOf(const Json& entry, const SceneLibrary& before) {
+    if (!entry.is_string())
+        throw SceneError("build.json: each scene is a file name, got " + Describe(entry));
+    std::string file = entry;
+    if (!IsScenePath(file))
+        throw SceneError("build.json: '" + file.substr(0, 40) +
+                         "' is not a .json file inside the scenes folder");
+    std::string name = std::filesystem::path(file).stem().string();
+    if (before.IndexOf(name) >= 0)
+        throw SceneError("build.json: scene '" + name + "' is listed twice");
+    return file;
+}
+
+}  // namespace
+
+void SceneLibrary::Append(std::string file) {
+    mNames.push_back(std::filesystem::path(file).stem().string());
+    mFiles.push_back(std::move(file));
+    mScenes.emplace_back();
+}
+
+SceneLibrary SceneLibrary::Read(const SceneFileReader& files, const TypeRegistry& types) {
+    SceneLibrary lib;
+    Json build = ReadBuildOrder(files);
     Compiler compiler(files, types);
     for (const Json& entry : build["scenes"]) {
-        if (!entry.is_string())
-            throw SceneError("build.json: each scene is a file name, got " + Describe(entry));
-        std::string file = entry;
-        if (!IsScenePath(file))
-            throw SceneError("build.json: '" + file.substr(0, 40) +
-                             "' is not a .json file inside the scenes folder");
-        std::string name = std::filesystem::path(file).stem().string();
-        if (lib.IndexOf(name) >= 0)
-            throw SceneError("build.json: scene '" + name + "' is listed twice");
-        lib.mScenes.push_back(compiler.Compile(name, file));
+        lib.Append(SceneFileOf(entry, lib));
+        lib.mScenes.back() = compiler.Compile(lib.mNames.back(), lib.mFiles.back());
     }
     // A dry instantiation checks what only real components can tell (a reference to an object
     // that lacks the component); nothing wakes, so no game code runs.
@@ -604,16 +645,41 @@ SceneLibrary SceneLibrary::Read(const SceneFileReader& files, const TypeRegistry
     return lib;
 }
 
+SceneLibrary SceneLibrary::ReadChecked(std::shared_ptr<const SceneTexts> files,
+                                       const TypeRegistry& types) {
+    SceneLibrary lib;
+    lib.mTexts = std::move(files);
+    lib.mTypes = &types;
+    Json build = ReadBuildOrder(lib.TextReader());
+    for (const Json& entry : build["scenes"]) lib.Append(SceneFileOf(entry, lib));
+    return lib;
+}
+
+SceneFileReader SceneLibrary::TextReader() const {
+    return [texts = mTexts](const std::string& path) -> std::optional<std::string> {
+        auto it = texts->find(path);
+        if (it == texts->end()) return std::nullopt;
+        return it->second;
+    };
+}
+
+const CompiledScene& SceneLibrary::Scene(int index) const {
+    std::unique_ptr<CompiledScene>& scene = mScenes.at(std::size_t(index));
+    std::lock_guard lock(*mCompiling);
+    if (!scene) scene = Compiler(TextReader(), *mTypes).Compile(mNames[index], mFiles[index]);
+    return *scene;
+}
+
 int SceneLibrary::count() const {
-    return int(mScenes.size());
+    return int(mNames.size());
 }
 const std::string& SceneLibrary::name(int index) const {
-    return mScenes.at(index)->name;
+    return mNames.at(std::size_t(index));
 }
 
 int SceneLibrary::IndexOf(std::string_view n) const {
     for (int i = 0; i < count(); ++i)
-        if (mScenes[i]->name == n) return i;
+        if (mNames[std::size_t(i)] == n) return i;
     return -1;
 }
 
@@ -691,7 +757,7 @@ std::vector<GameObject*> SceneLibrary::Instantiate(int index, ObjectStore& store
 }
 
 std::vector<GameObject*> SceneLibrary::Build(int index, ObjectStore& store) const {
-    const CompiledScene& scene = *mScenes.at(index);
+    const CompiledScene& scene = Scene(index);
     std::vector<GameObject*> objs;
     objs.reserve(scene.objects.size());
     for (const PlannedObject& p : scene.objects) {
