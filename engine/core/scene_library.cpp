@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <limits>
 #include <map>
 #include <sstream>
@@ -122,6 +123,14 @@ void CheckNumbers(const Json& v, bool whole, const Limits& limits, const std::st
     }
 }
 
+// An object's keys but its components and children.
+Json TopKeys(const Json& object) {
+    Json top = Json::object();
+    for (auto& [key, value] : object.items())
+        if (key != "components" && key != "children") top[key] = value;
+    return top;
+}
+
 float F(const Json& j, std::size_t i) {
     return j[i].get<float>();
 }
@@ -152,12 +161,14 @@ public:
 private:
     struct Pending {
         int object;
-        Json components;
+        const Json* components;  // in the scene's document or in mExpanded
         std::string where;
     };
 
-    void Expand(const Json& object, int parent, int scope, const std::string& where);
-    void ExpandPrefab(Json object, int parent, int scope, const std::string& where);
+    // `parts`, when given, holds the object's components and children in place of `object`.
+    void Expand(const Json& object, int parent, int scope, const std::string& where,
+                const Json* parts = nullptr);
+    void ExpandPrefab(const Json& instance, int parent, int scope, const std::string& where);
     void ApplyOverrides(Json& root, const Json& overrides, const std::string& where);
     PlannedComponent CompileComponent(const Json& c, int object, const std::string& where);
     PlannedValue CompileValue(const FieldInfo& f, const Json& v, int object,
@@ -177,6 +188,7 @@ private:
     const TypeRegistry& mTypes;
     std::unique_ptr<CompiledScene> mScene;
     std::vector<Pending> mPending;
+    std::deque<Json> mExpanded;  // the prefab copies of the scene, with their overrides
     std::map<std::string, PrefabDoc> mPrefabs;
     // The objects of each name, in index order.
     std::unordered_map<std::string, std::vector<int>> mByName;
@@ -215,6 +227,7 @@ std::unique_ptr<CompiledScene> Compiler::Compile(const std::string& name, const 
     mScene->name = name;
     mScene->file = file;
     mPending.clear();
+    mExpanded.clear();
     mByName.clear();
     mSpent = 0;
     Json doc = ParseFile(mFiles, file);
@@ -228,19 +241,22 @@ std::unique_ptr<CompiledScene> Compiler::Compile(const std::string& name, const 
     for (int i = 0; i < int(mScene->objects.size()); ++i)
         mByName[mScene->objects[i].name].push_back(i);
     for (Pending& p : mPending) {
-        if (!p.components.is_array()) throw SceneError(p.where + ": \"components\" must be a list");
-        if (p.components.size() > std::size_t(kMaxComponentsPerObject))
+        const Json& components = *p.components;
+        if (!components.is_array()) throw SceneError(p.where + ": \"components\" must be a list");
+        if (components.size() > std::size_t(kMaxComponentsPerObject))
             throw SceneError(p.where + ": more than " + std::to_string(kMaxComponentsPerObject) +
                              " components");
-        for (const Json& c : p.components)
+        for (const Json& c : components)
             mScene->objects[p.object].components.push_back(CompileComponent(c, p.object, p.where));
     }
     return std::move(mScene);
 }
 
-void Compiler::Expand(const Json& object, int parent, int scope, const std::string& where) {
+void Compiler::Expand(const Json& object, int parent, int scope, const std::string& where,
+                      const Json* parts) {
     if (!object.is_object()) throw SceneError(where + ": an object must be a JSON object");
     if (object.contains("prefab")) return ExpandPrefab(object, parent, scope, where);
+    const Json& tree = parts ? *parts : object;
     if (!object.contains("name") || !object["name"].is_string())
         throw SceneError(where + ": every object needs a \"name\" text");
     if (object["name"].get_ref<const std::string&>().size() > kMaxObjectNameLength)
@@ -295,22 +311,25 @@ void Compiler::Expand(const Json& object, int parent, int scope, const std::stri
     }
     int index = int(mScene->objects.size());
     mScene->objects.push_back(std::move(o));
-    if (object.contains("components")) mPending.push_back({index, object["components"], at});
-    if (object.contains("children")) {
-        if (!object["children"].is_array()) throw SceneError(at + ": \"children\" must be a list");
-        for (const Json& child : object["children"]) Expand(child, index, scope, where);
+    if (tree.contains("components")) mPending.push_back({index, &tree["components"], at});
+    if (tree.contains("children")) {
+        if (!tree["children"].is_array()) throw SceneError(at + ": \"children\" must be a list");
+        for (const Json& child : tree["children"]) Expand(child, index, scope, where);
     }
     mScene->objects[index].end = int(mScene->objects.size());
 }
 
-void Compiler::ExpandPrefab(Json instance, int parent, int scope, const std::string& where) {
+void Compiler::ExpandPrefab(const Json& instance, int parent, int scope, const std::string& where) {
     if (!instance["prefab"].is_string()) throw SceneError(where + ": \"prefab\" must be a name");
     std::string name = instance["prefab"];
     std::string at = where + ": prefab '" + name + "'";
     if (++mDepth > 8) throw SceneError(at + ": prefabs nested more than 8 deep (a cycle?)");
     const PrefabDoc& doc = Prefab(name, where);
     Spend(doc.bytes, at);
-    Json root = doc.root;
+    // An instance without overrides changes only the prefab's top keys: its components and
+    // children are read from the prefab's document, not copied.
+    bool whole = instance.contains("overrides") || doc.root.contains("prefab");
+    Json& root = mExpanded.emplace_back(whole ? doc.root : TopKeys(doc.root));
     for (auto& [key, v] : instance.items()) {
         if (key == "prefab") continue;
         if (key == "overrides") {
@@ -326,7 +345,7 @@ void Compiler::ExpandPrefab(Json instance, int parent, int scope, const std::str
     int scopeIndex = int(mScene->scopes.size());
     int begin = int(mScene->objects.size());
     mScene->scopes.push_back({begin, begin, scope});
-    Expand(root, parent, scopeIndex, where + " (prefab " + name + ")");
+    Expand(root, parent, scopeIndex, where + " (prefab " + name + ")", whole ? nullptr : &doc.root);
     mScene->scopes[scopeIndex].end = int(mScene->objects.size());
     --mDepth;
 }
