@@ -1,5 +1,6 @@
 #include "app/level_workers.h"
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -66,7 +67,14 @@ std::optional<Child> Start(int level, const LevelWork& work) {
         RunChild(level, work, fds[1]);
     }
     close(fds[1]);
-    return Child{level, pid, fdopen(fds[0], "r")};
+    FILE* records = fdopen(fds[0], "r");
+    if (!records) {
+        close(fds[0]);
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        return std::nullopt;
+    }
+    return Child{level, pid, records};
 }
 
 std::string HowItEnded(pid_t pid) {
