@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "app/level_workers.h"
 #include "app/script.h"
 #include "app/script_driver.h"
 #include "match/InGameUi.h"
@@ -353,13 +354,13 @@ public:
     ProgressShow(AutoplayOptions::Progress style, std::ostream& err, int attempts)
         : mStyle(style), mErr(err), mAttempts(attempts) {}
 
-    void Update(const std::string& level, int played, const Attempt& best) {
+    void Update(const std::string& level, int played, double closest) {
         if (mStyle == AutoplayOptions::Progress::Dots && played % 10 == 0) {
             mErr << '.' << std::flush;
             mDots = true;
         } else if (mStyle == AutoplayOptions::Progress::Counter) {
             mErr << "\r\033[K" << level << ": attempt " << played << "/" << mAttempts;
-            if (std::isfinite(best.miss)) mErr << ", closest " << Fixed(best.miss, 2) << " m";
+            if (std::isfinite(closest)) mErr << ", closest " << Fixed(closest, 2) << " m";
             mErr << std::flush;
         }
     }
@@ -396,23 +397,31 @@ int RunAutoplay(const AutoplayOptions& o, std::ostream& out, std::ostream& err) 
         return 2;
     }
     ProgressShow show(o.progress, err, o.attempts);
+    auto label = [&names](int level) {
+        return "level " + std::to_string(level) + " " + names[std::size_t(level)];
+    };
     bool all = true;
-    for (int level = range.first; level <= range.last; ++level) {
-        FlickSearch search(session, level);
-        std::string label = "level " + std::to_string(level) + " " + names[std::size_t(level)];
+    LevelWork work;
+    work.play = [&](int level, const LevelWork::Progress& progress) -> LevelLine {
         try {
-            LevelOutcome result = search.Solve(
-                o.attempts, o.seed,
-                [&](int played, const Attempt& best) { show.Update(label, played, best); });
-            show.EndLevel();
-            out << Describe(result) << '\n' << std::flush;
-            all = all && result.won;
+            LevelOutcome result =
+                FlickSearch(session, level)
+                    .Solve(o.attempts, o.seed,
+                           [&](int played, const Attempt& best) { progress(played, best.miss); });
+            return {result.won, Describe(result)};
         } catch (const std::exception& e) {
-            show.EndLevel();
-            out << label << ": cannot be played: " << e.what() << '\n' << std::flush;
-            all = false;
+            return {false, label(level) + ": cannot be played: " + e.what()};
         }
-    }
+    };
+    work.progress = [&](int level, int played, double closest) {
+        show.Update(label(level), played, closest);
+    };
+    work.done = [&](int, const LevelLine& line) {
+        show.EndLevel();
+        out << line.text << '\n' << std::flush;
+        all = all && line.won;
+    };
+    PlayLevels(range.first, range.last, o.jobs, work, label);
     return all ? 0 : 1;
 }
 

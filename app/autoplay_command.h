@@ -88,6 +88,9 @@ struct AutoplayOptions {
     enum class Progress { None, Dots, Counter };
     // Dots: a '.' per 10 attempts; Counter: a line rewritten after every attempt (a terminal).
     Progress progress = Progress::Dots;
+    // Levels played at once, each in a process of its own (app/level_workers.h); the output
+    // is the same for any number.
+    int jobs = 1;
 };
 
 // Prints one line per level on `out`:

@@ -3,9 +3,11 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <charconv>
 #include <iostream>
 #include <limits>
+#include <thread>
 
 #include "app/autoplay_command.h"
 #include "app/data_dir.h"
@@ -201,6 +203,12 @@ line and tags), log.)");
     autoplayCmd->add_option("--seed", autoplay.seed, "seed of the search and of the game")
         ->capture_default_str()
         ->check(WholeNumber<std::uint64_t>(0));
+    autoplay.jobs = int(std::max(1u, std::thread::hardware_concurrency()));
+    autoplayCmd
+        ->add_option("--jobs", autoplay.jobs,
+                     "levels played at once, each in a process of its own (default: the "
+                     "number of cores); the output is the same for any number")
+        ->check(WholeNumber(1));
     autoplayCmd
         ->add_option("--scenes", autoplay.scenes,
                      "folder with build.json and the scene files "

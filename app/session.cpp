@@ -14,8 +14,13 @@
 namespace fg {
 
 std::shared_ptr<const SceneLibrary> LoadScenes(const SessionOptions& options) {
+    if (options.types)
+        return std::make_shared<const SceneLibrary>(
+            SceneLibrary::Load(options.scenesDir, *options.types));
+    // The navigation mesh cache's folder also keeps the notes of scene folders checked.
+    std::filesystem::path notes = options.navCache ? options.navCache->folder() : "";
     return std::make_shared<const SceneLibrary>(
-        SceneLibrary::Load(options.scenesDir, options.types ? *options.types : AllTypes()));
+        SceneLibrary::Load(options.scenesDir, AllTypes(), notes));
 }
 
 Session::Session(SessionOptions options)

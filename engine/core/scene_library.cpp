@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <limits>
 #include <map>
 #include <sstream>
@@ -9,6 +10,7 @@
 #include <variant>
 
 #include "engine/core/object_store.h"
+#include "engine/core/scene_check_notes.h"
 #include "engine/core/type_registry.h"
 #include "engine/json/json_reader.h"
 #include "engine/nav/nav_geometry.h"
@@ -123,6 +125,14 @@ void CheckNumbers(const Json& v, bool whole, const Limits& limits, const std::st
     }
 }
 
+// An object's keys but its components and children.
+Json TopKeys(const Json& object) {
+    Json top = Json::object();
+    for (auto& [key, value] : object.items())
+        if (key != "components" && key != "children") top[key] = value;
+    return top;
+}
+
 float F(const Json& j, std::size_t i) {
     return j[i].get<float>();
 }
@@ -153,12 +163,14 @@ public:
 private:
     struct Pending {
         int object;
-        Json components;
+        const Json* components;  // in the scene's document or in mExpanded
         std::string where;
     };
 
-    void Expand(const Json& object, int parent, int scope, const std::string& where);
-    void ExpandPrefab(Json object, int parent, int scope, const std::string& where);
+    // `parts`, when given, holds the object's components and children in place of `object`.
+    void Expand(const Json& object, int parent, int scope, const std::string& where,
+                const Json* parts = nullptr);
+    void ExpandPrefab(const Json& instance, int parent, int scope, const std::string& where);
     void ApplyOverrides(Json& root, const Json& overrides, const std::string& where);
     PlannedComponent CompileComponent(const Json& c, int object, const std::string& where);
     PlannedValue CompileValue(const FieldInfo& f, const Json& v, int object,
@@ -179,6 +191,7 @@ private:
     const TypeRegistry& mTypes;
     std::unique_ptr<CompiledScene> mScene;
     std::vector<Pending> mPending;
+    std::deque<Json> mExpanded;  // the prefab copies of the scene, with their overrides
     std::map<std::string, PrefabDoc> mPrefabs;
     // The objects of each name, in index order.
     std::unordered_map<std::string, std::vector<int>> mByName;
@@ -217,6 +230,7 @@ std::unique_ptr<CompiledScene> Compiler::Compile(const std::string& name, const 
     mScene->name = name;
     mScene->file = file;
     mPending.clear();
+    mExpanded.clear();
     mByName.clear();
     mSpent = 0;
     Json doc = ParseFile(mFiles, file);
@@ -230,19 +244,22 @@ std::unique_ptr<CompiledScene> Compiler::Compile(const std::string& name, const 
     for (int i = 0; i < int(mScene->objects.size()); ++i)
         mByName[mScene->objects[i].name].push_back(i);
     for (Pending& p : mPending) {
-        if (!p.components.is_array()) throw SceneError(p.where + ": \"components\" must be a list");
-        if (p.components.size() > std::size_t(kMaxComponentsPerObject))
+        const Json& components = *p.components;
+        if (!components.is_array()) throw SceneError(p.where + ": \"components\" must be a list");
+        if (components.size() > std::size_t(kMaxComponentsPerObject))
             throw SceneError(p.where + ": more than " + std::to_string(kMaxComponentsPerObject) +
                              " components");
-        for (const Json& c : p.components)
+        for (const Json& c : components)
             mScene->objects[p.object].components.push_back(CompileComponent(c, p.object, p.where));
     }
     return std::move(mScene);
 }
 
-void Compiler::Expand(const Json& object, int parent, int scope, const std::string& where) {
+void Compiler::Expand(const Json& object, int parent, int scope, const std::string& where,
+                      const Json* parts) {
     if (!object.is_object()) throw SceneError(where + ": an object must be a JSON object");
     if (object.contains("prefab")) return ExpandPrefab(object, parent, scope, where);
+    const Json& tree = parts ? *parts : object;
     if (!object.contains("name") || !object["name"].is_string())
         throw SceneError(where + ": every object needs a \"name\" text");
     if (object["name"].get_ref<const std::string&>().size() > kMaxObjectNameLength)
@@ -297,22 +314,25 @@ void Compiler::Expand(const Json& object, int parent, int scope, const std::stri
     }
     int index = int(mScene->objects.size());
     mScene->objects.push_back(std::move(o));
-    if (object.contains("components")) mPending.push_back({index, object["components"], at});
-    if (object.contains("children")) {
-        if (!object["children"].is_array()) throw SceneError(at + ": \"children\" must be a list");
-        for (const Json& child : object["children"]) Expand(child, index, scope, where);
+    if (tree.contains("components")) mPending.push_back({index, &tree["components"], at});
+    if (tree.contains("children")) {
+        if (!tree["children"].is_array()) throw SceneError(at + ": \"children\" must be a list");
+        for (const Json& child : tree["children"]) Expand(child, index, scope, where);
     }
     mScene->objects[index].end = int(mScene->objects.size());
 }
 
-void Compiler::ExpandPrefab(Json instance, int parent, int scope, const std::string& where) {
+void Compiler::ExpandPrefab(const Json& instance, int parent, int scope, const std::string& where) {
     if (!instance["prefab"].is_string()) throw SceneError(where + ": \"prefab\" must be a name");
     std::string name = instance["prefab"];
     std::string at = where + ": prefab '" + name + "'";
     if (++mDepth > 8) throw SceneError(at + ": prefabs nested more than 8 deep (a cycle?)");
     const PrefabDoc& doc = Prefab(name, where);
     Spend(doc.bytes, at);
-    Json root = doc.root;
+    // An instance without overrides changes only the prefab's top keys: its components and
+    // children are read from the prefab's document, not copied.
+    bool whole = instance.contains("overrides") || doc.root.contains("prefab");
+    Json& root = mExpanded.emplace_back(whole ? doc.root : TopKeys(doc.root));
     for (auto& [key, v] : instance.items()) {
         if (key == "prefab") continue;
         if (key == "overrides") {
@@ -328,7 +348,7 @@ void Compiler::ExpandPrefab(Json instance, int parent, int scope, const std::str
     int scopeIndex = int(mScene->scopes.size());
     int begin = int(mScene->objects.size());
     mScene->scopes.push_back({begin, begin, scope});
-    Expand(root, parent, scopeIndex, where + " (prefab " + name + ")");
+    Expand(root, parent, scopeIndex, where + " (prefab " + name + ")", whole ? nullptr : &doc.root);
     mScene->scopes[scopeIndex].end = int(mScene->objects.size());
     --mDepth;
 }
@@ -569,21 +589,40 @@ void CheckNavSurfaces(const CompiledScene& scene, const std::vector<GameObject*>
 
 // --- The library --------------------------------------------------------------------------------
 
-SceneLibrary::SceneLibrary() = default;
+SceneLibrary::SceneLibrary() : mCompiling(std::make_unique<std::mutex>()) {}
 SceneLibrary::SceneLibrary(SceneLibrary&&) noexcept = default;
 SceneLibrary& SceneLibrary::operator=(SceneLibrary&&) noexcept = default;
 SceneLibrary::~SceneLibrary() = default;
 
-SceneLibrary SceneLibrary::Load(const std::filesystem::path& dir, const TypeRegistry& types) {
+SceneLibrary SceneLibrary::Load(const std::filesystem::path& dir, const TypeRegistry& types,
+                                const std::filesystem::path& notesFolder) {
     if (std::error_code ec; !std::filesystem::is_regular_file(dir / "build.json", ec))
         throw SceneError((dir / "build.json").string() + ": cannot be read");
+    SceneCheckNotes notes(notesFolder);
+    if (!notesFolder.empty()) {
+        std::optional<SceneTexts> checked;
+        try {
+            checked = notes.Checked(
+                dir, ReadTextFile(dir / "build.json", "build.json", JsonLimits{}.maxBytes));
+        } catch (const JsonError&) {
+            // the full read below says what is wrong with it
+        }
+        if (checked) {
+            SceneLibrary lib =
+                ReadChecked(std::make_shared<const SceneTexts>(std::move(*checked)), types);
+            lib.mDir = dir;
+            return lib;
+        }
+    }
+    SceneTexts read;
     SceneLibrary lib = Read(
-        [&dir](const std::string& path) -> std::optional<std::string> {
+        [&dir, &read](const std::string& path) -> std::optional<std::string> {
             std::error_code ec;
             if (!std::filesystem::exists(dir / path, ec)) return std::nullopt;
-            return ReadTextFile(dir / path, path, JsonLimits{}.maxBytes);
+            return read[path] = ReadTextFile(dir / path, path, JsonLimits{}.maxBytes);
         },
         types);
+    notes.Remember(read);
     lib.mDir = dir;
     return lib;
 }
@@ -599,8 +638,9 @@ SceneLibrary SceneLibrary::FromTexts(const std::map<std::string, std::string>& f
         types);
 }
 
-SceneLibrary SceneLibrary::Read(const SceneFileReader& files, const TypeRegistry& types) {
-    SceneLibrary lib;
+namespace {
+
+Json ReadBuildOrder(const SceneFileReader& files) {
     Json build = ParseFile(files, "build.json");
     if (!build.is_object() || !build.contains("scenes") || !build["scenes"].is_array() ||
         build["scenes"].empty())
@@ -611,24 +651,48 @@ SceneLibrary SceneLibrary::Read(const SceneFileReader& files, const TypeRegistry
     if (build.contains("pages") && !build["pages"].is_array())
         throw SceneError("build.json: \"pages\" is a list of file names, got " +
                          Describe(build["pages"]));
+    return build;
+}
+
+// The file of one entry of build.json's lists, checked against the scenes before it.
+std::string SceneFileOf(const Json& entry, const SceneLibrary& before) {
+    if (!entry.is_string())
+        throw SceneError("build.json: each scene is a file name, got " + Describe(entry));
+    std::string file = entry;
+    if (!IsScenePath(file))
+        throw SceneError("build.json: '" + file.substr(0, 40) +
+                         "' is not a .json file inside the scenes folder");
+    std::string name = std::filesystem::path(file).stem().string();
+    if (before.IndexOf(name) >= 0)
+        throw SceneError("build.json: scene '" + name + "' is listed twice");
+    return file;
+}
+
+// The build order's entries: the scenes (the loading scene and the levels), then the pages.
+std::vector<Json> EntriesOf(const Json& build) {
+    std::vector<Json> entries(build["scenes"].begin(), build["scenes"].end());
+    if (build.contains("pages"))
+        entries.insert(entries.end(), build["pages"].begin(), build["pages"].end());
+    return entries;
+}
+
+}  // namespace
+
+void SceneLibrary::Append(std::string file) {
+    mNames.push_back(std::filesystem::path(file).stem().string());
+    mFiles.push_back(std::move(file));
+    mScenes.emplace_back();
+}
+
+SceneLibrary SceneLibrary::Read(const SceneFileReader& files, const TypeRegistry& types) {
+    SceneLibrary lib;
+    Json build = ReadBuildOrder(files);
     Compiler compiler(files, types);
-    auto add = [&](const Json& list) {
-        for (const Json& entry : list) {
-            if (!entry.is_string())
-                throw SceneError("build.json: each scene is a file name, got " + Describe(entry));
-            std::string file = entry;
-            if (!IsScenePath(file))
-                throw SceneError("build.json: '" + file.substr(0, 40) +
-                                 "' is not a .json file inside the scenes folder");
-            std::string name = std::filesystem::path(file).stem().string();
-            if (lib.IndexOf(name) >= 0)
-                throw SceneError("build.json: scene '" + name + "' is listed twice");
-            lib.mScenes.push_back(compiler.Compile(name, file));
-        }
-    };
-    add(build["scenes"]);
-    lib.mLevelOrderCount = lib.count();
-    if (build.contains("pages")) add(build["pages"]);
+    lib.mLevelOrderCount = int(build["scenes"].size());
+    for (const Json& entry : EntriesOf(build)) {
+        lib.Append(SceneFileOf(entry, lib));
+        lib.mScenes.back() = compiler.Compile(lib.mNames.back(), lib.mFiles.back());
+    }
     // A dry instantiation checks what only real components can tell (a reference to an object
     // that lacks the component); nothing wakes, so no game code runs.
     World scratch;
@@ -639,19 +703,45 @@ SceneLibrary SceneLibrary::Read(const SceneFileReader& files, const TypeRegistry
     return lib;
 }
 
+SceneLibrary SceneLibrary::ReadChecked(std::shared_ptr<const SceneTexts> files,
+                                       const TypeRegistry& types) {
+    SceneLibrary lib;
+    lib.mTexts = std::move(files);
+    lib.mTypes = &types;
+    Json build = ReadBuildOrder(lib.TextReader());
+    lib.mLevelOrderCount = int(build["scenes"].size());
+    for (const Json& entry : EntriesOf(build)) lib.Append(SceneFileOf(entry, lib));
+    return lib;
+}
+
+SceneFileReader SceneLibrary::TextReader() const {
+    return [texts = mTexts](const std::string& path) -> std::optional<std::string> {
+        auto it = texts->find(path);
+        if (it == texts->end()) return std::nullopt;
+        return it->second;
+    };
+}
+
+const CompiledScene& SceneLibrary::Scene(int index) const {
+    std::unique_ptr<CompiledScene>& scene = mScenes.at(std::size_t(index));
+    std::lock_guard lock(*mCompiling);
+    if (!scene) scene = Compiler(TextReader(), *mTypes).Compile(mNames[index], mFiles[index]);
+    return *scene;
+}
+
 int SceneLibrary::count() const {
-    return int(mScenes.size());
+    return int(mNames.size());
 }
 int SceneLibrary::levelOrderCount() const {
     return mLevelOrderCount;
 }
 const std::string& SceneLibrary::name(int index) const {
-    return mScenes.at(index)->name;
+    return mNames.at(std::size_t(index));
 }
 
 int SceneLibrary::IndexOf(std::string_view n) const {
     for (int i = 0; i < count(); ++i)
-        if (mScenes[i]->name == n) return i;
+        if (mNames[std::size_t(i)] == n) return i;
     return -1;
 }
 
@@ -729,7 +819,7 @@ std::vector<GameObject*> SceneLibrary::Instantiate(int index, ObjectStore& store
 }
 
 std::vector<GameObject*> SceneLibrary::Build(int index, ObjectStore& store) const {
-    const CompiledScene& scene = *mScenes.at(index);
+    const CompiledScene& scene = Scene(index);
     std::vector<GameObject*> objs;
     objs.reserve(scene.objects.size());
     for (const PlannedObject& p : scene.objects) {

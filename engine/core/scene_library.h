@@ -1,5 +1,7 @@
 // The scenes of a run: the build order of scenes/build.json and each scene file, read and
-// checked once at start-up, then instantiated from that checked form on every load.
+// checked once at start-up, then instantiated from that checked form on every load. A folder
+// that a note says was checked before, unchanged (engine/core/scene_check_notes.h), is read
+// but each scene compiled only when first instantiated.
 //
 // Format (docs/scenes.md has the whole reference):
 //   build.json   {"scenes": ["loading.json", "level01.json", ...], "pages": ["TestMyAds.json"]}
@@ -24,6 +26,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -54,8 +57,11 @@ using SceneFileReader = std::function<std::optional<std::string>(const std::stri
 
 class SceneLibrary {
 public:
-    // Reads `dir`/build.json and every scene and prefab it uses; throws SceneError.
-    static SceneLibrary Load(const std::filesystem::path& dir, const TypeRegistry& types);
+    // Reads `dir`/build.json and every scene and prefab it uses; throws SceneError. With a
+    // `notesFolder`, keeps there a note of the folder once it is checked, and trusts such a
+    // note. Only for `types` fixed in the program (its build id stands for them).
+    static SceneLibrary Load(const std::filesystem::path& dir, const TypeRegistry& types,
+                             const std::filesystem::path& notesFolder = {});
     // The same from texts in memory, keyed by path inside the folder ("build.json",
     // "prefabs/p.json"); depends on nothing else.
     static SceneLibrary FromTexts(const std::map<std::string, std::string>& files,
@@ -81,11 +87,25 @@ public:
 
 private:
     SceneLibrary();
+    // A library of files already checked: each scene compiled when first needed.
+    static SceneLibrary ReadChecked(std::shared_ptr<const std::map<std::string, std::string>> files,
+                                    const TypeRegistry& types);
+    // Appends a scene of build.json's list, not yet compiled.
+    void Append(std::string file);
+    SceneFileReader TextReader() const;
+    // The compiled scene, compiled now when it is not yet.
+    const CompiledScene& Scene(int index) const;
     // Creates the objects and sets their fields without waking anything.
     std::vector<GameObject*> Build(int index, ObjectStore& store) const;
+
     std::filesystem::path mDir;
-    std::vector<std::unique_ptr<CompiledScene>> mScenes;
-    int mLevelOrderCount = 0;
+    std::vector<std::string> mNames, mFiles;                      // by build index
+    mutable std::vector<std::unique_ptr<CompiledScene>> mScenes;  // null: not yet compiled
+    std::unique_ptr<std::mutex> mCompiling;                       // guards the compiles of Scene
+    // What a scene not yet compiled is compiled from.
+    std::shared_ptr<const std::map<std::string, std::string>> mTexts;
+    const TypeRegistry* mTypes = nullptr;
+    int mLevelOrderCount = 0;  // the scenes before the pages
 };
 
 }  // namespace fg

@@ -1,9 +1,8 @@
 #include "engine/net/curl_http_client.h"
 
-#include <curl/curl.h>
-
 #include <cctype>
-#include <mutex>
+
+#include "engine/net/curl_library.h"
 
 namespace fg {
 
@@ -46,14 +45,14 @@ struct Outcome {
 using HeaderList = std::unique_ptr<curl_slist, void (*)(curl_slist*)>;
 
 // The POST's body and its header lines, on `c`; the list must outlive the transfer.
-HeaderList SetPost(CURL* c, const JsonPost& post) {
-    HeaderList headers(curl_slist_append(nullptr, "Content-Type: application/json"),
-                       curl_slist_free_all);
+HeaderList SetPost(const CurlLibrary& lib, CURL* c, const JsonPost& post) {
+    HeaderList headers(lib.slist_append(nullptr, "Content-Type: application/json"),
+                       lib.slist_free_all);
     for (const std::string& line : post.headers)
-        headers.reset(curl_slist_append(headers.release(), line.c_str()));
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
-    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(post.body.size()));
-    curl_easy_setopt(c, CURLOPT_POSTFIELDS, post.body.c_str());
+        headers.reset(lib.slist_append(headers.release(), line.c_str()));
+    lib.easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+    lib.easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(post.body.size()));
+    lib.easy_setopt(c, CURLOPT_POSTFIELDS, post.body.c_str());
     return headers;
 }
 
@@ -61,44 +60,48 @@ HeaderList SetPost(CURL* c, const JsonPost& post) {
 Outcome Transfer(const HttpSettings& s, const std::string& method, const JsonPost& transfer,
                  std::int64_t cap, const std::atomic<bool>& stop) {
     const std::string& url = transfer.url;
-    std::unique_ptr<CURL, void (*)(CURL*)> curl(curl_easy_init(), curl_easy_cleanup);
+    std::string loadError;
+    const CurlLibrary* loaded = LoadCurl(loadError);
+    if (!loaded) return {{}, 0, method + " " + OneLine(url) + " failed: " + loadError};
+    const CurlLibrary& lib = *loaded;
+    std::unique_ptr<CURL, void (*)(CURL*)> curl(lib.easy_init(), lib.easy_cleanup);
     if (!curl) return {{}, 0, "libcurl could not start a session"};
     CURL* c = curl.get();
     char detail[CURL_ERROR_SIZE] = "";
     Download download{{}, cap, false, &stop};
 
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, detail);
-    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https,file");
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(c, CURLOPT_MAXREDIRS, long(s.maxRedirects));
-    curl_easy_setopt(c, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!s.caBundle.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, s.caBundle.c_str());
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(s.connectTimeout * 1000));
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(s.totalTimeout * 1000));
-    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(cap));
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Receive);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &download);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);  // a worker thread: no SIGALRM for timeouts
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, StopWhenAsked);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &download);
-    HeaderList headers(nullptr, curl_slist_free_all);
-    if (method == "POST") headers = SetPost(c, transfer);
+    lib.easy_setopt(c, CURLOPT_ERRORBUFFER, detail);
+    lib.easy_setopt(c, CURLOPT_URL, url.c_str());
+    lib.easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https,file");
+    lib.easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    lib.easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    lib.easy_setopt(c, CURLOPT_MAXREDIRS, long(s.maxRedirects));
+    lib.easy_setopt(c, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
+    lib.easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    lib.easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!s.caBundle.empty()) lib.easy_setopt(c, CURLOPT_CAINFO, s.caBundle.c_str());
+    lib.easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(s.connectTimeout * 1000));
+    lib.easy_setopt(c, CURLOPT_TIMEOUT_MS, long(s.totalTimeout * 1000));
+    lib.easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(cap));
+    lib.easy_setopt(c, CURLOPT_WRITEFUNCTION, Receive);
+    lib.easy_setopt(c, CURLOPT_WRITEDATA, &download);
+    lib.easy_setopt(c, CURLOPT_NOSIGNAL, 1L);  // a worker thread: no SIGALRM for timeouts
+    lib.easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    lib.easy_setopt(c, CURLOPT_XFERINFOFUNCTION, StopWhenAsked);
+    lib.easy_setopt(c, CURLOPT_XFERINFODATA, &download);
+    HeaderList headers(nullptr, lib.slist_free_all);
+    if (method == "POST") headers = SetPost(lib, c, transfer);
 
-    CURLcode result = curl_easy_perform(c);
+    CURLcode result = lib.easy_perform(c);
     long status = 0;
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    lib.easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
     if (result == CURLE_OK) return {std::move(download.body), status, {}};
     if (download.overCap || result == CURLE_FILESIZE_EXCEEDED)
         return {{},
                 0,
                 method + " " + url + " failed: the reply is over its cap of " +
                     std::to_string(cap) + " bytes"};
-    std::string error = method + " " + url + " failed: " + curl_easy_strerror(result);
+    std::string error = method + " " + url + " failed: " + lib.easy_strerror(result);
     if (*detail) error += std::string(" (") + detail + ")";
     return {{}, 0, OneLine(std::move(error))};
 }
@@ -132,16 +135,11 @@ bool IsPlainFileName(const std::string& name) {
 }  // namespace
 
 CurlHttpClient::CurlHttpClient(HttpSettings settings, Context context)
-    : mSettings(std::move(settings)), mContext(std::move(context)) {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+    : mSettings(std::move(settings)),
+      mContext(std::move(context)),
+      mWorkers(mContext.handOver, mContext.delivery) {}
 
-CurlHttpClient::~CurlHttpClient() {
-    mStopping = true;
-    std::lock_guard lock(mLock);
-    for (Worker& w : mWorkers) w.thread.join();
-}
+CurlHttpClient::~CurlHttpClient() = default;
 
 std::shared_ptr<const WebRequest> CurlHttpClient::Get(std::string url, ReplyKind kind) {
     auto get = std::make_shared<WebRequest>();
@@ -174,46 +172,19 @@ std::shared_ptr<const WebRequest> CurlHttpClient::Post(JsonPost post, ReplyKind 
     return request;
 }
 
-void CurlHttpClient::Start(const std::shared_ptr<WebRequest>& get, std::string method,
+void CurlHttpClient::Start(const std::shared_ptr<WebRequest>& request, std::string method,
                            JsonPost transfer, ReplyKind kind) {
     std::int64_t cap = kind == ReplyKind::Picture ? mSettings.pictureCap : mSettings.documentCap;
-    JoinFinished();
-    HandOverQueue& queue = mContext.handOver;
-    bool repeatable = mContext.delivery == Delivery::Repeatable;
-    HandOverQueue::Ticket ticket =
-        repeatable ? queue.Reserve(mContext.gameTime() + mSettings.repeatableLatency) : 0;
-    auto finished = std::make_shared<std::atomic<bool>>(false);
-    std::thread thread([this, get, method = std::move(method), transfer = std::move(transfer), cap,
-                        ticket, repeatable, finished, &queue] {
-        auto outcome =
-            std::make_shared<Outcome>(Transfer(mSettings, method, transfer, cap, mStopping));
-        auto hand = [get, outcome] {
-            get->Finish(std::move(outcome->body), outcome->status, std::move(outcome->error));
-        };
-        if (repeatable)
-            queue.Fulfil(ticket, std::move(hand));
-        else
-            queue.Post(queue.time(), std::move(hand));
-        finished->store(true);
-    });
-    std::lock_guard lock(mLock);
-    mWorkers.push_back({std::move(thread), std::move(finished)});
-}
-
-void CurlHttpClient::JoinFinished() {
-    std::lock_guard lock(mLock);
-    std::erase_if(mWorkers, [](Worker& w) {
-        if (!w.finished->load()) return false;
-        w.thread.join();
-        return true;
-    });
-}
-
-std::size_t CurlHttpClient::inFlight() const {
-    std::lock_guard lock(mLock);
-    std::size_t n = 0;
-    for (const Worker& w : mWorkers) n += !w.finished->load();
-    return n;
+    mWorkers.Start(mContext.gameTime() + mSettings.repeatableLatency,
+                   [this, request, method = std::move(method), transfer = std::move(transfer),
+                    cap](const std::atomic<bool>& stop) -> std::function<void()> {
+                       auto outcome = std::make_shared<Outcome>(
+                           Transfer(mSettings, method, transfer, cap, stop));
+                       return [request, outcome] {
+                           request->Finish(std::move(outcome->body), outcome->status,
+                                           std::move(outcome->error));
+                       };
+                   });
 }
 
 }  // namespace fg

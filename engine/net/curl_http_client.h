@@ -4,33 +4,26 @@
 // up to the settings' limit. A GET takes at most the total time-out of the settings in real time,
 // and a reply larger than the cap of its kind is a failure, found while it arrives.
 //
-// When a result reaches the main thread, through the hand-over queue (step 5 of a frame):
-//   Repeatable (a headless clock: sim, tests, scripted runs): the result is due at the game time
-//     of the GET plus the settings' repeatable latency. The frame that reaches that time waits
-//     for the worker if it is still busy, which the total time-out bounds. However fast or slow
-//     the server is, the same run hands the result over in the same frame.
-//   Live (the window in real time): the result is handed over in the first frame after the
-//     worker has it; no frame ever waits for a GET.
+// Results reach the main thread as engine/net/transfer_workers.h says; a repeatable one is due
+// at the game time of the GET or POST plus the settings' repeatable latency, and the total
+// time-out bounds a frame's wait for it. libcurl is loaded by the first GET or POST
+// (engine/net/curl_library.h).
 #pragma once
 
-#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <thread>
-#include <vector>
 
 #include "engine/app/outputs.h"
 #include "engine/app/settings.h"
-#include "engine/core/hand_over.h"
+#include "engine/net/transfer_workers.h"
 #include "platform/http.h"
 
 namespace fg {
 
 class CurlHttpClient final : public HttpClient {
 public:
-    enum class Delivery { Repeatable, Live };
+    using Delivery = TransferWorkers::Delivery;
     struct Context {
         HandOverQueue& handOver;
         Outputs& outputs;                  // each GET or POST started is recorded as a "request"
@@ -51,22 +44,15 @@ public:
     std::shared_ptr<const WebRequest> Get(std::string url, ReplyKind kind) override;
     std::shared_ptr<const WebRequest> Post(JsonPost post, ReplyKind kind) override;
     // Worker threads not yet finished.
-    std::size_t inFlight() const;
+    std::size_t inFlight() const { return mWorkers.inFlight(); }
 
 private:
-    struct Worker {
-        std::thread thread;
-        std::shared_ptr<std::atomic<bool>> finished;
-    };
     void Start(const std::shared_ptr<WebRequest>& request, std::string method, JsonPost transfer,
                ReplyKind kind);
-    void JoinFinished();
 
     const HttpSettings mSettings;
     Context mContext;
-    std::atomic<bool> mStopping{false};
-    mutable std::mutex mLock;
-    std::vector<Worker> mWorkers;
+    TransferWorkers mWorkers;  // last: its threads read the settings until they are joined
 };
 
 }  // namespace fg

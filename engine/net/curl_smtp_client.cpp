@@ -1,11 +1,9 @@
 #include "engine/net/curl_smtp_client.h"
 
-#include <curl/curl.h>
-
 #include <chrono>
 #include <cstring>
-#include <mutex>
 
+#include "engine/net/curl_library.h"
 #include "engine/net/mail_text.h"
 #include "engine/net/smtp_password.h"
 
@@ -37,50 +35,55 @@ int StopWhenAsked(void* data, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 }
 
 struct Recipients {
+    const CurlLibrary& lib;
     curl_slist* list = nullptr;
-    ~Recipients() { curl_slist_free_all(list); }
+    ~Recipients() { lib.slist_free_all(list); }
 };
 
 // One SMTP session that submits `text`; empty on success, otherwise what failed.
 std::string Transfer(const MailSettings& s, const std::string& password, const MailMessage& m,
                      const std::string& text, const std::atomic<bool>& stop) {
-    std::unique_ptr<CURL, void (*)(CURL*)> curl(curl_easy_init(), curl_easy_cleanup);
+    std::string url = ServerUrl(s);
+    std::string loadError;
+    const CurlLibrary* loaded = LoadCurl(loadError);
+    if (!loaded) return "mail to " + url + " not sent: " + loadError;
+    const CurlLibrary& lib = *loaded;
+    std::unique_ptr<CURL, void (*)(CURL*)> curl(lib.easy_init(), lib.easy_cleanup);
     if (!curl) return "libcurl could not start a session";
     CURL* c = curl.get();
     char detail[CURL_ERROR_SIZE] = "";
     Upload upload{text, &stop};
-    Recipients to;
+    Recipients to{lib};
     for (const std::string& address : m.to)
-        to.list = curl_slist_append(to.list, ("<" + address + ">").c_str());
+        to.list = lib.slist_append(to.list, ("<" + address + ">").c_str());
     std::string from = "<" + m.from + ">";
-    std::string url = ServerUrl(s);
     long limitMs = long(s.timeLimit * 1000);
 
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, detail);
-    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp");
-    curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));  // STARTTLS or nothing
-    curl_easy_setopt(c, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!s.caBundle.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, s.caBundle.c_str());
-    curl_easy_setopt(c, CURLOPT_USERNAME, s.mailbox.c_str());
-    curl_easy_setopt(c, CURLOPT_PASSWORD, password.c_str());
-    curl_easy_setopt(c, CURLOPT_MAIL_FROM, from.c_str());
-    curl_easy_setopt(c, CURLOPT_MAIL_RCPT, to.list);
-    curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(c, CURLOPT_READFUNCTION, ReadUpload);
-    curl_easy_setopt(c, CURLOPT_READDATA, &upload);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, limitMs);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, limitMs);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);  // a worker thread: no SIGALRM for timeouts
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, StopWhenAsked);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &upload);
+    lib.easy_setopt(c, CURLOPT_ERRORBUFFER, detail);
+    lib.easy_setopt(c, CURLOPT_URL, url.c_str());
+    lib.easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp");
+    lib.easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));  // STARTTLS or nothing
+    lib.easy_setopt(c, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
+    lib.easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    lib.easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!s.caBundle.empty()) lib.easy_setopt(c, CURLOPT_CAINFO, s.caBundle.c_str());
+    lib.easy_setopt(c, CURLOPT_USERNAME, s.mailbox.c_str());
+    lib.easy_setopt(c, CURLOPT_PASSWORD, password.c_str());
+    lib.easy_setopt(c, CURLOPT_MAIL_FROM, from.c_str());
+    lib.easy_setopt(c, CURLOPT_MAIL_RCPT, to.list);
+    lib.easy_setopt(c, CURLOPT_UPLOAD, 1L);
+    lib.easy_setopt(c, CURLOPT_READFUNCTION, ReadUpload);
+    lib.easy_setopt(c, CURLOPT_READDATA, &upload);
+    lib.easy_setopt(c, CURLOPT_TIMEOUT_MS, limitMs);
+    lib.easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, limitMs);
+    lib.easy_setopt(c, CURLOPT_NOSIGNAL, 1L);  // a worker thread: no SIGALRM for timeouts
+    lib.easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    lib.easy_setopt(c, CURLOPT_XFERINFOFUNCTION, StopWhenAsked);
+    lib.easy_setopt(c, CURLOPT_XFERINFODATA, &upload);
 
-    CURLcode result = curl_easy_perform(c);
+    CURLcode result = lib.easy_perform(c);
     if (result == CURLE_OK) return {};
-    std::string error = "mail to " + url + " not sent: " + curl_easy_strerror(result);
+    std::string error = "mail to " + url + " not sent: " + lib.easy_strerror(result);
     if (*detail) error += std::string(" (") + detail + ")";
     for (char& ch : error)
         if (ch == '\n' || ch == '\r') ch = ' ';
@@ -94,16 +97,11 @@ std::int64_t WallClock() {
 }  // namespace
 
 CurlSmtpClient::CurlSmtpClient(MailSettings settings, Context context)
-    : mSettings(std::move(settings)), mContext(std::move(context)) {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+    : mSettings(std::move(settings)),
+      mContext(std::move(context)),
+      mWorkers(mContext.handOver, mContext.delivery) {}
 
-CurlSmtpClient::~CurlSmtpClient() {
-    mStopping = true;
-    std::lock_guard lock(mLock);
-    for (Worker& w : mWorkers) w.thread.join();
-}
+CurlSmtpClient::~CurlSmtpClient() = default;
 
 std::shared_ptr<const MailSend> CurlSmtpClient::Send(MailMessage message) {
     auto send = std::make_shared<MailSend>();
@@ -128,42 +126,15 @@ std::shared_ptr<const MailSend> CurlSmtpClient::Send(MailMessage message) {
 
 void CurlSmtpClient::Start(const std::shared_ptr<MailSend>& send, MailMessage message,
                            std::string password) {
-    JoinFinished();
-    HandOverQueue& queue = mContext.handOver;
-    bool repeatable = mContext.delivery == Delivery::Repeatable;
-    HandOverQueue::Ticket ticket =
-        repeatable ? queue.Reserve(mContext.gameTime() + mSettings.timeLimit) : 0;
-    auto finished = std::make_shared<std::atomic<bool>>(false);
     std::int64_t now = WallClock();
     std::string text = MailText(message, {now, NewMessageId(mSettings.mailbox, now)});
-    std::thread thread([this, send, message = std::move(message), text = std::move(text),
-                        password = std::move(password), ticket, repeatable, finished, &queue] {
-        std::string error = Transfer(mSettings, password, message, text, mStopping);
-        auto hand = [send, error = std::move(error)] { send->Finish(error); };
-        if (repeatable)
-            queue.Fulfil(ticket, std::move(hand));
-        else
-            queue.Post(queue.time(), std::move(hand));
-        finished->store(true);
-    });
-    std::lock_guard lock(mLock);
-    mWorkers.push_back({std::move(thread), std::move(finished)});
-}
-
-void CurlSmtpClient::JoinFinished() {
-    std::lock_guard lock(mLock);
-    std::erase_if(mWorkers, [](Worker& w) {
-        if (!w.finished->load()) return false;
-        w.thread.join();
-        return true;
-    });
-}
-
-std::size_t CurlSmtpClient::inFlight() const {
-    std::lock_guard lock(mLock);
-    std::size_t n = 0;
-    for (const Worker& w : mWorkers) n += !w.finished->load();
-    return n;
+    mWorkers.Start(
+        mContext.gameTime() + mSettings.timeLimit,
+        [this, send, message = std::move(message), text = std::move(text),
+         password = std::move(password)](const std::atomic<bool>& stop) -> std::function<void()> {
+            std::string error = Transfer(mSettings, password, message, text, stop);
+            return [send, error = std::move(error)] { send->Finish(error); };
+        });
 }
 
 }  // namespace fg

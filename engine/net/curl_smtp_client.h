@@ -4,32 +4,24 @@
 // limit of the settings, in real time. The password is read when a send starts and goes
 // nowhere but into the session.
 //
-// When a result reaches the main thread, through the hand-over queue (step 5 of a frame):
-//   Repeatable (a headless clock: sim, tests, scripted runs): the result is due at the game time
-//     of the send plus the time limit. The frame that reaches that time waits for the worker if
-//     it is still busy, which the time limit bounds. Frames before it run freely, so however
-//     fast or slow the server is, the same run hands the result over in the same frame.
-//   Live (the window in real time): the result is handed over in the first frame after the
-//     worker has it; no frame ever waits for a send.
+// Results reach the main thread as engine/net/transfer_workers.h says; a repeatable one is due
+// at the game time of the send plus the time limit, which also bounds a frame's wait for it.
+// libcurl is loaded by the first send (engine/net/curl_library.h).
 #pragma once
 
-#include <atomic>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <thread>
-#include <vector>
 
 #include "engine/app/outputs.h"
 #include "engine/app/settings.h"
-#include "engine/core/hand_over.h"
+#include "engine/net/transfer_workers.h"
 #include "platform/smtp.h"
 
 namespace fg {
 
 class CurlSmtpClient final : public SmtpClient {
 public:
-    enum class Delivery { Repeatable, Live };
+    using Delivery = TransferWorkers::Delivery;
     struct Context {
         HandOverQueue& handOver;
         Outputs& outputs;                  // each send started is recorded as a "mail"
@@ -46,21 +38,14 @@ public:
     const std::string& mailbox() const override { return mSettings.mailbox; }
     std::shared_ptr<const MailSend> Send(MailMessage message) override;
     // Worker threads not yet finished.
-    std::size_t inFlight() const;
+    std::size_t inFlight() const { return mWorkers.inFlight(); }
 
 private:
-    struct Worker {
-        std::thread thread;
-        std::shared_ptr<std::atomic<bool>> finished;
-    };
     void Start(const std::shared_ptr<MailSend>& send, MailMessage message, std::string password);
-    void JoinFinished();
 
     const MailSettings mSettings;
     Context mContext;
-    std::atomic<bool> mStopping{false};
-    mutable std::mutex mLock;
-    std::vector<Worker> mWorkers;
+    TransferWorkers mWorkers;  // last: its threads read the settings until they are joined
 };
 
 }  // namespace fg

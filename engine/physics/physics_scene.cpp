@@ -50,6 +50,17 @@ public:
 bool ParentsFirst(const BodyState* x, const BodyState* y) {
     return x->depth != y->depth ? x->depth < y->depth : x->serial < y->serial;
 }
+
+// Bullet's default pools hold 4096 contact manifolds and 4096 collision algorithms (4.4 MB,
+// every page of it written when the pools are made), sized for worlds far bigger than a level.
+// Past its pool the dispatcher takes memory from the heap, so these sizes bound only what a
+// start costs, never what a scene may hold.
+btDefaultCollisionConstructionInfo LevelSizedPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
 }  // namespace
 
 struct PhysicsScene::Impl {
@@ -86,7 +97,7 @@ struct PhysicsScene::Impl {
 
     const Tracer& mTracer;
     Log& mLog;
-    btDefaultCollisionConfiguration mConfig;
+    btDefaultCollisionConfiguration mConfig{LevelSizedPools()};
     btCollisionDispatcher mDispatcher{&mConfig};
     btDbvtBroadphase mBroadphase;
     btSequentialImpulseConstraintSolver mSolver;

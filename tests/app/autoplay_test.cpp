@@ -239,6 +239,20 @@ TEST(AutoplayCommand, ProgressIsADotPerTenAttemptsOrACounterLine) {
               "\r\033[Klevel 3 behind: attempt 3/3, closest 11.50 m\r\033[K");
 }
 
+TEST(AutoplayCommand, LevelsPlayedAtOnceGiveTheOutputOfOneAfterAnother) {
+    Pitches pitches;
+    std::string levels = "autoplay --scenes " + pitches.dir() + " --levels 1-4 --attempts 30";
+    CommandResult alone = RunFlickgoal(levels + " --jobs 1");
+    EXPECT_EQ(alone.exitCode, 1) << alone.err;
+    EXPECT_NE(alone.out.find("level 4 empty: cannot be played"), std::string::npos) << alone.out;
+    for (const char* jobs : {" --jobs 2", " --jobs 4"}) {
+        CommandResult together = RunFlickgoal(levels + jobs);
+        EXPECT_EQ(together.exitCode, alone.exitCode) << jobs;
+        EXPECT_EQ(together.out, alone.out) << jobs;
+        EXPECT_EQ(together.err, alone.err) << jobs;
+    }
+}
+
 class AutoplayErrors : public ::testing::TestWithParam<std::pair<const char*, const char*>> {};
 
 TEST_P(AutoplayErrors, GiveOneMessageAndExitCodeTwo) {
@@ -258,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "--levels: expected A-B or A (build indices), not 'two'"},
                       std::pair{"--levels 1-", "--levels: expected A-B or A"},
                       std::pair{"--attempts 0", "--attempts: '0' is not a whole number from 1"},
-                      std::pair{"--attempts many", "--attempts"},
+                      std::pair{"--attempts many", "--attempts"}, std::pair{"--jobs 0", "--jobs"},
                       std::pair{"--scenes /nonexistent/flickgoal", "--scenes"},
                       std::pair{"--bogus", "--bogus"}));
 

@@ -1,5 +1,6 @@
 // The headless flickgoal loads no windowing, OpenGL or audio library, neither by linking one nor
 // at run time; the window host's binary, which `flickgoal play` runs, is the one that does.
+// Neither links libcurl and its TLS libraries: they are loaded by the first transfer.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -17,11 +18,18 @@ namespace {
 const std::vector<std::string> kWindowLibraries = {
     "libSDL2", "libGL", "libEGL", "libX11", "libxcb", "libwayland", "libpulse", "libasound"};
 
-std::vector<std::string> WindowLibrariesIn(const std::string& text) {
+const std::vector<std::string> kNetworkLibraries = {"libcurl", "libssl", "libnghttp2"};
+
+std::vector<std::string> LibrariesIn(const std::string& text,
+                                     const std::vector<std::string>& libraries) {
     std::vector<std::string> found;
-    for (const std::string& lib : kWindowLibraries)
+    for (const std::string& lib : libraries)
         if (text.find(lib) != std::string::npos) found.push_back(lib);
     return found;
+}
+
+std::vector<std::string> WindowLibrariesIn(const std::string& text) {
+    return LibrariesIn(text, kWindowLibraries);
 }
 
 TEST(HeadlessBinary, LinksNoWindowLibraryWhereTheWindowHostDoes) {
@@ -37,6 +45,9 @@ TEST(HeadlessBinary, LinksNoWindowLibraryWhereTheWindowHostDoes) {
             EXPECT_FALSE(found.empty()) << c.binary << ":\n" << ldd.out;
         else
             EXPECT_EQ(found, std::vector<std::string>{}) << c.binary << ":\n" << ldd.out;
+        EXPECT_EQ(LibrariesIn(ldd.out, kNetworkLibraries), std::vector<std::string>{})
+            << c.binary << ":\n"
+            << ldd.out;
     }
 }
 
@@ -44,7 +55,8 @@ TEST(HeadlessBinary, LinksNoWindowLibraryWhereTheWindowHostDoes) {
 // its traces fill the pipe that is no longer read, so it waits there until it is ended.
 const std::string kLevel8Script = std::string(FG_SOURCE_DIR) + "/scenes/demo/level08.txt";
 
-TEST(HeadlessBinary, ARunningSimMapsNoWindowLibrary) {
+// Level 8 fetches nothing, so it maps no network library either.
+TEST(HeadlessBinary, ARunningSimMapsNoWindowOrNetworkLibrary) {
     int pipeFds[2];
     ASSERT_EQ(pipe(pipeFds), 0);
     pid_t pid = fork();
@@ -69,6 +81,7 @@ TEST(HeadlessBinary, ARunningSimMapsNoWindowLibrary) {
     ASSERT_TRUE(running) << "the sim printed nothing";
     ASSERT_NE(maps.find("libc.so"), std::string::npos) << maps;  // the maps were read
     EXPECT_EQ(WindowLibrariesIn(maps), std::vector<std::string>{}) << maps;
+    EXPECT_EQ(LibrariesIn(maps, kNetworkLibraries), std::vector<std::string>{}) << maps;
 }
 
 }  // namespace
