@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory_resource>
 #include <mutex>
 #include <span>
 #include <unordered_map>
@@ -87,7 +88,7 @@ private:
         HandOverThread* thread = nullptr;
         bool filled = false;
     };
-    using Places = std::map<Key, Place>;
+    using Places = std::pmr::map<Key, Place>;
 
     // The first place from `from` on that is due at `now` and was reserved before `before`.
     Places::iterator NextDue(Places::iterator from, double now, Ticket before);
@@ -98,8 +99,11 @@ private:
     std::condition_variable mFilled;
     // Places filled so far, for a waiter that checks without the lock.
     std::atomic<std::uint64_t> mFulfilments = 0;
-    Places mPlaces;
-    std::unordered_map<Ticket, double> mDueOf;  // the key of every place not yet run
+    // The bookkeeping of places, under mLock: it reuses its memory rather than asking the heap
+    // (from any thread) for each place.
+    std::pmr::unsynchronized_pool_resource mPool;
+    Places mPlaces{&mPool};
+    std::pmr::unordered_map<Ticket, double> mDueOf{&mPool};  // the key of every place not yet run
     std::vector<std::function<void()>> mBatch;  // the drain's, handed to one thread at once
     Ticket mNext = 0;
     double mTime = 0;

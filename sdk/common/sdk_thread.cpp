@@ -4,9 +4,17 @@
 
 namespace fg {
 
-// The caller of RunAndWait, waiting on its own stack: a job handed over and awaited allocates
-// nothing. Done() holds the lock throughout, so a waiter that returns (and so destroys this)
-// has seen it finish.
+namespace {
+
+void RunAll(std::span<const std::function<void()>> work) {
+    for (const std::function<void()>& w : work)
+        if (w) w();
+}
+
+}  // namespace
+
+// The caller of RunAndWait, waiting on its own stack: a hand-over allocates nothing. Done() holds
+// the lock throughout, so a waiter that returns (and so destroys this) has seen it finish.
 class SdkThread::Waiter {
 public:
     void Done() {
@@ -37,39 +45,20 @@ SdkThread::~SdkThread() {
     mThread.join();
 }
 
-void SdkThread::Post(std::function<void()> job) {
-    Push({std::move(job)});
-}
-
-void SdkThread::RunAndWait(const std::function<void()>& job) {
-    RunAndWait(std::span(&job, 1));
-}
-
-void SdkThread::RunAndWait(std::span<const std::function<void()>> jobs) {
-    auto runAll = [jobs] {
-        for (const std::function<void()>& job : jobs)
-            if (job) job();
-    };
+void SdkThread::RunAndWait(std::span<const std::function<void()>> work) {
     if (onThisThread()) {
-        runAll();
+        RunAll(work);
         return;
     }
     Waiter waiter;
-    Push({runAll, &waiter});
-    waiter.Wait();
-}
-
-void SdkThread::Push(Job job) {
     {
         std::lock_guard lock(mLock);
-        if (mStop) {
-            if (job.waiter) job.waiter->Done();
-            return;
-        }
-        mJobs.push_back(std::move(job));
+        if (mStop) return;
+        mJobs.push_back({work, &waiter});
         mQueued = mJobs.size();
     }
     mWake.notify_one();
+    waiter.Wait();
 }
 
 void SdkThread::Loop() {
@@ -82,21 +71,16 @@ void SdkThread::Loop() {
         }
         mWake.wait(lock, [&] { return mStop || !mJobs.empty(); });
         if (mStop) {
-            // Dropped outside the lock: a job's captures may hand work back here.
-            std::deque<Job> dropped = std::move(mJobs);
-            lock.unlock();
-            for (Job& job : dropped) {
-                job.work = {};
-                if (job.waiter) job.waiter->Done();
-            }
+            for (Job& job : mJobs) job.waiter->Done();
+            mJobs.clear();
             return;
         }
-        Job job = std::move(mJobs.front());
+        Job job = mJobs.front();
         mJobs.pop_front();
         mQueued = mJobs.size();
         lock.unlock();
-        job.work();
-        if (job.waiter) job.waiter->Done();
+        RunAll(job.work);
+        job.waiter->Done();
         lock.lock();
     }
 }
