@@ -8,8 +8,8 @@
 //     for it (a handler that runs on an SDK's thread reserves during the drain that runs it).
 //     Either way the numbering is the same on every run. Threads that run freely may reserve
 //     too; their places are then ordered as the threads happen to come.
-//   - The work of a place may arrive later, from any thread (Fulfil): an SDK thread produces
-//     its event whenever it gets to it, earlier or later than the frame that is due to see it.
+//   - The work of a place may arrive later, from any thread (Fulfil): a network client's
+//     transfer ends whenever it does, earlier or later than the frame that is due to see it.
 //   - Drain(now) runs, in order of (due time, number), every place due at or before `now` that
 //     was reserved before this drain began, each in the first drain at or after its due time.
 //     When the work of such a place has not arrived yet, the drain waits for it. Places
