@@ -13,7 +13,7 @@ HandOverQueue::Ticket HandOverQueue::Reserve(double due) {
     return ticket;
 }
 
-void HandOverQueue::Fulfil(Ticket ticket, std::function<void()> work) {
+void HandOverQueue::Fulfil(Ticket ticket, std::function<void()> work, HandOverThread* thread) {
     {
         std::lock_guard lock(mLock);
         auto due = mDueOf.find(ticket);
@@ -21,24 +21,32 @@ void HandOverQueue::Fulfil(Ticket ticket, std::function<void()> work) {
         Place& place = mPlaces.at(Key{due->second, ticket});
         if (place.filled) return;
         place.work = std::move(work);
+        place.thread = thread;
         place.filled = true;
         ++mFulfilments;
     }
     mFilled.notify_all();
 }
 
-HandOverQueue::Places::iterator HandOverQueue::NextDue(double now, Ticket reservedBefore) {
-    for (auto it = mPlaces.begin(); it != mPlaces.end() && it->first.due <= now + kTimeSlack; ++it)
-        if (it->first.ticket < reservedBefore) return it;
+HandOverQueue::Places::iterator HandOverQueue::NextDue(Places::iterator from, double now,
+                                                       Ticket before) {
+    for (auto it = from; it != mPlaces.end() && it->first.due <= now + kTimeSlack; ++it)
+        if (it->first.ticket < before) return it;
     return mPlaces.end();
+}
+
+std::function<void()> HandOverQueue::Take(Places::iterator place) {
+    std::function<void()> work = std::move(place->second.work);
+    mDueOf.erase(place->first.ticket);
+    mPlaces.erase(place);
+    return work;
 }
 
 void HandOverQueue::Drain(double now) {
     std::unique_lock lock(mLock);
     const Ticket reservedBefore = mNext;
-    for (auto it = NextDue(now, reservedBefore); it != mPlaces.end();
-         it = NextDue(now, reservedBefore)) {
-        Ticket ticket = it->first.ticket;
+    for (auto it = NextDue(mPlaces.begin(), now, reservedBefore); it != mPlaces.end();
+         it = NextDue(mPlaces.begin(), now, reservedBefore)) {
         if (!it->second.filled) {
             // The work is usually on its way: spare the main thread a sleep and a wake-up.
             const std::uint64_t seen = mFulfilments;
@@ -48,11 +56,21 @@ void HandOverQueue::Drain(double now) {
         }
         mFilled.wait(lock, [&] { return mClosed || it->second.filled; });
         if (mClosed) return;
-        std::function<void()> work = std::move(it->second.work);
-        mPlaces.erase(it);
-        mDueOf.erase(ticket);
+        HandOverThread* thread = it->second.thread;
+        if (!thread) {
+            std::function<void()> work = Take(it);
+            lock.unlock();
+            if (work) work();
+            lock.lock();
+            continue;
+        }
+        // The thread's places that follow, already filled, go with this one.
+        for (; it != mPlaces.end() && it->second.filled && it->second.thread == thread;
+             it = NextDue(it, now, reservedBefore))
+            mBatch.push_back(Take(it++));
         lock.unlock();
-        if (work) work();
+        thread->RunAndWait(mBatch);
+        mBatch.clear();
         lock.lock();
     }
 }

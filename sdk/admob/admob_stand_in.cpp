@@ -7,30 +7,35 @@ const char* kEmptyAdUnit = "the ad unit id is empty";
 enum class LoadState { Idle, Loading, Loaded, Showing };
 }  // namespace
 
-// --- Interstitial --------------------------------------------------------------------------------
+// --- Full-screen ads ----------------------------------------------------------------------------
 
-class AdMobStandIn::Interstitial final : public AdMobInterstitial {
+// What the network knows of its full-screen ad on the screen.
+class AdMobStandIn::FullScreen {
 public:
-    Interstitial(AdMobStandIn& network, std::string adUnit)
-        : mNet(network), mAdUnit(std::move(adUnit)) {}
+    FullScreen(AdFormat format, std::string adUnit) : mFormat(format), mAdUnit(std::move(adUnit)) {}
+    virtual ~FullScreen() = default;
 
-    void Subscribe(AdMobInterstitialEvents events, LifeWatch owner) override {
+    AdFormat format() const { return mFormat; }
+    // Under the network's lock.
+    const std::string& adUnit() const { return mAdUnit; }
+    // Under the network's lock: the player closes the ad.
+    virtual void Close() = 0;
+    // Under the network's lock: the player watches the ad to the end.
+    virtual void Watch() {}
+
+protected:
+    const AdFormat mFormat;
+    std::string mAdUnit;
+};
+
+// An interstitial or the rewarded video: its load, show and close, and its subscriptions. The
+// derived class says what it raises when it opens.
+template <class Interface, class Events>
+class AdMobStandIn::FullScreenAd : public Interface, public FullScreen {
+public:
+    void Subscribe(Events events, LifeWatch owner) override {
         std::lock_guard lock(mNet.mLock);
         mSubscriptions.push_back({std::move(events), std::move(owner)});
-    }
-
-    void LoadAd(const AdRequest&) override {
-        std::lock_guard lock(mNet.mLock);
-        if (mDestroyed || mState != LoadState::Idle) return;
-        mState = LoadState::Loading;
-        mNet.CountLoad(AdFormat::Interstitial);
-        AdBehaviour b = mNet.behaviourLocked(AdFormat::Interstitial);
-        if (mAdUnit.empty()) {
-            mNet.Warn(std::string("interstitial load failed: ") + kEmptyAdUnit);
-            b.fill = false;
-            b.failure = kEmptyAdUnit;
-        }
-        mNet.Raise(b.latency, [this, b] { Loaded(b); });
     }
 
     bool IsLoaded() const override {
@@ -40,39 +45,66 @@ public:
 
     void Show() override {
         std::lock_guard lock(mNet.mLock);
-        if (mDestroyed || mState != LoadState::Loaded || mNet.mShowingInterstitial ||
-            mNet.mShowingRewarded)
-            return;
+        if (mDestroyed || mState != LoadState::Loaded || mNet.mShowing) return;
         mState = LoadState::Showing;
-        mNet.mShowingInterstitial = this;
-        mNet.Raise(0, [this] {
-            mNet.RecordShown(AdFormat::Interstitial, mAdUnit);
-            Notify(subscriptions(), [](auto& e) {
-                if (e.opening) e.opening();
-            });
+        mNet.mShowing = this;
+        Opening();
+        // The unit as it is now: a reload after the close may name another before this runs.
+        mNet.Raise(0, [this, adUnit = mAdUnit] {
+            mNet.RecordShown(mFormat, adUnit);
+            Opened(subscriptions());
         });
     }
 
-    // The object stays (the SDK owns it) but is silent from now on; one on the screen stays
-    // until the player closes it.
-    void Destroy() override {
-        std::lock_guard lock(mNet.mLock);
-        mDestroyed = true;
-        mSubscriptions.clear();
-    }
-
-    // Under the network's lock.
-    const std::string& adUnit() const { return mAdUnit; }
-    // Under the network's lock.
-    void Close() {
+    void Close() override {
         mState = LoadState::Idle;
-        mNet.mShowingInterstitial = nullptr;
+        mNet.mShowing = nullptr;
         mNet.Raise(0, [this] {
             Notify(subscriptions(), [](auto& e) {
                 if (e.closed) e.closed();
             });
         });
     }
+
+protected:
+    using Subscriptions = std::vector<AdSubscription<Events>>;
+
+    FullScreenAd(AdMobStandIn& network, AdFormat format, std::string adUnit)
+        : FullScreen(format, std::move(adUnit)), mNet(network) {}
+
+    // Under the network's lock: whether a load may start (none under way, nothing loaded or on
+    // the screen, not destroyed).
+    bool mayLoad() const { return !mDestroyed && mState == LoadState::Idle; }
+    // Under the network's lock, when mayLoad(): a load of the ad unit starts. `what` names the
+    // format in the warning of an empty ad unit.
+    void StartLoad(const char* what) {
+        mState = LoadState::Loading;
+        mNet.CountLoad(mFormat);
+        AdBehaviour b = mNet.behaviourLocked(mFormat);
+        if (mAdUnit.empty()) {
+            mNet.Warn(std::string(what) + " load failed: " + kEmptyAdUnit);
+            b.fill = false;
+            b.failure = kEmptyAdUnit;
+        }
+        mNet.Raise(b.latency, [this, b] { Loaded(b); });
+    }
+    // Under the network's lock: silent from now on.
+    void MarkDestroyed() {
+        mDestroyed = true;
+        mSubscriptions.clear();
+    }
+
+    // Under the network's lock, as the ad opens.
+    virtual void Opening() {}
+    // On the network's thread, outside the lock, once the opening is recorded.
+    virtual void Opened(const Subscriptions& subscriptions) = 0;
+
+    Subscriptions subscriptions() const {
+        std::lock_guard lock(mNet.mLock);
+        return mSubscriptions;
+    }
+
+    AdMobStandIn& mNet;
 
 private:
     void Loaded(const AdBehaviour& b) {
@@ -86,71 +118,52 @@ private:
             if (!b.fill && e.failedToLoad) e.failedToLoad(b.failure);
         });
     }
-    std::vector<AdSubscription<AdMobInterstitialEvents>> subscriptions() const {
-        std::lock_guard lock(mNet.mLock);
-        return mSubscriptions;
-    }
 
-    AdMobStandIn& mNet;
-    const std::string mAdUnit;
     LoadState mState = LoadState::Idle;
     bool mDestroyed = false;
-    std::vector<AdSubscription<AdMobInterstitialEvents>> mSubscriptions;
+    Subscriptions mSubscriptions;
 };
 
-// --- Rewarded video ------------------------------------------------------------------------------
-
-class AdMobStandIn::Rewarded final : public AdMobRewardedVideo {
+class AdMobStandIn::Interstitial final
+    : public FullScreenAd<AdMobInterstitial, AdMobInterstitialEvents> {
 public:
-    explicit Rewarded(AdMobStandIn& network) : mNet(network) {}
+    Interstitial(AdMobStandIn& network, std::string adUnit)
+        : FullScreenAd(network, AdFormat::Interstitial, std::move(adUnit)) {}
 
-    void Subscribe(AdMobRewardedVideoEvents events, LifeWatch owner) override {
+    void LoadAd(const AdRequest&) override {
         std::lock_guard lock(mNet.mLock);
-        mSubscriptions.push_back({std::move(events), std::move(owner)});
+        if (mayLoad()) StartLoad("interstitial");
     }
+
+    // The object stays (the SDK owns it) but is silent from now on; one on the screen stays
+    // until the player closes it.
+    void Destroy() override {
+        std::lock_guard lock(mNet.mLock);
+        MarkDestroyed();
+    }
+
+private:
+    void Opened(const Subscriptions& subs) override {
+        Notify(subs, [](auto& e) {
+            if (e.opening) e.opening();
+        });
+    }
+};
+
+class AdMobStandIn::Rewarded final
+    : public FullScreenAd<AdMobRewardedVideo, AdMobRewardedVideoEvents> {
+public:
+    explicit Rewarded(AdMobStandIn& network) : FullScreenAd(network, AdFormat::Rewarded, "") {}
 
     void LoadAd(const AdRequest&, const std::string& adUnitId) override {
         std::lock_guard lock(mNet.mLock);
-        if (mState != LoadState::Idle) return;
-        mState = LoadState::Loading;
+        if (!mayLoad()) return;
         mAdUnit = adUnitId;
-        mNet.CountLoad(AdFormat::Rewarded);
-        AdBehaviour b = mNet.behaviourLocked(AdFormat::Rewarded);
-        if (adUnitId.empty()) {
-            mNet.Warn(std::string("rewarded video load failed: ") + kEmptyAdUnit);
-            b.fill = false;
-            b.failure = kEmptyAdUnit;
-        }
-        mNet.Raise(b.latency, [this, b] { Loaded(b); });
+        StartLoad("rewarded video");
     }
 
-    bool IsLoaded() const override {
-        std::lock_guard lock(mNet.mLock);
-        return mState == LoadState::Loaded;
-    }
-
-    void Show() override {
-        std::lock_guard lock(mNet.mLock);
-        if (mState != LoadState::Loaded || mNet.mShowingInterstitial || mNet.mShowingRewarded)
-            return;
-        mState = LoadState::Showing;
-        mRewardEarned = false;
-        mNet.mShowingRewarded = true;
-        std::string adUnit = mAdUnit;
-        mNet.Raise(0, [this, adUnit] {
-            mNet.RecordShown(AdFormat::Rewarded, adUnit);
-            auto subs = subscriptions();
-            Notify(subs, [](auto& e) {
-                if (e.opening) e.opening();
-            });
-            Notify(subs, [](auto& e) {
-                if (e.started) e.started();
-            });
-        });
-    }
-
-    // Under the network's lock. One reward per show, however often the player "watches".
-    void Watch() {
+    // One reward per show, however often the player "watches".
+    void Watch() override {
         if (mRewardEarned) return;
         mRewardEarned = true;
         mNet.Raise(0, [this] {
@@ -161,40 +174,18 @@ public:
         });
     }
 
-    // Under the network's lock.
-    const std::string& adUnit() const { return mAdUnit; }
-    // Under the network's lock.
-    void Close() {
-        mState = LoadState::Idle;
-        mNet.mShowingRewarded = false;
-        mNet.Raise(0, [this] {
-            Notify(subscriptions(), [](auto& e) {
-                if (e.closed) e.closed();
-            });
-        });
-    }
-
 private:
-    void Loaded(const AdBehaviour& b) {
-        {
-            std::lock_guard lock(mNet.mLock);
-            mState = b.fill ? LoadState::Loaded : LoadState::Idle;
-        }
-        Notify(subscriptions(), [&](auto& e) {
-            if (b.fill && e.loaded) e.loaded();
-            if (!b.fill && e.failedToLoad) e.failedToLoad(b.failure);
+    void Opening() override { mRewardEarned = false; }
+    void Opened(const Subscriptions& subs) override {
+        Notify(subs, [](auto& e) {
+            if (e.opening) e.opening();
+        });
+        Notify(subs, [](auto& e) {
+            if (e.started) e.started();
         });
     }
-    std::vector<AdSubscription<AdMobRewardedVideoEvents>> subscriptions() const {
-        std::lock_guard lock(mNet.mLock);
-        return mSubscriptions;
-    }
 
-    AdMobStandIn& mNet;
-    std::string mAdUnit;
-    LoadState mState = LoadState::Idle;
     bool mRewardEarned = false;
-    std::vector<AdSubscription<AdMobRewardedVideoEvents>> mSubscriptions;
 };
 
 // --- Banner --------------------------------------------------------------------------------------
@@ -270,11 +261,8 @@ AdMobBanner& AdMobStandIn::CreateBanner(const std::string& adUnitId, AdSize, AdP
 
 std::optional<ShowingAd> AdMobStandIn::showing() const {
     std::lock_guard lock(mLock);
-    if (mShowingInterstitial)
-        return ShowingAd{AdNetwork::AdMob, AdFormat::Interstitial, mShowingInterstitial->adUnit()};
-    if (mShowingRewarded)
-        return ShowingAd{AdNetwork::AdMob, AdFormat::Rewarded, mRewarded->adUnit()};
-    return std::nullopt;
+    if (!mShowing) return std::nullopt;
+    return ShowingAd{AdNetwork::AdMob, mShowing->format(), mShowing->adUnit()};
 }
 
 std::vector<std::string> AdMobStandIn::bannersShown() const {
@@ -287,19 +275,16 @@ std::vector<std::string> AdMobStandIn::bannersShown() const {
 
 bool AdMobStandIn::CloseShowing() {
     std::lock_guard lock(mLock);
-    if (mShowingInterstitial)
-        mShowingInterstitial->Close();
-    else if (mShowingRewarded)
-        mRewarded->Close();
-    else
-        return false;
+    if (!mShowing) return false;
+    mShowing->Close();
     return true;
 }
 
 bool AdMobStandIn::WatchShowing() {
     std::lock_guard lock(mLock);
-    if (mShowingRewarded) mRewarded->Watch();
-    return mShowingInterstitial || mShowingRewarded;
+    if (!mShowing) return false;
+    mShowing->Watch();
+    return true;
 }
 
 }  // namespace fg

@@ -29,20 +29,18 @@ public:
     bool CloseShowing() override;
     bool WatchShowing() override;
 
+    class FullScreen;
+    template <class Interface, class Events>
+    class FullScreenAd;
     class Interstitial;
     class Rewarded;
     class Banner;
 
 private:
-    friend class Interstitial;
-    friend class Rewarded;
-    friend class Banner;
-
     std::vector<std::unique_ptr<Interstitial>> mInterstitials;
     std::vector<std::unique_ptr<Banner>> mBanners;
     std::unique_ptr<Rewarded> mRewarded;
-    Interstitial* mShowingInterstitial = nullptr;  // or the rewarded video, or neither
-    bool mShowingRewarded = false;
+    FullScreen* mShowing = nullptr;  // an interstitial, the rewarded video, or neither
 };
 
 }  // namespace fg

@@ -75,9 +75,7 @@ bool AndroidStandIn::OnUiThread(const char* what) {
 }
 
 void AndroidStandIn::runOnUiThread(std::function<void()> runnable) {
-    SdkThread* ui = mUiThread.get();
-    mContext.handOver.Post(mContext.handOver.time(),
-                           [ui, runnable = std::move(runnable)] { ui->RunAndWait(runnable); });
+    mContext.handOver.Post(mContext.handOver.time(), std::move(runnable), mUiThread.get());
 }
 
 std::unique_ptr<AndroidToast> AndroidStandIn::makeText(AndroidContext&, const std::string& text,

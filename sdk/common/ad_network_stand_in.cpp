@@ -31,11 +31,7 @@ void AdNetworkStandIn::SetBehaviour(AdFormat format, AdBehaviour behaviour) {
 
 void AdNetworkStandIn::Raise(double delaySeconds, std::function<void()> event) {
     HandOverQueue& handOver = mContext.handOver;
-    HandOverQueue::Ticket ticket = handOver.Reserve(handOver.time() + delaySeconds);
-    SdkThread* thread = mThread.get();
-    thread->Post([&handOver, thread, ticket, event = std::move(event)] {
-        handOver.Fulfil(ticket, [thread, event] { thread->RunAndWait(event); });
-    });
+    handOver.Post(handOver.time() + delaySeconds, std::move(event), mThread.get());
 }
 
 void AdNetworkStandIn::RecordShown(AdFormat format, const std::string& adUnit, const char* action) {

@@ -56,7 +56,7 @@ public:
 protected:
     // Raises `event` on this network's thread at the main thread's hand-over point of the first
     // frame at or after (now + delaySeconds); see platform/ad_events.h. The thread produces the
-    // event whenever it gets to it; the frame waits for it when it is late.
+    // event when the frame reaches it, and the frame waits for it.
     void Raise(double delaySeconds, std::function<void()> event);
     // Records that an ad of `format` is on the screen.
     void RecordShown(AdFormat format, const std::string& adUnit, const char* action = nullptr);

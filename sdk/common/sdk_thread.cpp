@@ -1,11 +1,38 @@
 #include "sdk/common/sdk_thread.h"
 
-#include <future>
-#include <memory>
-
 #include "engine/core/spin_wait.h"
 
 namespace fg {
+
+namespace {
+
+void RunAll(std::span<const std::function<void()>> work) {
+    for (const std::function<void()>& w : work)
+        if (w) w();
+}
+
+}  // namespace
+
+// The caller of RunAndWait, waiting on its own stack: a hand-over allocates nothing. Done() holds
+// the lock throughout, so a waiter that returns (and so destroys this) has seen it finish.
+class SdkThread::Waiter {
+public:
+    void Done() {
+        std::lock_guard lock(mLock);
+        mDone.store(true, std::memory_order_release);
+        mSignal.notify_one();
+    }
+    void Wait() {
+        SpinUntil([this] { return mDone.load(std::memory_order_acquire); });
+        std::unique_lock lock(mLock);
+        mSignal.wait(lock, [this] { return mDone.load(std::memory_order_relaxed); });
+    }
+
+private:
+    std::mutex mLock;
+    std::condition_variable mSignal;
+    std::atomic<bool> mDone = false;
+};
 
 SdkThread::SdkThread() : mThread([this] { Loop(); }) {}
 
@@ -18,30 +45,20 @@ SdkThread::~SdkThread() {
     mThread.join();
 }
 
-void SdkThread::Post(std::function<void()> job) {
+void SdkThread::RunAndWait(std::span<const std::function<void()>> work) {
+    if (onThisThread()) {
+        RunAll(work);
+        return;
+    }
+    Waiter waiter;
     {
         std::lock_guard lock(mLock);
         if (mStop) return;
-        mJobs.push_back(std::move(job));
+        mJobs.push_back({work, &waiter});
         mQueued = mJobs.size();
     }
     mWake.notify_one();
-}
-
-void SdkThread::RunAndWait(std::function<void()> job) {
-    if (onThisThread()) {
-        job();
-        return;
-    }
-    auto done = std::make_shared<std::promise<void>>();
-    std::future<void> finished = done->get_future();
-    Post([done, job = std::move(job)] {
-        job();
-        done->set_value();
-    });
-    SpinUntil(
-        [&] { return finished.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
-    finished.wait();  // a dropped job breaks the promise, which ends the wait too
+    waiter.Wait();
 }
 
 void SdkThread::Loop() {
@@ -54,16 +71,16 @@ void SdkThread::Loop() {
         }
         mWake.wait(lock, [&] { return mStop || !mJobs.empty(); });
         if (mStop) {
-            // Dropped outside the lock: a job's captures may hand work back here.
-            std::deque<std::function<void()>> dropped = std::move(mJobs);
-            lock.unlock();
+            for (Job& job : mJobs) job.waiter->Done();
+            mJobs.clear();
             return;
         }
-        std::function<void()> job = std::move(mJobs.front());
+        Job job = mJobs.front();
         mJobs.pop_front();
         mQueued = mJobs.size();
         lock.unlock();
-        job();
+        RunAll(job.work);
+        job.waiter->Done();
         lock.lock();
     }
 }
