@@ -70,11 +70,9 @@ OSDictionary FailureReply(const WebRequest& request) {
 }  // namespace
 
 OneSignalStandIn::OneSignalStandIn(SdkContext context, PushSettings settings)
-    : mContext(context), mSettings(std::move(settings)), mThread(std::make_unique<SdkThread>()) {}
+    : mContext(context), mSettings(std::move(settings)) {}
 
-OneSignalStandIn::~OneSignalStandIn() {
-    mThread.reset();
-}
+OneSignalStandIn::~OneSignalStandIn() = default;
 
 void OneSignalStandIn::Connect(Device device) {
     mDevice = std::make_unique<Device>(std::move(device));
@@ -89,9 +87,7 @@ void OneSignalStandIn::Connect(Device device) {
 
 void OneSignalStandIn::Raise(double delaySeconds, std::function<void()> event) {
     HandOverQueue& handOver = mContext.handOver;
-    HandOverQueue::Ticket ticket = handOver.Reserve(handOver.time() + delaySeconds);
-    mThread->Post(
-        [&handOver, ticket, event = std::move(event)] { handOver.Fulfil(ticket, event); });
+    handOver.Post(handOver.time() + delaySeconds, std::move(event));
 }
 
 void OneSignalStandIn::Log(OneSignalLogLevel level, const std::string& text) const {

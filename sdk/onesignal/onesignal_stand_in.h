@@ -18,9 +18,9 @@
 //     display is Notification it shows through the desktop's notification service (when there
 //     is one) and is recorded as output "push" with title (the product name when it has none)
 //     and body.
-// Events are produced on the SDK's own thread and reach the main thread through the frame's
-// hand-over queue, in the order they were raised; handlers, observers and callbacks run on the
-// main thread.
+// Events reach the main thread through the frame's hand-over queue, at the frame their delay
+// gives, in the order they were raised; handlers, observers and callbacks run on the main
+// thread. The transfers of posts run on the HTTP client's workers.
 #pragma once
 
 #include <cstdint>
@@ -134,7 +134,6 @@ private:
     std::vector<Scheduled> mScheduled;
     bool mWatching = false;  // a check of posts and deliveries is queued for the next frame
     std::shared_ptr<const char> mLife = std::make_shared<const char>('\0');  // for listeners
-    std::unique_ptr<SdkThread> mThread;                                      // last: stopped first
 };
 
 }  // namespace fg
