@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# The browser build. Stages, each run only when asked (default: all but serve):
+# The browser build, so far its libraries and the headless command for node. Stages (default:
+# all three, in order):
 #   tools/web.sh deps    Debian's sources of SDL2, Bullet, ImGui and SQLite, fetched through an APT
 #                        configuration of our own (deb-src of the system's own mirror), built with
 #                        emcc into build/web-deps/ (kept: a fresh build only when it is removed)
-#   tools/web.sh build   the game with emcc (CMake preset web) into build/web/
-#   tools/web.sh test    the headless game under node against the native one (needs build/debug)
-#   tools/web.sh serve   build/web/ on http://127.0.0.1:${FLICKGOAL_WEB_PORT:-8680}/
+#   tools/web.sh build   the headless command with emcc (CMake preset web): build/web/flickgoal.js
+#   tools/web.sh test    it under node against the native one (FLICKGOAL_NATIVE, else build/debug's)
 # Nothing is downloaded but the Debian source packages; Recast/Detour comes from the vendor folder
 # of shared/ (FLICKGOAL_RECAST_DIR), through a pinned upstream fetch that never goes online.
 set -euo pipefail
@@ -39,7 +39,6 @@ for stage in "${stages[@]}"; do
     deps) build_deps ;;
     build) build_game ;;
     test) test_game ;;
-    serve) serve_game ;;
-    *) log "unknown stage '$stage' (deps, build, test, serve)"; exit 2 ;;
+    *) log "unknown stage '$stage' (deps, build, test)"; exit 2 ;;
   esac
 done

@@ -14,4 +14,3 @@ test_game() {
   FLICKGOAL_NATIVE=$native FLICKGOAL_WEB_JS=$root/build/web/flickgoal.js \
     node --test "$root/tools/web/same_game.test.mjs"
 }
-serve_game() { :; }
