@@ -72,3 +72,17 @@ function(fg_web_headless target)
     "--pre-js=${CMAKE_SOURCE_DIR}/tools/web/node_env.js")
   set_target_properties(${target} PROPERTIES SUFFIX ".js")
 endfunction()
+
+# The web preset's tests, under node: the fill-ins of web/compat against the standard's results,
+# and the headless command against the native one (FG_WEB_NATIVE, a native build's flickgoal).
+set(FG_WEB_NATIVE "${CMAKE_SOURCE_DIR}/build/debug/flickgoal" CACHE FILEPATH
+    "the native flickgoal the web build is compared with")
+function(fg_web_tests)
+  add_executable(web_compat_test web/tests/compat_test.cpp)
+  target_link_libraries(web_compat_test PRIVATE fg_options)
+  set_target_properties(web_compat_test PROPERTIES SUFFIX ".js")
+  add_test(NAME WebCompat COMMAND node --no-experimental-fetch $<TARGET_FILE:web_compat_test>)
+  add_test(NAME WebSameGame COMMAND node --test ${CMAKE_SOURCE_DIR}/tools/web/same_game.test.mjs)
+  set_tests_properties(WebSameGame PROPERTIES ENVIRONMENT
+    "FLICKGOAL_NATIVE=${FG_WEB_NATIVE};FLICKGOAL_WEB_JS=$<TARGET_FILE:flickgoal>" TIMEOUT 300)
+endfunction()

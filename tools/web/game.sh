@@ -7,10 +7,12 @@ build_game() {
   log "game built in $((SECONDS - start)) s: $root/build/web"
 }
 
-# The native command to compare with: FLICKGOAL_NATIVE, or the debug build's.
+# The web preset's tests under node; the native command to compare with is FLICKGOAL_NATIVE, or
+# the debug build's.
 test_game() {
   local native=${FLICKGOAL_NATIVE:-$root/build/debug/flickgoal}
   [ -x "$native" ] || { log "no native command at $native: build the debug preset first"; exit 1; }
-  FLICKGOAL_NATIVE=$native FLICKGOAL_WEB_JS=$root/build/web/flickgoal.js \
-    node --test "$root/tools/web/same_game.test.mjs"
+  cmake --preset web -DFG_WEB_NATIVE="$native" >/dev/null
+  nice -n 19 cmake --build --preset web -j "$jobs" >/dev/null
+  nice -n 19 ctest --preset web
 }
