@@ -25,8 +25,10 @@ function(fg_web_library name lib include)
 endfunction()
 fg_web_library(SQLite::SQLite3 libsqlite3.a "${FG_WEB_INCLUDE}/sqlite3")
 fg_web_library(fg_web_bullet libBullet.a "${FG_WEB_INCLUDE}/bullet")
-fg_web_library(fg_web_sdl2 libSDL2.a "${FG_WEB_INCLUDE}/SDL2")
-fg_web_library(fg_web_imgui libimgui.a "${FG_WEB_INCLUDE}/imgui")
+fg_web_library(PkgConfig::SDL2 libSDL2.a "${FG_WEB_INCLUDE}/SDL2")
+fg_web_library(PkgConfig::IMGUI libimgui.a "${FG_WEB_INCLUDE}/imgui")
+add_library(OpenGL::GL INTERFACE IMPORTED GLOBAL)  # WebGL2, from Emscripten's own library
+target_link_options(OpenGL::GL INTERFACE -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)
 set(BULLET_INCLUDE_DIRS "${FG_WEB_INCLUDE}/bullet")
 set(BULLET_LIBRARIES fg_web_bullet)
 fg_web_library(PkgConfig::STB libstb.a "${FG_WEB_INCLUDE}/headers/stb")
@@ -74,7 +76,8 @@ function(fg_web_headless target)
 endfunction()
 
 # The web preset's tests, under node: the fill-ins of web/compat against the standard's results,
-# and the headless command against the native one (FG_WEB_NATIVE, a native build's flickgoal).
+# the headless command against the native one (FG_WEB_NATIVE, a native build's flickgoal), and
+# the page in headless Chromium.
 set(FG_WEB_NATIVE "${CMAKE_SOURCE_DIR}/build/debug/flickgoal" CACHE FILEPATH
     "the native flickgoal the web build is compared with")
 function(fg_web_tests)
@@ -85,4 +88,27 @@ function(fg_web_tests)
   add_test(NAME WebSameGame COMMAND node --test ${CMAKE_SOURCE_DIR}/tools/web/same_game.test.mjs)
   set_tests_properties(WebSameGame PROPERTIES ENVIRONMENT
     "FLICKGOAL_NATIVE=${FG_WEB_NATIVE};FLICKGOAL_WEB_JS=$<TARGET_FILE:flickgoal>" TIMEOUT 300)
+  add_test(NAME WebPage COMMAND node --test ${CMAKE_SOURCE_DIR}/tools/web/page.test.mjs)
+  set_tests_properties(WebPage PROPERTIES ENVIRONMENT "FLICKGOAL_WEB_DIR=${CMAKE_BINARY_DIR}"
+                       TIMEOUT 300)
+endfunction()
+
+# The page's game (web/page): flickgoal-page.js, .wasm and .data (the scenes, settings, documents
+# and the fonts, packed at the paths the game reads them from), loaded by web/page/index.html.
+function(fg_web_page)
+  add_executable(flickgoal-page web/page/page_main.cpp)
+  target_link_libraries(flickgoal-page PRIVATE fg_play)
+  set(fonts /usr/share/fonts/truetype/dejavu)
+  target_link_options(flickgoal-page PRIVATE -sALLOW_MEMORY_GROWTH=1 -sPTHREAD_POOL_SIZE=16
+    -sENVIRONMENT=web,worker -sEXPORTED_RUNTIME_METHODS=ccall,cwrap
+    "--pre-js=${CMAKE_SOURCE_DIR}/web/page/page_env.js"
+    "--preload-file=${CMAKE_SOURCE_DIR}/scenes@/flickgoal/scenes"
+    "--preload-file=${CMAKE_SOURCE_DIR}/settings@/flickgoal/settings"
+    "--preload-file=${CMAKE_SOURCE_DIR}/documents@/flickgoal/documents"
+    "--preload-file=${fonts}/DejaVuSans-Bold.ttf@${fonts}/DejaVuSans-Bold.ttf"
+    "--preload-file=${fonts}/DejaVuSans.ttf@${fonts}/DejaVuSans.ttf")
+  set_target_properties(flickgoal-page PROPERTIES SUFFIX ".js")
+  add_custom_command(TARGET flickgoal-page POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/page/index.html
+            ${CMAKE_BINARY_DIR}/index.html)
 endfunction()

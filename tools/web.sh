@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# The browser build, so far its libraries and the headless command for node. Stages (default:
-# all three, in order):
+# The browser build: its libraries, the headless command for node and the page. Stages (default:
+# deps, build, test, in order):
 #   tools/web.sh deps    Debian's sources of SDL2, Bullet, ImGui and SQLite, fetched through an APT
 #                        configuration of our own (deb-src of the system's own mirror), built with
 #                        emcc into build/web-deps/ (kept: a fresh build only when it is removed)
-#   tools/web.sh build   the headless command with emcc (CMake preset web): build/web/flickgoal.js
-#   tools/web.sh test    it under node against the native one (FLICKGOAL_NATIVE, else build/debug's)
+#   tools/web.sh build   with emcc (CMake preset web): build/web/flickgoal.js for node, and the page
+#                        (index.html, flickgoal-page.js, .wasm, .data with the packed scenes)
+#   tools/web.sh test    the headless command under node against the native one (FLICKGOAL_NATIVE,
+#                        else build/debug's), and the page in headless Chromium
+#   tools/web.sh serve   build/web/ on http://127.0.0.1:${FLICKGOAL_WEB_PORT:-8680}/
 # Nothing is downloaded but the Debian source packages; Recast/Detour comes from the vendor folder
 # of shared/ (FLICKGOAL_RECAST_DIR), through a pinned upstream fetch that never goes online.
 set -euo pipefail
@@ -39,6 +42,7 @@ for stage in "${stages[@]}"; do
     deps) build_deps ;;
     build) build_game ;;
     test) test_game ;;
-    *) log "unknown stage '$stage' (deps, build, test)"; exit 2 ;;
+    serve) serve_game ;;
+    *) log "unknown stage '$stage' (deps, build, test, serve)"; exit 2 ;;
   esac
 done

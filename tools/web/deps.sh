@@ -149,8 +149,10 @@ build_imgui() {
   compile_lib imgui "$dir" "${dep_flags[@]}" -I"$dir" -I"$sdl/include" -DIMGUI_IMPL_OPENGL_ES3 -w -- \
     imgui.cpp imgui_draw.cpp imgui_tables.cpp imgui_widgets.cpp \
     backends/imgui_impl_opengl3.cpp backends/imgui_impl_sdl.cpp
-  mkdir -p "$inc_dir/imgui"
-  cp "$dir"/*.h "$dir"/backends/imgui_impl_opengl3*.h "$dir"/backends/imgui_impl_sdl.h "$inc_dir/imgui/"
+  # Laid out as Debian's libimgui-dev installs them.
+  mkdir -p "$inc_dir/imgui/backends"
+  cp "$dir"/*.h "$inc_dir/imgui/"
+  cp "$dir"/backends/imgui_impl_opengl3*.h "$dir"/backends/imgui_impl_sdl.h "$inc_dir/imgui/backends/"
 }
 
 # The header-only libraries, from the Debian packages the native build uses.

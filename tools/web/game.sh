@@ -1,4 +1,4 @@
-# Sourced by tools/web.sh: the game built with emcc, and its checks.
+# Sourced by tools/web.sh: the game built with emcc, its checks, and the page served.
 
 build_game() {
   local start=$SECONDS
@@ -15,4 +15,10 @@ test_game() {
   cmake --preset web -DFG_WEB_NATIVE="$native" >/dev/null
   nice -n 19 cmake --build --preset web -j "$jobs" >/dev/null
   nice -n 19 ctest --preset web
+}
+
+# build/web/ on 127.0.0.1 (FLICKGOAL_WEB_PORT, default 8680) until interrupted.
+serve_game() {
+  log "open http://127.0.0.1:${FLICKGOAL_WEB_PORT:-8680}/ (?scene=N starts at a level)"
+  python3 "$root/tools/web/serve.py" "$root/build/web" "${FLICKGOAL_WEB_PORT:-8680}"
 }
