@@ -1,6 +1,7 @@
 // The page in headless Chromium at a phone's 390 x 700 viewport: it loads level 1, Play is tapped and
 // level 1's winning flick swiped with real touch events, and the level-complete panel shows
-// "SCORE 5", read from the page's state; the screen is saved as build/web/page-complete.png.
+// "SCORE 5", read from the page's state; the screen is saved as build/web/page-complete.png
+// (the level-complete panel, or what was on the screen when it did not come).
 // FLICKGOAL_WEB_DIR names the built page (tools/web.sh test sets it).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -69,12 +70,15 @@ test('level 1 is won with a swipe in the browser', async () => {
     }
     await page.touch('touchEnd', ...toPage(to));
 
+    // The flick runs in real time: a machine too loaded to deliver the touches at their pace
+    // may kick another ball. The screen is saved either way.
     const score = await until('level-complete panel', 20, async () => {
       const r = await report();
       return find(r, 'LevelComplete')?.active && find(r, 'Score')?.text;
+    }).finally(async () => {
+      const shot = await page.send('Page.captureScreenshot', { format: 'png' });
+      writeFileSync(join(webDir, 'page-complete.png'), Buffer.from(shot.data, 'base64'));
     });
-    const shot = await page.send('Page.captureScreenshot', { format: 'png' });
-    writeFileSync(join(webDir, 'page-complete.png'), Buffer.from(shot.data, 'base64'));
     assert.equal(score, 'SCORE 5', page.console.join('\n'));
   } finally {
     await browser.close();
