@@ -47,17 +47,17 @@ Session::Session(SessionOptions options)
     mApp = std::make_unique<AppFacts>(mOptions.settings, mOptions.seed, mOutputs, now, gameTime,
                                       *mPrefs, mOptions.headlessClock);
     mSdks = std::make_unique<SdkStandIns>(mOptions.settings, SdkContext{mHandOver, mOutputs, mLog});
-    mSmtp = std::make_unique<CurlSmtpClient>(
+    mSmtp = std::make_unique<MailClient>(
         mOptions.settings.mail,
-        CurlSmtpClient::Context{mHandOver, mOutputs, gameTime,
-                                mOptions.headlessClock ? CurlSmtpClient::Delivery::Repeatable
-                                                       : CurlSmtpClient::Delivery::Live});
-    mHttp = std::make_unique<CurlHttpClient>(
+        MailClient::Context{mHandOver, mOutputs, gameTime,
+                            mOptions.headlessClock ? MailClient::Delivery::Repeatable
+                                                   : MailClient::Delivery::Live});
+    mHttp = std::make_unique<WebClient>(
         mOptions.settings.http,
-        CurlHttpClient::Context{mHandOver, mOutputs, gameTime,
-                                mOptions.headlessClock ? CurlHttpClient::Delivery::Repeatable
-                                                       : CurlHttpClient::Delivery::Live,
-                                ShippedDocumentsDir()});
+        WebClient::Context{
+            mHandOver, mOutputs, gameTime,
+            mOptions.headlessClock ? WebClient::Delivery::Repeatable : WebClient::Delivery::Live,
+            ShippedDocumentsDir()});
     mAudio = std::make_unique<RecordedAudio>(mOutputs, gameTime);
     mDevice = mSdks->sdks();
     mDevice.smtp = mSmtp.get();

@@ -21,8 +21,7 @@
 #include "engine/core/scene_library.h"
 #include "engine/core/trace.h"
 #include "engine/nav/nav_mesh_cache.h"
-#include "engine/net/curl_http_client.h"
-#include "engine/net/curl_smtp_client.h"
+#include "engine/net/clients.h"
 #include "engine/prefs/sqlite_prefs.h"
 #include "sdk/desktop_notifications/desktop_notifications.h"
 #include "sdk/local_notifications/desktop_local_notifications.h"
@@ -94,7 +93,7 @@ public:
     HandOverQueue& handOver() { return mHandOver; }
     // The device's SDKs: ad fill and latency, closing and watching ads, answering dialogs.
     SdkStandIns& sdks() { return *mSdks; }
-    CurlSmtpClient& smtp() { return *mSmtp; }
+    MailClient& smtp() { return *mSmtp; }
     // The game's sounds, recorded as outputs; the window host gives it a speaker.
     RecordedAudio& audio() { return *mAudio; }
     // The desktop's notification service and the local reminders it shows.
@@ -117,9 +116,9 @@ private:
     std::unique_ptr<AppFacts> mApp;
     HandOverQueue mHandOver;  // outlives the SDKs, whose threads fulfil its places
     std::unique_ptr<SdkStandIns> mSdks;
-    std::unique_ptr<CurlSmtpClient> mSmtp;
+    std::unique_ptr<MailClient> mSmtp;
     std::unique_ptr<DesktopPackages> mPackages;
-    std::unique_ptr<CurlHttpClient> mHttp;  // after the mail client: stopped first
+    std::unique_ptr<WebClient> mHttp;  // after the mail client: stopped first
     std::unique_ptr<PlayFabClient> mPlayFab;
     std::unique_ptr<RecordedAudio> mAudio;
     std::unique_ptr<DesktopNotifications> mNotifications;  // its worker fulfils mHandOver's places

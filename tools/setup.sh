@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project builds with. Idempotent: when every
-# package is present it only asks dpkg and returns.
+# Installs the Debian packages the project builds with; `tools/setup.sh web` those of the browser
+# build too (tools/web.sh). Idempotent: when every package is present it only asks dpkg and
+# returns.
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,10 @@ packages=(
   libcurl4-openssl-dev python3-aiosmtpd openssl
   libsystemd-dev dbus-daemon python3-dbus
 )
+# The browser build: the compiler, node for its tools and the headless runs, `apt-get source`
+# and tclsh for Debian's source packages, the headless browser for the page's tests.
+web_packages=(emscripten nodejs dpkg-dev tcl chromium python3)
+[ "${1:-}" = web ] && packages+=("${web_packages[@]}")
 
 missing=()
 for p in "${packages[@]}"; do

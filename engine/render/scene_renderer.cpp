@@ -137,12 +137,20 @@ void main() { oColor = vec4(vColor.rgb * Lit(normalize(vNormal)), 1.0); }
 #endif
 )";
 
+// The same shaders under OpenGL 3.3 core and under WebGL2 (OpenGL ES 3.0), which wants a
+// default float precision.
+#ifdef __EMSCRIPTEN__
+const char* const kShaderVersion = "#version 300 es\nprecision highp float;\n";
+#else
+const char* const kShaderVersion = "#version 330 core\n";
+#endif
+
 // By Pass.
 const char* const kPassDefines[] = {"PASS_PLAIN", "PASS_BALL", "PASS_NET", "PASS_PITCH",
                                     "PASS_SHADOW"};
 
 unsigned Compile(unsigned kind, const char* define, const char* body) {
-    std::string head = std::string("#version 330 core\n#define ") + define + "\n";
+    std::string head = std::string(kShaderVersion) + "#define " + define + "\n";
     const char* parts[] = {head.c_str(), body};
     unsigned s = glCreateShader(kind);
     glShaderSource(s, 2, parts, nullptr);

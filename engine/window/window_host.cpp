@@ -149,9 +149,17 @@ WindowHost::WindowHost(const WindowOptions& options) : mImpl(std::make_unique<Im
     m.options = options;
     if (std::optional<std::string> problem = StartVideo()) throw NoDisplayError(*problem);
     m.video = true;
+#ifdef __EMSCRIPTEN__  // WebGL2
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    const char* glslVersion = "#version 300 es";
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    const char* glslVersion = "#version 330 core";
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     m.window = SDL_CreateWindow(
@@ -170,7 +178,7 @@ WindowHost::WindowHost(const WindowOptions& options) : mImpl(std::make_unique<Im
     io.LogFilename = nullptr;
     m.painter.LoadFonts();
     ImGui_ImplSDL2_InitForOpenGL(m.window, m.context);
-    ImGui_ImplOpenGL3_Init("#version 330 core");
+    ImGui_ImplOpenGL3_Init(glslVersion);
     m.imgui = true;
     try {
         m.renderer = std::make_unique<SceneRenderer>();

@@ -37,7 +37,8 @@ void IronSourceStandIn::Init(const std::string& appKey) {
 void IronSourceStandIn::Init(const std::string& appKey,
                              const std::vector<IronSourceAdUnit>& adUnits) {
     std::lock_guard lock(mLock);
-    bool rewarded = std::ranges::find(adUnits, IronSourceAdUnit::RewardedVideo) != adUnits.end();
+    bool rewarded =
+        std::find(adUnits.begin(), adUnits.end(), IronSourceAdUnit::RewardedVideo) != adUnits.end();
     if (mInitialised && (mRewardedUnit || !rewarded)) return;
     if (appKey.empty()) {
         Warn("init failed: the app key is empty");

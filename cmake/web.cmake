@@ -1,0 +1,115 @@
+# The libraries of the browser build (Emscripten), in place of the system's: those tools/web.sh
+# builds into build/web-deps/ from Debian's sources, the header-only ones copied from Debian's
+# packages, and Recast/Detour compiled here from a pinned upstream fetch that the build points at
+# shared/vendor/recastnavigation (FETCHCONTENT_SOURCE_DIR_RECASTNAVIGATION), never online.
+set(FG_WEB_DEPS "${CMAKE_SOURCE_DIR}/build/web-deps" CACHE PATH "tools/web.sh's built libraries")
+if(NOT EXISTS "${FG_WEB_DEPS}/lib/libBullet.a")
+  message(FATAL_ERROR "${FG_WEB_DEPS}/lib/libBullet.a is missing: run tools/web.sh deps first")
+endif()
+set(FG_WEB_INCLUDE "${FG_WEB_DEPS}/include")
+
+# Emscripten's pthreads (the SDK stand-ins and network clients keep their threads), C++
+# exceptions (the parsers report errors by throwing).
+target_compile_options(fg_options INTERFACE -pthread -fexceptions
+  -Wno-deprecated-experimental-coroutine)  # the coroutine shim of web/compat, on purpose
+target_link_options(fg_options INTERFACE -pthread -fexceptions)
+# What this toolchain's libc++ 13 lacks of C++20, in web/compat.
+target_include_directories(fg_options SYSTEM INTERFACE "${CMAKE_SOURCE_DIR}/web/compat")
+# The header-only libraries are seen everywhere, as the system's include folder is natively.
+target_include_directories(fg_options SYSTEM INTERFACE "${FG_WEB_INCLUDE}/headers")
+
+function(fg_web_library name lib include)
+  add_library(${name} STATIC IMPORTED GLOBAL)
+  set_target_properties(${name} PROPERTIES IMPORTED_LOCATION "${FG_WEB_DEPS}/lib/${lib}")
+  target_include_directories(${name} SYSTEM INTERFACE ${include})
+endfunction()
+fg_web_library(SQLite::SQLite3 libsqlite3.a "${FG_WEB_INCLUDE}/sqlite3")
+fg_web_library(fg_web_bullet libBullet.a "${FG_WEB_INCLUDE}/bullet")
+fg_web_library(PkgConfig::SDL2 libSDL2.a "${FG_WEB_INCLUDE}/SDL2")
+fg_web_library(PkgConfig::IMGUI libimgui.a "${FG_WEB_INCLUDE}/imgui")
+add_library(OpenGL::GL INTERFACE IMPORTED GLOBAL)  # WebGL2, from Emscripten's own library
+target_link_options(OpenGL::GL INTERFACE -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)
+set(BULLET_INCLUDE_DIRS "${FG_WEB_INCLUDE}/bullet")
+set(BULLET_LIBRARIES fg_web_bullet)
+fg_web_library(PkgConfig::STB libstb.a "${FG_WEB_INCLUDE}/headers/stb")
+foreach(name nlohmann_json::nlohmann_json CLI11::CLI11)
+  add_library(${name} INTERFACE IMPORTED GLOBAL)
+endforeach()
+
+include(FetchContent)
+FetchContent_Declare(recastnavigation
+  GIT_REPOSITORY https://github.com/recastnavigation/recastnavigation.git
+  GIT_TAG e75adf86)
+FetchContent_GetProperties(recastnavigation)
+if(NOT recastnavigation_POPULATED)
+  FetchContent_Populate(recastnavigation)
+endif()
+set(RECAST_LIBRARIES)
+foreach(part Recast Detour DetourCrowd DetourTileCache)
+  file(GLOB sources "${recastnavigation_SOURCE_DIR}/${part}/Source/*.cpp")
+  add_library(fg_web_${part} STATIC ${sources})
+  target_include_directories(fg_web_${part} SYSTEM PUBLIC "${recastnavigation_SOURCE_DIR}/${part}/Include")
+  target_compile_options(fg_web_${part} PRIVATE -pthread -w)
+  list(APPEND RECAST_LIBRARIES fg_web_${part})
+endforeach()
+target_link_libraries(fg_web_DetourCrowd PUBLIC fg_web_Detour)
+target_link_libraries(fg_web_DetourTileCache PUBLIC fg_web_Detour)
+# The engine includes the headers by name alone or under recastnavigation/, as from the system.
+set(recast_headers "${CMAKE_BINARY_DIR}/recast-include")
+set(RECAST_INCLUDE_DIR "${recast_headers}/recastnavigation" "${recast_headers}")
+file(GLOB headers "${recastnavigation_SOURCE_DIR}/*/Include/*.h")
+file(MAKE_DIRECTORY "${recast_headers}/recastnavigation")
+foreach(header ${headers})
+  get_filename_component(name "${header}" NAME)
+  file(CREATE_LINK "${header}" "${recast_headers}/recastnavigation/${name}" SYMBOLIC)
+endforeach()
+add_library(CURL::libcurl INTERFACE IMPORTED GLOBAL)  # no libcurl in the browser
+
+# The headless command for node: the host's file system as it is (NODERAWFS), the host's
+# environment (tools/web/node_env.js), its exit code, and the SDK stand-ins' and network clients'
+# threads from a pool started before main, which a thread it starts never waits for.
+function(fg_web_headless target)
+  target_link_options(${target} PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1
+    -sPTHREAD_POOL_SIZE=16 -sENVIRONMENT=node,worker
+    "--pre-js=${CMAKE_SOURCE_DIR}/tools/web/node_env.js")
+  set_target_properties(${target} PROPERTIES SUFFIX ".js")
+endfunction()
+
+# The web preset's tests, under node: the fill-ins of web/compat against the standard's results,
+# the headless command against the native one (FG_WEB_NATIVE, a native build's flickgoal), and
+# the page in headless Chromium.
+set(FG_WEB_NATIVE "${CMAKE_SOURCE_DIR}/build/debug/flickgoal" CACHE FILEPATH
+    "the native flickgoal the web build is compared with")
+function(fg_web_tests)
+  add_executable(web_compat_test web/tests/compat_test.cpp)
+  target_link_libraries(web_compat_test PRIVATE fg_options)
+  set_target_properties(web_compat_test PROPERTIES SUFFIX ".js")
+  add_test(NAME WebCompat COMMAND node --no-experimental-fetch $<TARGET_FILE:web_compat_test>)
+  add_test(NAME WebSameGame COMMAND node --test ${CMAKE_SOURCE_DIR}/tools/web/same_game.test.mjs)
+  set_tests_properties(WebSameGame PROPERTIES ENVIRONMENT
+    "FLICKGOAL_NATIVE=${FG_WEB_NATIVE};FLICKGOAL_WEB_JS=$<TARGET_FILE:flickgoal>" TIMEOUT 300)
+  add_test(NAME WebPage COMMAND node --test ${CMAKE_SOURCE_DIR}/tools/web/page.test.mjs)
+  # Alone: its swipe runs in real time, and the other tests' node processes would slow it.
+  set_tests_properties(WebPage PROPERTIES ENVIRONMENT "FLICKGOAL_WEB_DIR=${CMAKE_BINARY_DIR}"
+                       TIMEOUT 300 RUN_SERIAL ON)
+endfunction()
+
+# The page's game (web/page): flickgoal-page.js, .wasm and .data (the scenes, settings, documents
+# and the fonts, packed at the paths the game reads them from), loaded by web/page/index.html.
+function(fg_web_page)
+  add_executable(flickgoal-page web/page/page_main.cpp)
+  target_link_libraries(flickgoal-page PRIVATE fg_play)
+  set(fonts /usr/share/fonts/truetype/dejavu)
+  target_link_options(flickgoal-page PRIVATE -sALLOW_MEMORY_GROWTH=1 -sPTHREAD_POOL_SIZE=16
+    -sENVIRONMENT=web,worker -sEXPORTED_RUNTIME_METHODS=ccall,cwrap
+    "--pre-js=${CMAKE_SOURCE_DIR}/web/page/page_env.js"
+    "--preload-file=${CMAKE_SOURCE_DIR}/scenes@/flickgoal/scenes"
+    "--preload-file=${CMAKE_SOURCE_DIR}/settings@/flickgoal/settings"
+    "--preload-file=${CMAKE_SOURCE_DIR}/documents@/flickgoal/documents"
+    "--preload-file=${fonts}/DejaVuSans-Bold.ttf@${fonts}/DejaVuSans-Bold.ttf"
+    "--preload-file=${fonts}/DejaVuSans.ttf@${fonts}/DejaVuSans.ttf")
+  set_target_properties(flickgoal-page PROPERTIES SUFFIX ".js")
+  add_custom_command(TARGET flickgoal-page POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/page/index.html
+            ${CMAKE_BINARY_DIR}/index.html)
+endfunction()

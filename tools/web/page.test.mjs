@@ -1,0 +1,87 @@
+// The page in headless Chromium at a phone's 390 x 700 viewport: it loads level 1, Play is tapped and
+// level 1's winning flick swiped with real touch events, and the level-complete panel shows
+// "SCORE 5", read from the page's state; the screen is saved as build/web/page-complete.png
+// (the level-complete panel, or what was on the screen when it did not come).
+// FLICKGOAL_WEB_DIR names the built page (tools/web.sh test sets it).
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import { writeFileSync } from 'node:fs';
+import { join, resolve } from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { launchBrowser, openPage } from './cdp.mjs';
+
+const root = resolve(new URL('../..', import.meta.url).pathname);
+const webDir = process.env.FLICKGOAL_WEB_DIR ?? join(root, 'build/web');
+const viewport = { width: 390, height: 700 };
+const screen = { width: 1080, height: 1920 };  // the game's, y upwards
+
+// The canvas fills the viewport; the game's screen fills the canvas.
+const toPage = ([x, y]) => [x / screen.width * viewport.width,
+                            (screen.height - y) / screen.height * viewport.height];
+
+function serve() {
+  const server = spawn('python3', [join(root, 'tools/web/serve.py'), webDir, '0'],
+                       { stdio: ['ignore', 'pipe', 'inherit'] });
+  return new Promise(resolveUrl => server.stdout.once('data', d =>
+    resolveUrl({ url: d.toString().trim(), stop: () => server.kill() })));
+}
+
+async function until(what, seconds, check) {
+  const end = Date.now() + seconds * 1000;
+  for (;;) {
+    const value = await check();
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`no ${what} after ${seconds} s`);
+    await sleep(50);
+  }
+}
+
+const find = (report, name) => report.objects.find(o => o.name === name);
+
+test('level 1 is won with a swipe in the browser', async () => {
+  const server = await serve();
+  const browser = await launchBrowser(viewport);
+  try {
+    const page = await openPage(browser, viewport);
+    const loadStart = Date.now();
+    await page.send('Page.navigate', { url: `${server.url}?scene=1` });
+    const firstFrame = await until('first frame', 60, () => page.evaluate(
+      'window.flickgoal && Module.calledRun && flickgoal.firstFrame() >= 0'));
+    console.log(`first frame ${(Date.now() - loadStart) / 1000} s after the page's load began`);
+    assert.ok(firstFrame);
+    const report = () => page.evaluate('flickgoal.report()');
+    await until('Play button', 30, async () => find(await report(), 'Play')?.active);
+
+    const [px, py] = toPage([540, 1430]);  // the Play button's centre
+    await page.touch('touchStart', px, py);
+    await sleep(50);
+    await page.touch('touchEnd', px, py);
+    await until('the menu gone', 10, async () => !find(await report(), 'Menu')?.active);
+    await sleep(500);
+
+    const from = [540, 300], to = [560, 800], steps = 15;  // the demo's flick, over 0.25 s
+    await page.touch('touchStart', ...toPage(from));
+    for (let i = 1; i <= steps; ++i) {
+      await sleep(250 / steps);
+      const t = i / steps;
+      await page.touch('touchMove', ...toPage([from[0] + (to[0] - from[0]) * t,
+                                              from[1] + (to[1] - from[1]) * t]));
+    }
+    await page.touch('touchEnd', ...toPage(to));
+
+    // The flick runs in real time: a machine too loaded to deliver the touches at their pace
+    // may kick another ball. The screen is saved either way.
+    const score = await until('level-complete panel', 20, async () => {
+      const r = await report();
+      return find(r, 'LevelComplete')?.active && find(r, 'Score')?.text;
+    }).finally(async () => {
+      const shot = await page.send('Page.captureScreenshot', { format: 'png' });
+      writeFileSync(join(webDir, 'page-complete.png'), Buffer.from(shot.data, 'base64'));
+    });
+    assert.equal(score, 'SCORE 5', page.console.join('\n'));
+  } finally {
+    await browser.close();
+    server.stop();
+  }
+});
