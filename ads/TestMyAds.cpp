@@ -2,6 +2,7 @@
 
 #include "config/PlayFabManager.h"
 #include "config/ZuData.h"
+#include "messaging/OneSignalManager.h"
 #include "platform/log.h"
 #include "platform/world.h"
 
@@ -28,6 +29,7 @@ const Operation<TestMyAds> kLcpage{"lcpage", &TestMyAds::lcpage};
 const Operation<TestMyAds> kLfpage{"lfpage", &TestMyAds::lfpage};
 const Operation<TestMyAds> kUppage{"uppage", &TestMyAds::uppage};
 const Operation<TestMyAds> kIngamepage{"ingamepage", &TestMyAds::ingamepage};
+const Operation<TestMyAds> kTestNotifiaction{"Test_notifiaction", &TestMyAds::Test_notifiaction};
 const Operation<TestMyAds> kClientGetTitleData{"ClientGetTitleData",
                                                &TestMyAds::ClientGetTitleData};
 const Operation<TestMyAds> kSetUserData{"SetUserData", &TestMyAds::SetUserData};
@@ -58,6 +60,7 @@ const TypeInfo& TestMyAds::Type() {
             .Operation(kLfpage)
             .Operation(kUppage)
             .Operation(kIngamepage)
+            .Operation(kTestNotifiaction)
             .Operation(kClientGetTitleData)
             .Operation(kSetUserData)
             .Operation(kGetUserData)
@@ -128,6 +131,16 @@ void TestMyAds::lcpage() {
 
 void TestMyAds::lfpage() {
     if (ZuData* z = Configuration("lfpage")) z->Show_Ad(ZuData::AddDelay_lf, "LC");
+}
+
+void TestMyAds::Test_notifiaction() {
+    if (OneSignalManager::mee) {
+        OneSignalManager::mee->manualNotification();
+        return;
+    }
+    world().log().Warning(
+        "TestMyAds.Test_notifiaction: no push manager (OneSignalManager) is alive; open the page "
+        "from a launched game");
 }
 
 PlayFabManager* TestMyAds::Cloud(const char* button) const {

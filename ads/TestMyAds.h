@@ -8,7 +8,8 @@
 // their own: pressed before the networks' start-up, a show finds no network ready and shows
 // nothing; a start-up pressed again runs again (the mediator then delivers each later event
 // once per subscription). Without a live configuration component (a page opened without the
-// launch) a button logs one warning and does nothing. Four more buttons call the cloud
+// launch) a button logs one warning and does nothing. The push self-test's button calls the push
+// manager; four more buttons call the cloud
 // component's title-data, player-data and account operations.
 #pragma once
 
@@ -43,6 +44,8 @@ public:
     void lfpage();        // Show_Ad(AddDelay_lf, "LC"): there is no level-fail page code
     void uppage() {}      // nothing
     void ingamepage() {}  // nothing
+    // The push self-test: manualNotification of the live push manager (OneSignalManager::mee).
+    void Test_notifiaction();
     // The cloud service's operations, on the live cloud component (PlayFabManager).
     void ClientGetTitleData();
     void SetUserData();

@@ -203,6 +203,14 @@ TEST(TestPage, CloudButtonsCallTheCloudComponent) {
                                                "Got error retrieving user data:", "id A"}));
 }
 
+// The push self-test's button runs the push manager's self-test; the permission was never
+// granted in this run, so the device has no push token and nothing is posted.
+TEST(TestPage, ThePushTestButtonRunsTheSelfTest) {
+    PageRun run = RunPage(std::string(kOpenPage) + "2 click Test_notifiaction\n", 3);
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
+    EXPECT_EQ(run.report["push"]["statusLine"], "ERROR: Device is not registered.");
+}
+
 // The buttons need the configuration component, which only the launch creates.
 TEST(TestPage, WithoutTheLaunchAButtonWarnsAndDoesNothing) {
     TempDir dir;
