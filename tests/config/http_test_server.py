@@ -20,8 +20,10 @@ import http.server
 import os
 import ssl
 import sys
-import threading
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import https_serving  # noqa: E402
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -122,15 +124,7 @@ def main():
     p.add_argument("--root", required=True)
     a = p.parse_args()
     Handler.root = a.root
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-    server.daemon_threads = True
-    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-    context.load_cert_chain(a.cert, a.key)
-    server.socket = context.wrap_socket(server.socket, server_side=True)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    print("port %d" % server.server_address[1], flush=True)
-    sys.stdin.read()
-    os._exit(0)  # the endless replies' threads never end by themselves
+    https_serving.serve(Handler, a.cert, a.key)
 
 
 if __name__ == "__main__":

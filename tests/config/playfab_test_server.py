@@ -27,10 +27,12 @@ import hashlib
 import http.server
 import json
 import os
-import ssl
 import sys
 import threading
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import https_serving  # noqa: E402
 
 LOCK = threading.Lock()
 PLAYERS = {}  # custom id -> {"id": PlayFabId, "data": {key: value}, "permission": {key: p}}
@@ -176,15 +178,7 @@ def main():
     p.add_argument("--title", required=True)
     a = p.parse_args()
     Handler.root, Handler.title = a.root, a.title
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-    server.daemon_threads = True
-    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-    context.load_cert_chain(a.cert, a.key)
-    server.socket = context.wrap_socket(server.socket, server_side=True)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    print("port %d" % server.server_address[1], flush=True)
-    sys.stdin.read()
-    os._exit(0)
+    https_serving.serve(Handler, a.cert, a.key)
 
 
 if __name__ == "__main__":
