@@ -3,12 +3,12 @@
 // a test, and what the service received.
 #pragma once
 
-#include <sys/types.h>
-
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "tests/support/headless.h"
+#include "tests/support/server_process.h"
 
 namespace fg::test {
 
@@ -20,14 +20,13 @@ class NotificationService {
 public:
     NotificationService();
     ~NotificationService();
-    const std::string& address() const { return mAddress; }
+    const std::string& address() const { return mBus.firstLine(); }
     std::vector<ReceivedNotification> Received() const;
 
 private:
     TempDir mDir;
-    pid_t mBus = -1, mService = -1;
-    int mServiceInput = -1;
-    std::string mAddress;
+    ChildProcess mBus;                       // prints its address first
+    std::unique_ptr<ChildProcess> mService;  // on the bus: stopped first
 };
 
 }  // namespace fg::test

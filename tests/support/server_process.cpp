@@ -1,5 +1,6 @@
 #include "tests/support/server_process.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,23 +13,32 @@ extern char** environ;
 namespace fg::test {
 
 namespace {
-const char* const kPython = "/usr/bin/python3";
-
 std::string ReadLine(int fd) {
     std::string line;
     char c;
     while (::read(fd, &c, 1) == 1 && c != '\n') line += c;
     return line;
 }
+
+std::vector<char*> Pointers(std::vector<std::string>& texts) {
+    std::vector<char*> pointers;
+    for (auto& t : texts) pointers.push_back(t.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+std::vector<std::string> WithPython(const std::vector<std::string>& args) {
+    std::vector<std::string> all{"/usr/bin/python3"};
+    all.insert(all.end(), args.begin(), args.end());
+    return all;
+}
 }  // namespace
 
-ServerProcess::ServerProcess(const std::vector<std::string>& args, const std::string& what) {
-    std::vector<std::string> all{kPython};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
+ChildProcess::ChildProcess(std::vector<std::string> argv, const std::string& what, Stop stop,
+                           std::vector<std::string> env)
+    : mStop(stop) {
+    std::vector<char*> args = Pointers(argv);
+    std::vector<char*> envp = Pointers(env);
     int in[2], out[2];
     if (::pipe(in) != 0 || ::pipe(out) != 0) throw std::runtime_error("pipe failed for " + what);
     posix_spawn_file_actions_t actions;
@@ -37,25 +47,32 @@ ServerProcess::ServerProcess(const std::vector<std::string>& args, const std::st
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_addclose(&actions, in[1]);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    int spawned = posix_spawn(&mPid, kPython, &actions, nullptr, argv.data(), environ);
+    int spawned = posix_spawn(&mPid, args[0], &actions, nullptr, args.data(),
+                              env.empty() ? environ : envp.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(in[0]);
     ::close(out[1]);
     mStdin = in[1];
     if (spawned != 0) {
         ::close(out[0]);
+        ::close(mStdin);
         throw std::runtime_error("could not start " + what);
     }
-    std::string line = ReadLine(out[0]);
+    mFirstLine = ReadLine(out[0]);
     ::close(out[0]);
-    if (std::sscanf(line.c_str(), "port %d", &mPort) != 1)
-        throw std::runtime_error(what + " did not start: '" + line + "'");
 }
 
-ServerProcess::~ServerProcess() {
+ChildProcess::~ChildProcess() {
     ::close(mStdin);
+    if (mStop == Stop::Terminate) ::kill(mPid, SIGTERM);
     int status = 0;
     ::waitpid(mPid, &status, 0);
+}
+
+ServerProcess::ServerProcess(const std::vector<std::string>& args, const std::string& what)
+    : mChild(WithPython(args), what, ChildProcess::Stop::CloseInput) {
+    if (std::sscanf(mChild.firstLine().c_str(), "port %d", &mPort) != 1)
+        throw std::runtime_error(what + " did not start: '" + mChild.firstLine() + "'");
 }
 
 }  // namespace fg::test
