@@ -1,4 +1,5 @@
 #include "tests/messaging/notification_service.h"
+
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
