@@ -91,7 +91,8 @@ void CheckCalls(const Script& script, const TypeRegistry& types) {
             plain = plain || op.plain;
             if (op.withArgument) withArgument = op.withArgument;
         }
-        if (!plain && !withArgument) throw error(e.name + " has no operation '" + e.operation + "'");
+        if (!plain && !withArgument)
+            throw error(e.name + " has no operation '" + e.operation + "'");
         if (!withArgument && e.argument)
             throw error(call + " takes no argument, not '" + *e.argument + "'");
         if (!plain && !e.argument)

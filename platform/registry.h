@@ -290,8 +290,8 @@ public:
     }
 
     // A field a scene may set. V is bool, int, float, std::string, std::vector<std::string>,
-    // Vector2, Vector3, Rect, Color, BoundAction, Handle<GameObject>, Handle<SomeComponent> or a vector of the latter.
-    // `limits` bound an int or float field, or each coordinate of a vector.
+    // Vector2, Vector3, Rect, Color, BoundAction, Handle<GameObject>, Handle<SomeComponent> or a
+    // vector of the latter. `limits` bound an int or float field, or each coordinate of a vector.
     template <class V, class C>
     TypeBuilder& Field(std::string name, V C::*member, std::string doc, std::string unit = "",
                        Limits limits = {}) {

@@ -318,11 +318,12 @@ INSTANTIATE_TEST_SUITE_P(
                   ObjectList(1, R"({"prefab": "p"})"),
                   "prefabs nested more than 8 deep",
                   {{"prefabs/p.json", R"({"name": "P", "children": [{"prefab": "p"}]})"}}},
-        HugeScene{"SixtyFiveReminderLines",
-                  R"({"objects": [{"name": "A", "components": [{"type": "ManageNotifications", "AllnotificaionMessage": [)" +
-                      List(65, R"("line")") + "]}]}]}",
-                  "s.json: object 'A': component 'ManageNotifications': field "
-                  "'AllnotificaionMessage': at most 64 entries, got 65"},
+        HugeScene{
+            "SixtyFiveReminderLines",
+            R"({"objects": [{"name": "A", "components": [{"type": "ManageNotifications", "AllnotificaionMessage": [)" +
+                List(65, R"("line")") + "]}]}]}",
+            "s.json: object 'A': component 'ManageNotifications': field "
+            "'AllnotificaionMessage': at most 64 entries, got 65"},
         HugeScene{"ALongName", ObjectList(1, R"({"name": ")" + std::string(300, 'n') + "\"}"),
                   "an object name is at most 256 characters"}),
     [](const ::testing::TestParamInfo<HugeScene>& c) { return c.param.name; });

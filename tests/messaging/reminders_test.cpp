@@ -192,7 +192,8 @@ TEST(ManageNotifications, DrawsFromTheFirstFiveOfTheScenesLines) {
                   R"(, "AllnotificaionMessage": ["l0", "l1", "l2", "l3", "l4", "l5", "l6"])",
                   {"l0", "l1", "l2", "l3", "l4"},
                   0},
-             Case{"three of the scene's own", R"(, "AllnotificaionMessage": ["l0", "l1", "l2"])",
+             Case{"three of the scene's own",
+                  R"(, "AllnotificaionMessage": ["l0", "l1", "l2"])",
                   {"l0", "l1", "l2"},
                   0},
              Case{"an empty list", R"(, "AllnotificaionMessage": [])", firstFive, 1},
@@ -223,7 +224,8 @@ TEST(ManageNotifications, DrawsFromTheFirstFiveOfTheScenesLines) {
 // The series once whatever calls it again; with an argument, one reminder that many hours on.
 TEST(ManageNotifications, ScheduleCustomWithHoursAddsOneReminderAndWithoutNothingMore) {
     HeadlessGame game(NotificationsScene(
-        "", R"(, {"name": "Series", "components": [{"type": "Button", "onClick": "ManageNotifications.ScheduleCustom"}]},
+        "",
+        R"(, {"name": "Series", "components": [{"type": "Button", "onClick": "ManageNotifications.ScheduleCustom"}]},
               {"name": "In3h", "components": [{"type": "Button", "onClick": {"call": "ManageNotifications.ScheduleCustom", "argument": "3"}}]})"));
     game.Frames(1);
     ReminderStore& store = game.session().reminders().store();
