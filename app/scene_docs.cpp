@@ -24,6 +24,12 @@ std::string DefaultText(const FieldInfo& f, const Component& c) {
             return Num(std::get<float>(v));
         case FieldKind::String:
             return "\"" + std::get<std::string>(v) + "\"";
+        case FieldKind::TextList: {
+            std::string list;
+            for (const std::string& text : std::get<std::vector<std::string>>(v))
+                list += (list.empty() ? "\"" : ", \"") + text + "\"";
+            return "[" + list + "]";
+        }
         case FieldKind::Vector2: {
             auto p = std::get<Vector2>(v);
             return "[" + Num(p.x) + ", " + Num(p.y) + "]";
@@ -64,6 +70,12 @@ std::string KindText(const FieldInfo& f) {
     return kind;
 }
 
+std::string RangeText(const FieldInfo& f) {
+    if (f.kind == FieldKind::TextList)
+        return "at most " + std::to_string(kMaxTextListEntries) + " entries";
+    return f.limits.Text();
+}
+
 }  // namespace
 
 std::string ComponentReference(const TypeRegistry& types) {
@@ -78,7 +90,7 @@ std::string ComponentReference(const TypeRegistry& types) {
                    "|---|---|---|---|---|---|\n";
             for (const FieldInfo& f : t->fields)
                 out << "| `" << f.name << "` | " << KindText(f) << " | `" << DefaultText(f, *sample)
-                    << "` | " << f.unit << " | " << f.limits.Text() << " | " << f.doc << " |\n";
+                    << "` | " << f.unit << " | " << RangeText(f) << " | " << f.doc << " |\n";
             out << "\n";
         }
         if (!t->operations.empty()) {

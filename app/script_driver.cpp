@@ -85,18 +85,19 @@ void CheckCalls(const Script& script, const TypeRegistry& types) {
             if (t->IsOrExtends(e.name)) matching.push_back(t);
         if (matching.empty()) throw error("unknown component type '" + e.name + "'");
         const OperationWithArgumentBase* withArgument = nullptr;
-        bool found = false;
+        bool plain = false;
         for (const TypeInfo* t : matching) {
             FoundOperation op = FindOperation(*t, e.operation);
-            found = found || op.plain || op.withArgument;
+            plain = plain || op.plain;
             if (op.withArgument) withArgument = op.withArgument;
         }
-        if (!found) throw error(e.name + " has no operation '" + e.operation + "'");
+        if (!plain && !withArgument)
+            throw error(e.name + " has no operation '" + e.operation + "'");
         if (!withArgument && e.argument)
             throw error(call + " takes no argument, not '" + *e.argument + "'");
-        if (withArgument && !e.argument)
+        if (!plain && !e.argument)
             throw error(call + " needs an argument: " + withArgument->parameter());
-        if (withArgument && !withArgument->Accepts(*e.argument))
+        if (e.argument && !withArgument->Accepts(*e.argument))
             throw error(call + ": '" + *e.argument + "' is not " + withArgument->parameter());
     }
 }

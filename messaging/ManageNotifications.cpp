@@ -1,5 +1,6 @@
 #include "messaging/ManageNotifications.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <climits>
 #include <cstdio>
@@ -21,9 +22,20 @@ constexpr std::int64_t kTicksPerSecond = 10'000'000;
 constexpr std::int64_t kSecondsPerHour = 3600;
 const Color kSmallIconColor{0, 0.8f, 1, 1};
 
+constexpr int kMaxOffsetHours = 87600;  // ten years: the delay's ticks stay far inside 64 bits
+
 const Operation<ManageNotifications> kScheduleCustom(
     "ScheduleCustom",
     static_cast<void (ManageNotifications::*)()>(&ManageNotifications::ScheduleCustom));
+
+bool ReadOffsetHours(std::string_view text, int& hours) {
+    return ReadArgument(text, hours) && hours >= 0 && hours <= kMaxOffsetHours;
+}
+
+const OperationWithArgument<ManageNotifications, int> kScheduleOne(
+    "ScheduleCustom",
+    static_cast<void (ManageNotifications::*)(int)>(&ManageNotifications::ScheduleCustom),
+    "a whole number of hours from now, 0 to 87600", &ReadOffsetHours);
 
 }  // namespace
 
@@ -33,9 +45,25 @@ const TypeInfo& ManageNotifications::Type() {
             "ManageNotifications",
             "The local reminder series: on the first start after installation, schedules "
             "thirteen reminders over thirty days with the product name and a random line.")
+            .Field("AllnotificaionMessage", &ManageNotifications::AllnotificaionMessage,
+                   "the reminder lines, drawn from the first five (all of a shorter list); an "
+                   "empty list means the built-in lines")
             .Operation(kScheduleCustom)
+            .Operation(kScheduleOne)
             .Build();
     return type;
+}
+
+const std::vector<std::string>& ManageNotifications::BuiltInLines() {
+    static const std::vector<std::string> lines = {
+        "Come back to claim your reward",
+        "Grab new exsiting Offer - Open Game",
+        "Claim for FREE paid game",
+        "Check New FREE paid game - Tap to open",
+        "99% failed to clear your target, can you clear it?",
+        "99% failed to clear your target, can you clear it?",
+    };
+    return lines;
 }
 
 std::string TimeSpanText(std::int64_t ticks) {
@@ -67,14 +95,13 @@ void ManageNotifications::ScheduleCustom(int numm) {
     // The due time less the time read again: short by the time between the two readings.
     std::int64_t due = app.UnixTime() + std::int64_t(numm) * kSecondsPerHour;
     std::int64_t delayTicks = (due - app.UnixTime()) * kTicksPerSecond;
-    int k = app.RandomRange(0, kChosenLines);
+    const std::string& line = DrawLine();
     world().log().Info("numm  " + TimeSpanText(delayTicks));
     LocalNotificationRequest request;
     request.id = app.RandomRange(0, INT_MAX);
     request.delayTicks = delayTicks;
     request.title = app.productName();
-    request.message =
-        std::size_t(k) < AllnotificaionMessage.size() ? AllnotificaionMessage[std::size_t(k)] : "";
+    request.message = line;
     request.ticker = "Ticker";
     request.sound = request.vibrate = request.light = true;
     request.smallIcon = NotificationIcon::Message;
@@ -82,6 +109,20 @@ void ManageNotifications::ScheduleCustom(int numm) {
     request.largeIcon = "app_icon";
     if (LocalNotifications* plugIn = world().sdks().localNotifications)
         plugIn->ScheduleCustom(request);
+}
+
+const std::string& ManageNotifications::DrawLine() {
+    const std::vector<std::string>* lines = &AllnotificaionMessage;
+    if (lines->empty()) {
+        if (!mWarnedEmpty)
+            world().log().Warning("ManageNotifications on '" + gameObject().name() +
+                                  "': AllnotificaionMessage is empty; the reminders use the "
+                                  "built-in lines");
+        mWarnedEmpty = true;
+        lines = &BuiltInLines();
+    }
+    int choices = std::min(kChosenLines, int(lines->size()));
+    return (*lines)[std::size_t(world().app().RandomRange(0, choices))];
 }
 
 }  // namespace fg

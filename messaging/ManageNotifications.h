@@ -21,15 +21,12 @@ public:
     static constexpr std::array<int, 13> kOffsetHours = {2,   6,   12,  24,  36,  48, 72,
                                                          120, 168, 360, 480, 560, 720};
 
-    // The reminder lines; only the first five are ever chosen.
-    std::vector<std::string> AllnotificaionMessage = {
-        "Come back to claim your reward",
-        "Grab new exsiting Offer - Open Game",
-        "Claim for FREE paid game",
-        "Check New FREE paid game - Tap to open",
-        "99% failed to clear your target, can you clear it?",
-        "99% failed to clear your target, can you clear it?",
-    };
+    // The built-in reminder lines.
+    static const std::vector<std::string>& BuiltInLines();
+
+    // The reminder lines a scene may replace; only the first five are ever chosen. A shorter
+    // list is drawn from whole; an empty one falls back to the built-in lines, with a warning.
+    std::vector<std::string> AllnotificaionMessage = BuiltInLines();
 
     void Start() override;
     // Schedules the whole series unless the preference says it was scheduled before; the
@@ -37,6 +34,12 @@ public:
     void ScheduleCustom();
     // Schedules one reminder `numm` hours from now and logs the delay.
     void ScheduleCustom(int numm);
+
+private:
+    // The line of the next reminder, drawn from the first five of the lines there are.
+    const std::string& DrawLine();
+
+    bool mWarnedEmpty = false;
 };
 
 // A time span as .NET writes it: [-][d.]hh:mm:ss[.fffffff], `ticks` of 100 ns; the days only

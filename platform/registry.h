@@ -132,6 +132,7 @@ enum class FieldKind {
     Int,
     Float,
     String,
+    TextList,  // std::vector<std::string>, written as a list of texts
     Vector2,
     Vector3,
     Rect,
@@ -145,8 +146,12 @@ enum class FieldKind {
 std::string_view FieldKindName(FieldKind kind);
 
 // A field value as the scene loader hands it over, already checked against the field's kind.
-using FieldValue = std::variant<bool, int, float, std::string, Vector2, Vector3, Rect, Color,
-                                GameObject*, Component*, std::vector<Component*>, BoundAction>;
+using FieldValue =
+    std::variant<bool, int, float, std::string, std::vector<std::string>, Vector2, Vector3, Rect,
+                 Color, GameObject*, Component*, std::vector<Component*>, BoundAction>;
+
+// The most entries a list-of-texts field takes from a scene.
+constexpr std::size_t kMaxTextListEntries = 64;
 
 // The numbers an integer or number field accepts, or each coordinate of a vector field. Every
 // number a scene gives is finite and fits its field's type; limits narrow that further.
@@ -236,6 +241,7 @@ FG_PLAIN_FIELD(bool, Bool)
 FG_PLAIN_FIELD(int, Int)
 FG_PLAIN_FIELD(float, Float)
 FG_PLAIN_FIELD(std::string, String)
+FG_PLAIN_FIELD(std::vector<std::string>, TextList)
 FG_PLAIN_FIELD(Vector2, Vector2)
 FG_PLAIN_FIELD(Vector3, Vector3)
 FG_PLAIN_FIELD(Rect, Rect)
@@ -283,9 +289,9 @@ public:
         return *this;
     }
 
-    // A field a scene may set. V is bool, int, float, std::string, Vector2, Vector3, Rect,
-    // Color, BoundAction, Handle<GameObject>, Handle<SomeComponent> or a vector of the latter.
-    // `limits` bound an int or float field, or each coordinate of a vector.
+    // A field a scene may set. V is bool, int, float, std::string, std::vector<std::string>,
+    // Vector2, Vector3, Rect, Color, BoundAction, Handle<GameObject>, Handle<SomeComponent> or a
+    // vector of the latter. `limits` bound an int or float field, or each coordinate of a vector.
     template <class V, class C>
     TypeBuilder& Field(std::string name, V C::*member, std::string doc, std::string unit = "",
                        Limits limits = {}) {
@@ -356,14 +362,16 @@ public:
         return *this;
     }
 
-    // An operation callable by name. Two operations of one type may not share a name.
+    // An operation callable by name. One without an argument and one with may share a name (a
+    // call picks by whether it gives an argument; timed calls take the one without); two of
+    // one kind may not.
     TypeBuilder& Operation(const OperationBase& op) {
-        CheckNewOperation(op.name());
+        if (mType.FindOperation(op.name())) RefuseSecond(op.name());
         mType.operations.push_back(&op);
         return *this;
     }
     TypeBuilder& Operation(const OperationWithArgumentBase& op) {
-        CheckNewOperation(op.name());
+        if (mType.FindOperationWithArgument(op.name())) RefuseSecond(op.name());
         mType.operationsWithArgument.push_back(&op);
         return *this;
     }
@@ -379,10 +387,9 @@ private:
     static T& Self(Component& c) { return static_cast<T&>(c); }
     static const T& Self(const Component& c) { return static_cast<const T&>(c); }
 
-    void CheckNewOperation(std::string_view name) const {
-        if (mType.FindOperation(name) || mType.FindOperationWithArgument(name))
-            throw std::logic_error(mType.name + ": operation '" + std::string(name) +
-                                   "' is registered twice");
+    [[noreturn]] void RefuseSecond(std::string_view name) const {
+        throw std::logic_error(mType.name + ": operation '" + std::string(name) +
+                               "' is registered twice");
     }
 
     FieldInfo Describe(std::string name, std::string doc, std::string unit) {

@@ -109,6 +109,22 @@ bool Numbers(const Json& j, std::size_t min, std::size_t max) {
     return true;
 }
 
+// The texts of `v`, an array; throws naming `at` and the index of an entry that is no text, or
+// when there are more than a list-of-texts field takes.
+std::vector<std::string> TextList(const Json& v, const std::string& at) {
+    if (v.size() > kMaxTextListEntries)
+        throw SceneError(at + ": at most " + std::to_string(kMaxTextListEntries) +
+                         " entries, got " + std::to_string(v.size()));
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        if (!v[i].is_string())
+            throw SceneError(at + ": index " + std::to_string(i) + ": expected text, got " +
+                             Describe(v[i]));
+        texts.push_back(v[i]);
+    }
+    return texts;
+}
+
 // Every number of `v` (a number, or an array of them) as an int or float holds it, and within
 // `limits`; throws naming `at` otherwise.
 void CheckNumbers(const Json& v, bool whole, const Limits& limits, const std::string& at) {
@@ -436,6 +452,9 @@ PlannedValue Compiler::CompileValue(const FieldInfo& f, const Json& v, int objec
         case FieldKind::String:
             if (!v.is_string()) throw bad();
             return FieldValue(v.get<std::string>());
+        case FieldKind::TextList:
+            if (!v.is_array()) throw bad();
+            return FieldValue(TextList(v, at));
         case FieldKind::Vector2:
             if (!Numbers(v, 2, 2)) throw bad();
             CheckNumbers(v, false, f.limits, at);
@@ -522,14 +541,16 @@ PlannedAction Compiler::PlanAction(const Json& v, int object, const std::string&
     const OperationWithArgumentBase* withArgument = type->FindOperationWithArgument(name);
     if (!op && !withArgument)
         throw SceneError(at + ": " + type->name + " has no operation '" + name + "'");
-    if (op && argument)
+    if (argument && !withArgument)
         throw SceneError(at + ": " + call + " takes no argument, not '" + *argument + "'");
-    if (withArgument && !argument)
+    if (!argument && !op)
         throw SceneError(at + ": " + call + " needs an \"argument\": " + withArgument->parameter());
-    if (withArgument && !withArgument->Accepts(*argument))
+    if (argument && !withArgument->Accepts(*argument))
         throw SceneError(at + ": " + call + ": '" + *argument + "' is not " +
                          withArgument->parameter());
-    return PlannedAction{target, type, op, call, withArgument, argument.value_or("")};
+    // Of two operations of one name, the one the action's argument (or its lack) picks.
+    if (argument) return PlannedAction{target, type, nullptr, call, withArgument, *argument};
+    return PlannedAction{target, type, op, call, nullptr, ""};
 }
 
 // Objects are in pre-order, so a scope and the descendants of `under` are each a range of

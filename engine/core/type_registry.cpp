@@ -83,6 +83,8 @@ std::string_view FieldKindName(FieldKind kind) {
             return "number";
         case FieldKind::String:
             return "text";
+        case FieldKind::TextList:
+            return "list of texts";
         case FieldKind::Vector2:
             return "[x, y]";
         case FieldKind::Vector3:

@@ -116,6 +116,9 @@ INSTANTIATE_TEST_SUITE_P(
                "(Coins_reward, Health_reward)"},
         BadRun{"", "1 call ZuData.ShowIronSourceRewardVideo Gold\n",
                "play.txt:1: ZuData.ShowIronSourceRewardVideo: 'Gold' is not a reward kind"},
+        BadRun{"", "1 call ManageNotifications.ScheduleCustom 90000\n",
+               "play.txt:1: ManageNotifications.ScheduleCustom: '90000' is not a whole number of "
+               "hours from now, 0 to 87600"},
         BadRun{"", "1 ads close\n", "play.txt:1: no ad is showing to close"},
         BadRun{"", "1 key Space\n2 ads watch ironSource\n",
                "play.txt:2: no ironSource ad is showing to watch"},

@@ -136,6 +136,14 @@ INSTANTIATE_TEST_SUITE_P(
             "bad.json: object 'A': component 'InGameUi': field 'scoreText': object 'A' has no "
             "Text"},
         BadScene{
+            R"({"objects": [{"name": "A", "components": [{"type": "ManageNotifications", "AllnotificaionMessage": "Hi"}]}]})",
+            "bad.json: object 'A': component 'ManageNotifications': field 'AllnotificaionMessage': "
+            "expected list of texts, got \"Hi\""},
+        BadScene{
+            R"({"objects": [{"name": "A", "components": [{"type": "ManageNotifications", "AllnotificaionMessage": ["Hi", 5]}]}]})",
+            "bad.json: object 'A': component 'ManageNotifications': field 'AllnotificaionMessage': "
+            "index 1: expected text, got 5"},
+        BadScene{
             R"({"objects": [{"name": "A", "components": [{"type": "Player", "input": "up"}]}]})",
             "bad.json: object 'A': component 'Player': field 'input': 'up' is not one of right, "
             "left, forward, backward, none"},
@@ -159,6 +167,11 @@ INSTANTIATE_TEST_SUITE_P(
             R"({"objects": [{"name": "B", "components": [{"type": "Button", "onClick": {"call": "InGameUi.levelfail", "argument": "x"}}]}]})",
             "bad.json: object 'B': component 'Button': field 'onClick': InGameUi.levelfail takes "
             "no argument, not 'x'"},
+        BadScene{
+            R"({"objects": [{"name": "N", "components": [{"type": "ManageNotifications"}]}, {"name": "B", "components": [{"type": "Button", "onClick": {"call": "ManageNotifications.ScheduleCustom", "argument": "-1"}}]}]})",
+            "bad.json: object 'B': component 'Button': field 'onClick': "
+            "ManageNotifications.ScheduleCustom: '-1' is not a whole number of hours from now, 0 "
+            "to 87600"},
         BadScene{
             R"({"objects": [{"name": "B", "components": [{"type": "Button", "onClick": {"call": "InGameUi.levelfail", "args": 1}}]}]})",
             "bad.json: object 'B': component 'Button': field 'onClick': unknown key 'args' (call, "
@@ -305,6 +318,12 @@ INSTANTIATE_TEST_SUITE_P(
                   ObjectList(1, R"({"prefab": "p"})"),
                   "prefabs nested more than 8 deep",
                   {{"prefabs/p.json", R"({"name": "P", "children": [{"prefab": "p"}]})"}}},
+        HugeScene{
+            "SixtyFiveReminderLines",
+            R"({"objects": [{"name": "A", "components": [{"type": "ManageNotifications", "AllnotificaionMessage": [)" +
+                List(65, R"("line")") + "]}]}]}",
+            "s.json: object 'A': component 'ManageNotifications': field "
+            "'AllnotificaionMessage': at most 64 entries, got 65"},
         HugeScene{"ALongName", ObjectList(1, R"({"name": ")" + std::string(300, 'n') + "\"}"),
                   "an object name is at most 256 characters"}),
     [](const ::testing::TestParamInfo<HugeScene>& c) { return c.param.name; });

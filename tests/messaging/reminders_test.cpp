@@ -1,14 +1,16 @@
 // The local reminder series across launches of `flickgoal sim` sharing one preferences file:
 // scheduled once, each delivered once when the moved wall clock reaches it, and those that fell
 // due while the game was closed delivered at the next start. Then the store's delivered-once
-// guarantee at the database level, and the lines chosen.
+// guarantee at the database level, the lines chosen (a scene's own too) and the single reminder.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
 
 #include "messaging/ManageNotifications.h"
+#include "platform/ui.h"
 #include "sdk/local_notifications/desktop_local_notifications.h"
 #include "tests/support/command.h"
 #include "tests/support/headless.h"
@@ -169,22 +171,75 @@ TEST(ReminderStore, ATableOfAnotherShapeIsSetAsideAndANewOneUsed) {
     EXPECT_EQ(ReminderStore(file, {}).Pending().size(), 1u);
 }
 
-TEST(ManageNotifications, ChoosesEachOfTheFirstFiveLinesAndNeverTheSixth) {
-    HeadlessGame game(
-        R"({"objects": [{"name": "N", "components": [{"type": "ManageNotifications"}]}]})");
-    game.Frames(1);
-    auto& manager = game.Get<ManageNotifications>("N");
-    EXPECT_EQ(game.session().reminders().store().Pending().size(), 13u);
-    manager.ScheduleCustom();  // a second instance, or a second start: nothing more
-    EXPECT_EQ(game.session().reminders().store().Pending().size(), 13u);
+std::string NotificationsScene(const std::string& fields, const std::string& more = "") {
+    return R"({"objects": [{"name": "N", "components": [{"type": "ManageNotifications")" + fields +
+           "}]}" + more + "]}";
+}
 
-    manager.AllnotificaionMessage = {"line 0", "line 1", "line 2", "line 3", "line 4", "line 5"};
-    for (int i = 0; i < 400; ++i) manager.ScheduleCustom(1);
-    std::map<std::string, int> count;
-    for (const Reminder& r : game.session().reminders().store().Pending()) ++count[r.message];
-    for (const char* line : {"line 0", "line 1", "line 2", "line 3", "line 4"})
-        EXPECT_GT(count[line], 40) << line;
-    EXPECT_EQ(count["line 5"], 0);
+// Over the series and 400 more reminders each line that can be chosen occurs, and no other.
+TEST(ManageNotifications, DrawsFromTheFirstFiveOfTheScenesLines) {
+    const std::vector<std::string>& builtIn = ManageNotifications::BuiltInLines();
+    const std::vector<std::string> firstFive(builtIn.begin(), builtIn.begin() + 5);
+    struct Case {
+        const char* what;
+        std::string fields;
+        std::vector<std::string> chosen;
+        int warnings;
+    };
+    for (const Case& c : {
+             Case{"the built-in lines", "", firstFive, 0},
+             Case{"seven of the scene's own",
+                  R"(, "AllnotificaionMessage": ["l0", "l1", "l2", "l3", "l4", "l5", "l6"])",
+                  {"l0", "l1", "l2", "l3", "l4"},
+                  0},
+             Case{"three of the scene's own",
+                  R"(, "AllnotificaionMessage": ["l0", "l1", "l2"])",
+                  {"l0", "l1", "l2"},
+                  0},
+             Case{"an empty list", R"(, "AllnotificaionMessage": [])", firstFive, 1},
+         }) {
+        SCOPED_TRACE(c.what);
+        HeadlessGame game(NotificationsScene(c.fields));
+        game.Frames(1);
+        auto& manager = game.Get<ManageNotifications>("N");
+        for (int i = 0; i < 400; ++i) manager.ScheduleCustom(1);
+        std::map<std::string, int> count;
+        for (const Reminder& r : game.session().reminders().store().Pending()) ++count[r.message];
+        std::vector<std::string> used;
+        for (const auto& [line, n] : count) {
+            used.push_back(line);
+            EXPECT_GT(n, 400 / 5 / 2) << line;
+        }
+        std::vector<std::string> expected = c.chosen;
+        std::sort(expected.begin(), expected.end());
+        expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+        EXPECT_EQ(used, expected);
+        int warnings = 0;
+        for (const std::string& line : game.LogTexts())
+            warnings += line.find("AllnotificaionMessage is empty") != std::string::npos;
+        EXPECT_EQ(warnings, c.warnings);
+    }
+}
+
+// The series once whatever calls it again; with an argument, one reminder that many hours on.
+TEST(ManageNotifications, ScheduleCustomWithHoursAddsOneReminderAndWithoutNothingMore) {
+    HeadlessGame game(NotificationsScene(
+        "",
+        R"(, {"name": "Series", "components": [{"type": "Button", "onClick": "ManageNotifications.ScheduleCustom"}]},
+              {"name": "In3h", "components": [{"type": "Button", "onClick": {"call": "ManageNotifications.ScheduleCustom", "argument": "3"}}]})"));
+    game.Frames(1);
+    ReminderStore& store = game.session().reminders().store();
+    std::vector<Reminder> series = store.Pending();
+    ASSERT_EQ(series.size(), 13u);
+    game.Get<Button>("Series").onClick();
+    EXPECT_EQ(store.Pending().size(), 13u);
+    game.Get<Button>("In3h").onClick();
+    std::vector<Reminder> after = store.Pending();
+    ASSERT_EQ(after.size(), 14u);
+    std::int64_t firstDue = series.front().due;  // 2 h on
+    EXPECT_EQ(std::count_if(after.begin(), after.end(),
+                            [&](const Reminder& r) { return r.due == firstDue + 3600; }),
+              1);
 }
 
 TEST(ManageNotifications, WritesDelaysAsTimeSpans) {
