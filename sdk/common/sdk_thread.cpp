@@ -34,7 +34,7 @@ private:
     std::atomic<bool> mDone = false;
 };
 
-SdkThread::SdkThread() : mThread([this] { Loop(); }) {}
+SdkThread::SdkThread() = default;
 
 SdkThread::~SdkThread() {
     {
@@ -42,7 +42,7 @@ SdkThread::~SdkThread() {
         mStop = true;
     }
     mWake.notify_all();
-    mThread.join();
+    if (mThread.joinable()) mThread.join();
 }
 
 void SdkThread::RunAndWait(std::span<const std::function<void()>> work) {
@@ -54,6 +54,11 @@ void SdkThread::RunAndWait(std::span<const std::function<void()>> work) {
     {
         std::lock_guard lock(mLock);
         if (mStop) return;
+        if (!mThread.joinable()) {
+            // It takes no job before this lock is released, and by then mId is set.
+            mThread = std::thread([this] { Loop(); });
+            mId = mThread.get_id();
+        }
         mJobs.push_back({work, &waiter});
         mQueued = mJobs.size();
     }

@@ -1,5 +1,7 @@
 // A thread of an SDK stand-in (an ad network's callback thread, Android's UI thread): runs the
-// work the main thread's hand-over queue hands it, while the queue's drain waits.
+// work the main thread's hand-over queue hands it, while the queue's drain waits. The thread starts
+// with the first work handed to it, so that a run that never needs it (a sim of a level without
+// ads or toasts) neither starts nor joins it.
 #pragma once
 
 #include <atomic>
@@ -17,7 +19,8 @@ namespace fg {
 class SdkThread final : public HandOverThread {
 public:
     SdkThread();
-    // Stops the thread: the work running finishes, work not yet started is dropped.
+    // Stops the thread, if it started: the work running finishes, work not yet started is
+    // dropped.
     ~SdkThread();
     SdkThread(const SdkThread&) = delete;
     SdkThread& operator=(const SdkThread&) = delete;
@@ -26,7 +29,7 @@ public:
     // and returns once it has run (or was dropped because the thread stops). Called on this
     // thread itself, runs it at once.
     void RunAndWait(std::span<const std::function<void()>> work) override;
-    bool onThisThread() const { return std::this_thread::get_id() == mThread.get_id(); }
+    bool onThisThread() const { return std::this_thread::get_id() == mId.load(); }
 
 private:
     class Waiter;
@@ -42,7 +45,8 @@ private:
     std::deque<Job> mJobs;
     std::atomic<std::size_t> mQueued = 0;  // mJobs.size(), for a check without the lock
     bool mStop = false;
-    std::thread mThread;  // last: starts once everything above exists
+    std::thread mThread;                 // under mLock: started by the first RunAndWait
+    std::atomic<std::thread::id> mId{};  // mThread's, for a check from any thread
 };
 
 }  // namespace fg

@@ -1,16 +1,17 @@
 #include "sdk/desktop_notifications/dbus_notifier.h"
 
-#include <systemd/sd-bus.h>
-
 #include <cstring>
 #include <memory>
+
+#include "sdk/desktop_notifications/sd_bus_library.h"
 
 namespace fg {
 
 namespace {
 
 struct BusUnref {
-    void operator()(sd_bus* bus) const { sd_bus_flush_close_unref(bus); }
+    const SdBusLibrary* sd = nullptr;
+    void operator()(sd_bus* bus) const { sd->flush_close_unref(bus); }
 };
 using Bus = std::unique_ptr<sd_bus, BusUnref>;
 
@@ -19,14 +20,14 @@ std::string Failure(const char* what, int rc) {
 }
 
 // A client connection to the bus at `address`, or the failure.
-Bus Connect(const std::string& address, std::string& error) {
+Bus Connect(const SdBusLibrary& sd, const std::string& address, std::string& error) {
     sd_bus* raw = nullptr;
-    int rc = sd_bus_new(&raw);
-    Bus bus(raw);
-    if (rc >= 0) rc = sd_bus_set_address(raw, address.c_str());
-    if (rc >= 0) rc = sd_bus_set_bus_client(raw, 1);
-    if (rc >= 0) rc = sd_bus_set_method_call_timeout(raw, DbusNotifier::kCallTimeoutMs * 1000ull);
-    if (rc >= 0) rc = sd_bus_start(raw);
+    int rc = sd.bus_new(&raw);
+    Bus bus(raw, BusUnref{&sd});
+    if (rc >= 0) rc = sd.set_address(raw, address.c_str());
+    if (rc >= 0) rc = sd.set_bus_client(raw, 1);
+    if (rc >= 0) rc = sd.set_method_call_timeout(raw, DbusNotifier::kCallTimeoutMs * 1000ull);
+    if (rc >= 0) rc = sd.start(raw);
     if (rc < 0) {
         error = Failure(("cannot connect to the bus " + address).c_str(), rc);
         return nullptr;
@@ -34,22 +35,34 @@ Bus Connect(const std::string& address, std::string& error) {
     return bus;
 }
 
-std::string Notify(sd_bus* bus, const std::string& appName, const std::string& title,
+// A connection, with sd-bus loaded by the first one; or the failure.
+Bus Connect(const std::string& address, std::string& error) {
+    std::string loadError;
+    const SdBusLibrary* sd = LoadSdBus(loadError);
+    if (!sd) {
+        error = "desktop notification not sent: " + loadError;
+        return nullptr;
+    }
+    return Connect(*sd, address, error);
+}
+
+std::string Notify(const Bus& bus, const std::string& appName, const std::string& title,
                    const std::string& body) {
+    const SdBusLibrary& sd = *bus.get_deleter().sd;
     sd_bus_error error{};  // SD_BUS_ERROR_NULL, which is a C compound literal
     sd_bus_message* reply = nullptr;
     // app_name, replaces_id, app_icon, summary, body, actions, hints, expire_timeout (-1: the
     // service's default)
-    int rc = sd_bus_call_method(
-        bus, "org.freedesktop.Notifications", "/org/freedesktop/Notifications",
+    int rc = sd.call_method(
+        bus.get(), "org.freedesktop.Notifications", "/org/freedesktop/Notifications",
         "org.freedesktop.Notifications", "Notify", &error, &reply, "susssasa{sv}i", appName.c_str(),
         std::uint32_t(0), "", title.c_str(), body.c_str(), 0u, 0u, std::int32_t(-1));
     std::string failure;
     if (rc < 0)
         failure = "desktop notification not sent: org.freedesktop.Notifications.Notify: " +
                   std::string(error.message ? error.message : std::strerror(-rc));
-    sd_bus_error_free(&error);
-    sd_bus_message_unref(reply);
+    sd.error_free(&error);
+    sd.message_unref(reply);
     return failure;
 }
 
@@ -89,8 +102,8 @@ void DbusNotifier::Run() {
         }
         std::string error;
         if (!bus) bus = Connect(mAddress, error);
-        if (bus) error = Notify(bus.get(), job.appName, job.title, job.body);
-        if (!error.empty() && bus && !sd_bus_is_open(bus.get())) bus.reset();
+        if (bus) error = Notify(bus, job.appName, job.title, job.body);
+        if (!error.empty() && bus && !bus.get_deleter().sd->is_open(bus.get())) bus.reset();
         job.done(error);
     }
 }

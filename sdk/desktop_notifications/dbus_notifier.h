@@ -1,6 +1,7 @@
 // Sends notifications to org.freedesktop.Notifications over one D-Bus connection (sd-bus),
 // on a worker thread of its own: the caller never waits. The connection is made by the first
-// send and kept; a failed one is tried again by the next send.
+// send and kept; a failed one is tried again by the next send. libsystemd is loaded by the first
+// connection (sd_bus_library.h); without it every send fails with the reason.
 #pragma once
 
 #include <condition_variable>

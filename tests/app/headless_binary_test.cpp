@@ -1,6 +1,8 @@
 // The headless flickgoal loads no windowing, OpenGL or audio library, neither by linking one nor
 // at run time; the window host's binary, which `flickgoal play` runs, is the one that does.
-// Neither links libcurl and its TLS libraries: they are loaded by the first transfer.
+// Neither links libcurl and its TLS libraries: they are loaded by the first transfer. The headless
+// one links no libsystemd either (the first desktop notification sent over a bus loads it); the
+// window host's gets it through SDL2's PulseAudio.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -19,6 +21,8 @@ const std::vector<std::string> kWindowLibraries = {
     "libSDL2", "libGL", "libEGL", "libX11", "libxcb", "libwayland", "libpulse", "libasound"};
 
 const std::vector<std::string> kNetworkLibraries = {"libcurl", "libssl", "libnghttp2"};
+
+const std::vector<std::string> kBusLibraries = {"libsystemd"};
 
 std::vector<std::string> LibrariesIn(const std::string& text,
                                      const std::vector<std::string>& libraries) {
@@ -41,10 +45,12 @@ TEST(HeadlessBinary, LinksNoWindowLibraryWhereTheWindowHostDoes) {
         CommandResult ldd = RunShell(std::string("ldd ") + c.binary);
         ASSERT_EQ(ldd.exitCode, 0) << ldd.err;
         std::vector<std::string> found = WindowLibrariesIn(ldd.out);
-        if (c.window)
+        if (c.window) {
             EXPECT_FALSE(found.empty()) << c.binary << ":\n" << ldd.out;
-        else
+        } else {
             EXPECT_EQ(found, std::vector<std::string>{}) << c.binary << ":\n" << ldd.out;
+            EXPECT_EQ(LibrariesIn(ldd.out, kBusLibraries), std::vector<std::string>{}) << ldd.out;
+        }
         EXPECT_EQ(LibrariesIn(ldd.out, kNetworkLibraries), std::vector<std::string>{})
             << c.binary << ":\n"
             << ldd.out;
@@ -55,8 +61,9 @@ TEST(HeadlessBinary, LinksNoWindowLibraryWhereTheWindowHostDoes) {
 // its traces fill the pipe that is no longer read, so it waits there until it is ended.
 const std::string kLevel8Script = std::string(FG_SOURCE_DIR) + "/scenes/demo/level08.txt";
 
-// Level 8 fetches nothing, so it maps no network library either.
-TEST(HeadlessBinary, ARunningSimMapsNoWindowOrNetworkLibrary) {
+// Level 8 fetches nothing and sends no desktop notification, so it maps no network or bus
+// library either.
+TEST(HeadlessBinary, ARunningSimMapsNoWindowNetworkOrBusLibrary) {
     int pipeFds[2];
     ASSERT_EQ(pipe(pipeFds), 0);
     pid_t pid = fork();
@@ -82,6 +89,7 @@ TEST(HeadlessBinary, ARunningSimMapsNoWindowOrNetworkLibrary) {
     ASSERT_NE(maps.find("libc.so"), std::string::npos) << maps;  // the maps were read
     EXPECT_EQ(WindowLibrariesIn(maps), std::vector<std::string>{}) << maps;
     EXPECT_EQ(LibrariesIn(maps, kNetworkLibraries), std::vector<std::string>{}) << maps;
+    EXPECT_EQ(LibrariesIn(maps, kBusLibraries), std::vector<std::string>{}) << maps;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "sdk/desktop_notifications/sd_bus_library.h"
 #include "tests/messaging/notification_service.h"
 #include "tests/support/command.h"
 #include "tests/support/headless.h"
@@ -87,6 +88,28 @@ TEST(DesktopNotifications, BannersShowOneAfterAnotherForAFewSecondsEach) {
          {Case{0, "A"}, Case{3.9, "A"}, Case{4, "B"}, Case{7.9, "B"}, Case{8, ""}}) {
         std::optional<ShownNotification> banner = service.Banner(c.at);
         EXPECT_EQ(banner ? banner->title : "", c.title) << c.at;
+    }
+}
+
+// The notifier loads libsystemd on its first connection; a missing or foreign library is a
+// failure that names the file, not a crash on a null function.
+TEST(DesktopNotifications, SdBusLoadsFromLibsystemdAndFailsClearlyWithoutIt) {
+    struct Case {
+        const char* file;
+        const char* error;  // "" when it loads
+    };
+    for (const Case& c :
+         {Case{"libsystemd.so.0", ""}, Case{"libsystemd-absent.so.0", "libsystemd-absent.so.0"},
+          Case{"libc.so.6", "libc.so.6 has no sd_bus_new"}}) {
+        SCOPED_TRACE(c.file);
+        SdBusLibrary library{};
+        std::string error;
+        bool loaded = LoadSdBusFrom(c.file, library, error);
+        EXPECT_EQ(loaded, *c.error == 0);
+        if (loaded)
+            EXPECT_NE(library.call_method, nullptr);
+        else
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
     }
 }
 
