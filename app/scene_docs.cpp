@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace fg {
 
@@ -11,6 +13,25 @@ std::string Num(float v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%g", double(v));
     return buf;
+}
+
+// Written by appends: GCC 12 at -O3 misjudges chains of "literal" + string (-Wrestrict).
+std::string Quoted(const std::string& text) {
+    std::string out = "\"";
+    out += text;
+    out += '"';
+    return out;
+}
+
+// "[a, b, ...]".
+std::string Bracketed(const std::vector<std::string>& items) {
+    std::string out = "[";
+    for (const std::string& item : items) {
+        if (out.size() > 1) out += ", ";
+        out += item;
+    }
+    out += ']';
+    return out;
 }
 
 std::string DefaultText(const FieldInfo& f, const Component& c) {
@@ -25,27 +46,26 @@ std::string DefaultText(const FieldInfo& f, const Component& c) {
         case FieldKind::String:
             return "\"" + std::get<std::string>(v) + "\"";
         case FieldKind::TextList: {
-            std::string list;
+            std::vector<std::string> quoted;
             for (const std::string& text : std::get<std::vector<std::string>>(v))
-                list += (list.empty() ? "\"" : ", \"") + text + "\"";
-            return "[" + list + "]";
+                quoted.push_back(Quoted(text));
+            return Bracketed(quoted);
         }
         case FieldKind::Vector2: {
             auto p = std::get<Vector2>(v);
-            return "[" + Num(p.x) + ", " + Num(p.y) + "]";
+            return Bracketed({Num(p.x), Num(p.y)});
         }
         case FieldKind::Vector3: {
             auto p = std::get<Vector3>(v);
-            return "[" + Num(p.x) + ", " + Num(p.y) + ", " + Num(p.z) + "]";
+            return Bracketed({Num(p.x), Num(p.y), Num(p.z)});
         }
         case FieldKind::Rect: {
             auto r = std::get<Rect>(v);
-            return "[" + Num(r.x) + ", " + Num(r.y) + ", " + Num(r.width) + ", " + Num(r.height) +
-                   "]";
+            return Bracketed({Num(r.x), Num(r.y), Num(r.width), Num(r.height)});
         }
         case FieldKind::Color: {
             auto k = std::get<Color>(v);
-            return "[" + Num(k.r) + ", " + Num(k.g) + ", " + Num(k.b) + ", " + Num(k.a) + "]";
+            return Bracketed({Num(k.r), Num(k.g), Num(k.b), Num(k.a)});
         }
         case FieldKind::Enum: {
             int i = std::get<int>(v);
