@@ -73,7 +73,9 @@ void Start() {
     window.screenHeight = s.settings().screenHeight;
     p.host = std::make_unique<WindowHost>(window);
     s.log().Info("web: " + p.host->glDescription() +
-                 "; mail is unavailable in the browser (a page cannot open an SMTP connection)");
+                 "; mail is unavailable in the browser (a page cannot open an SMTP connection)"
+                 "; the browser build has no notification service yet: reminders and pushes show"
+                 " only as the game's banner");
     p.device = std::make_unique<DeviceOverlay>(p.host->textMeasure());
     p.device->SetScreenSize(float(window.screenWidth), float(window.screenHeight));
     s.engine().SetDrawHook([&p, &s] {
