@@ -1,7 +1,8 @@
 // The page in headless Chromium at a phone's 390 x 700 viewport: it loads level 1, Play is tapped and
 // level 1's winning flick swiped with real touch events, and the level-complete panel shows
 // "SCORE 5", read from the page's state; the screen is saved as build/web/page-complete.png
-// (the level-complete panel, or what was on the screen when it did not come).
+// (the level-complete panel, or what was on the screen when it did not come). A reload keeps
+// the preferences (on IndexedDB).
 // FLICKGOAL_WEB_DIR names the built page (tools/web.sh test sets it).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -38,6 +39,25 @@ async function until(what, seconds, check) {
 }
 
 const find = (report, name) => report.objects.find(o => o.name === name);
+
+// Loads `query` and waits for the first frame drawn.
+async function load(page, server, query) {
+  await page.send('Page.navigate', { url: `${server.url}${query}` });
+  await until('first frame', 60, () => page.evaluate(
+    'window.flickgoal && Module.calledRun && flickgoal.firstFrame() >= 0'));
+}
+
+// Runs `body` with a fresh browser's page and the server, closing both after.
+async function withPage(body) {
+  const server = await serve();
+  const browser = await launchBrowser(viewport);
+  try {
+    await body(await openPage(browser, viewport), server);
+  } finally {
+    await browser.close();
+    server.stop();
+  }
+}
 
 test('level 1 is won with a swipe in the browser', async () => {
   const server = await serve();
@@ -85,3 +105,25 @@ test('level 1 is won with a swipe in the browser', async () => {
     server.stop();
   }
 });
+
+// The device id is drawn at random by a page that finds none, so a reload that lost the
+// preferences shows another one.
+test('a reload keeps the preferences', () => withPage(async (page, server) => {
+  // The preferences once the device id is drawn and every write is on IndexedDB.
+  const saved = async () => {
+    const prefs = await until('device id', 20, async () => {
+      const p = (await page.evaluate('flickgoal.report()')).prefs;
+      return p.deviceUniqueIdentifier && p;
+    });
+    const sync = await until('preferences saved', 20, () => page.evaluate(
+      'Module.prefsSync.due || Module.prefsSync.running ? null : Module.prefsSync'));
+    assert.equal(sync.error, '');
+    return { prefs, copies: sync.copies };
+  };
+  await load(page, server, '');
+  const first = await saved();
+  assert.match(first.prefs.deviceUniqueIdentifier, /^[0-9a-f]{32}$/);
+  assert.ok(first.copies > 0);
+  await load(page, server, '');
+  assert.deepEqual((await saved()).prefs, first.prefs);
+}));

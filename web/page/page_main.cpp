@@ -10,14 +10,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 
+#include "app/data_dir.h"
 #include "app/play_command.h"
 #include "app/report.h"
 #include "app/session.h"
 #include "engine/window/device_overlay.h"
 #include "engine/window/input_mapper.h"
 #include "engine/window/window_host.h"
+#include "web/page/synced_vfs.h"
 
 namespace fg {
 namespace {
@@ -62,6 +66,8 @@ void Start() {
     Page& p = *gPage;
     SessionOptions options = ShippedSessionOptions();
     options.headlessClock = false;
+    if (!InstallSyncedVfs()) throw std::runtime_error("SQLite has no file system to build on");
+    options.prefsPath = UserPrefsPath();  // on IndexedDB (page_env.js)
     options.logEcho = [](const LogLine& l) {
         std::string_view level = LogLevelName(l.level);
         std::printf("%.3f %.*s %s\n", l.time, int(level.size()), level.data(), l.text.c_str());
@@ -79,8 +85,11 @@ void Start() {
     p.device = std::make_unique<DeviceOverlay>(p.host->textMeasure());
     p.device->SetScreenSize(float(window.screenWidth), float(window.screenHeight));
     s.engine().SetDrawHook([&p, &s] {
-        CarryOut(s.sdks(),
-                 p.device->Show(SeenOnDevice(s.sdks(), s.world().clock().time), p.frameSeconds));
+        DeviceScreen shown = SeenOnDevice(s.sdks(), s.world().clock().time);
+        if (std::optional<ShownNotification> n = s.notifications().Banner(s.world().clock().time))
+            shown.notification =
+                ShownNotificationBanner{s.settings().productName, n->title, n->body};
+        CarryOut(s.sdks(), p.device->Show(std::move(shown), p.frameSeconds));
         if (!p.host->Draw(s.world(), s.engine().ui(), p.device->items(), nullptr, false)) return;
         p.host->Present();
         if (p.firstFrame < 0) p.firstFrame = WindowHost::Now() - p.started;
