@@ -90,7 +90,8 @@ function(fg_web_tests)
     "FLICKGOAL_NATIVE=${FG_WEB_NATIVE};FLICKGOAL_WEB_JS=$<TARGET_FILE:flickgoal>" TIMEOUT 300)
   add_test(NAME WebPage COMMAND node --test ${CMAKE_SOURCE_DIR}/tools/web/page.test.mjs)
   # Alone: its swipe runs in real time, and the other tests' node processes would slow it.
-  set_tests_properties(WebPage PROPERTIES ENVIRONMENT "FLICKGOAL_WEB_DIR=${CMAKE_BINARY_DIR}"
+  set_tests_properties(WebPage PROPERTIES ENVIRONMENT
+                       "FLICKGOAL_WEB_DIR=${CMAKE_BINARY_DIR};FLICKGOAL_NATIVE=${FG_WEB_NATIVE}"
                        TIMEOUT 300 RUN_SERIAL ON)
 endfunction()
 

@@ -1,5 +1,6 @@
 // The page's game finds its data where the packed files are, SDL2 its Emscripten video, the level
-// the page's address asks for (?scene=N) in FLICKGOAL_PAGE_SCENE, and its preferences in
+// the page's address asks for (?scene=N) in FLICKGOAL_PAGE_SCENE, the demo it asks to play
+// (?demo=N) in FLICKGOAL_PAGE_DEMO, and its preferences in
 // /prefs/flickgoal: a folder on IndexedDB (IDBFS), read before main and copied back after each
 // write SQLite makes there (web/page/synced_vfs.h), at most one copy at a time.
 Module['preRun'] = Module['preRun'] || [];
@@ -7,8 +8,9 @@ Module['preRun'].push(function () {
   ENV.FLICKGOAL_DATA_DIR = '/flickgoal';
   ENV.SDL_VIDEODRIVER = 'emscripten';
   ENV.XDG_DATA_HOME = '/prefs';
-  var scene = new URLSearchParams(location.search).get('scene');
-  if (scene !== null) ENV.FLICKGOAL_PAGE_SCENE = scene;
+  var query = new URLSearchParams(location.search);
+  if (query.has('scene')) ENV.FLICKGOAL_PAGE_SCENE = query.get('scene');
+  if (query.has('demo')) ENV.FLICKGOAL_PAGE_DEMO = query.get('demo');
 
   var prefs = '/prefs/flickgoal';
   FS.mkdirTree(prefs);
