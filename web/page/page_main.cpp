@@ -68,7 +68,14 @@ void Frame() {
     p.last = now;
     if (p.demo) {
         p.frameSeconds = 1.0 / kDemoFps;
-        p.demo->Frame(kDemoSeconds);
+        try {
+            p.demo->Frame(kDemoSeconds);
+        } catch (const std::exception& e) {  // an event of the script that cannot be played
+            std::printf("flickgoal: the demo stops at game time %.3f: %s\n", s.world().clock().time,
+                        e.what());
+            emscripten_cancel_main_loop();
+            return;
+        }
     } else {
         InputFrame input = p.mapper.TakeFrame();
         CarryOut(s.sdks(), p.device->Route(input));
