@@ -117,6 +117,13 @@ void Relay(const Child& child, const LevelWork& work,
     work.done(child.level, *line);
 }
 
+// WebAssembly has no processes to fork: the browser build plays every level here.
+#ifdef __EMSCRIPTEN__
+constexpr bool kCanFork = false;
+#else
+constexpr bool kCanFork = true;
+#endif
+
 bool OnlyThread() {
     std::error_code ec;
     std::filesystem::directory_iterator tasks("/proc/self/task", ec);
@@ -135,7 +142,7 @@ void PlayLevels(int first, int last, int jobs, const LevelWork& work,
                 const std::function<std::string(int)>& label) {
     int next = first;
     std::deque<Child> running;  // in level order
-    bool forking = jobs > 1 && first < last && OnlyThread();
+    bool forking = kCanFork && jobs > 1 && first < last && OnlyThread();
     while (forking && (next <= last || !running.empty())) {
         while (forking && next <= last && int(running.size()) < jobs) {
             std::optional<Child> child = Start(next, work);

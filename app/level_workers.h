@@ -28,8 +28,8 @@ struct LevelWork {
 };
 
 // Plays levels `first` to `last`, at most `jobs` at once; `jobs` 1 plays them here, one after
-// another. Forks only while this process runs no other thread. A child that dies gives its
-// level a line saying so.
+// another. Forks only while this process runs no other thread, and never in the browser build.
+// A child that dies gives its level a line saying so.
 void PlayLevels(int first, int last, int jobs, const LevelWork& work,
                 const std::function<std::string(int level)>& label);
 

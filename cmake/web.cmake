@@ -90,18 +90,20 @@ function(fg_web_tests)
     "FLICKGOAL_NATIVE=${FG_WEB_NATIVE};FLICKGOAL_WEB_JS=$<TARGET_FILE:flickgoal>" TIMEOUT 300)
   add_test(NAME WebPage COMMAND node --test ${CMAKE_SOURCE_DIR}/tools/web/page.test.mjs)
   # Alone: its swipe runs in real time, and the other tests' node processes would slow it.
-  set_tests_properties(WebPage PROPERTIES ENVIRONMENT "FLICKGOAL_WEB_DIR=${CMAKE_BINARY_DIR}"
+  set_tests_properties(WebPage PROPERTIES ENVIRONMENT
+                       "FLICKGOAL_WEB_DIR=${CMAKE_BINARY_DIR};FLICKGOAL_NATIVE=${FG_WEB_NATIVE}"
                        TIMEOUT 300 RUN_SERIAL ON)
 endfunction()
 
 # The page's game (web/page): flickgoal-page.js, .wasm and .data (the scenes, settings, documents
-# and the fonts, packed at the paths the game reads them from), loaded by web/page/index.html.
+# and the fonts, packed at the paths the game reads them from), loaded by web/page/index.html;
+# the preferences on IndexedDB (IDBFS).
 function(fg_web_page)
-  add_executable(flickgoal-page web/page/page_main.cpp)
-  target_link_libraries(flickgoal-page PRIVATE fg_play)
+  add_executable(flickgoal-page web/page/page_main.cpp web/page/synced_vfs.cpp)
+  target_link_libraries(flickgoal-page PRIVATE fg_play SQLite::SQLite3)
   set(fonts /usr/share/fonts/truetype/dejavu)
   target_link_options(flickgoal-page PRIVATE -sALLOW_MEMORY_GROWTH=1 -sPTHREAD_POOL_SIZE=16
-    -sENVIRONMENT=web,worker -sEXPORTED_RUNTIME_METHODS=ccall,cwrap
+    -sENVIRONMENT=web,worker -sEXPORTED_RUNTIME_METHODS=ccall,cwrap -lidbfs.js
     "--pre-js=${CMAKE_SOURCE_DIR}/web/page/page_env.js"
     "--preload-file=${CMAKE_SOURCE_DIR}/scenes@/flickgoal/scenes"
     "--preload-file=${CMAKE_SOURCE_DIR}/settings@/flickgoal/settings"

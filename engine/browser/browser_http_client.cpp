@@ -60,15 +60,33 @@ std::shared_ptr<const WebRequest> BrowserHttpClient::Get(std::string url, ReplyK
                     "GET " + OneLine(url) + " refused: only https:// and file:// are fetched");
         return get;
     }
+    Deliver(get, std::move(outcome.body), std::move(outcome.error));
+    return get;
+}
+
+std::shared_ptr<const WebRequest> BrowserHttpClient::Post(JsonPost post, ReplyKind) {
+    auto request = std::make_shared<WebRequest>();
+    mContext.outputs.Record(mContext.gameTime(), "request",
+                            {{"url", post.url}, {"method", "POST"}});
+    std::string url = OneLine(post.url);
+    if (!post.url.starts_with("https://")) {
+        request->Finish({}, 0, "POST " + url + " refused: only https:// is posted to");
+        return request;
+    }
+    Deliver(request, {},
+            "POST " + url + " failed: the browser build posts to no network address yet");
+    return request;
+}
+
+void BrowserHttpClient::Deliver(const std::shared_ptr<WebRequest>& request, std::string body,
+                                std::string error) {
     HandOverQueue& queue = mContext.handOver;
     double due = mContext.delivery == Delivery::Repeatable
                      ? mContext.gameTime() + mSettings.repeatableLatency
                      : queue.time();
-    queue.Post(due,
-               [get, body = std::move(outcome.body), error = std::move(outcome.error)]() mutable {
-                   get->Finish(std::move(body), 0, std::move(error));
-               });
-    return get;
+    queue.Post(due, [request, body = std::move(body), error = std::move(error)]() mutable {
+        request->Finish(std::move(body), 0, std::move(error));
+    });
 }
 
 }  // namespace fg

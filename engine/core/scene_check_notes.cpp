@@ -1,7 +1,9 @@
 #include "engine/core/scene_check_notes.h"
 
+#ifndef __EMSCRIPTEN__
 #include <elf.h>
 #include <link.h>
+#endif
 #include <unistd.h>
 
 #include <cstdio>
@@ -17,7 +19,7 @@ namespace {
 
 constexpr const char* kNoteHeader = "flickgoal checked scenes 1";
 
-std::string Hex(const unsigned char* bytes, std::size_t size) {
+[[maybe_unused]] std::string Hex(const unsigned char* bytes, std::size_t size) {
     std::string text;
     char digits[3];
     for (std::size_t i = 0; i < size; ++i) {
@@ -27,9 +29,11 @@ std::string Hex(const unsigned char* bytes, std::size_t size) {
     return text;
 }
 
-// The GNU build id of the main program, from its notes in memory; empty without one.
+// The GNU build id of the main program, from its notes in memory; empty without one, as in the
+// browser build (WebAssembly has no ELF notes), which therefore keeps no notes.
 std::string ProgramBuildId() {
     std::string id;
+#ifndef __EMSCRIPTEN__
     dl_iterate_phdr(
         [](dl_phdr_info* info, std::size_t, void* out) -> int {
             for (int i = 0; i < info->dlpi_phnum; ++i) {
@@ -54,6 +58,7 @@ std::string ProgramBuildId() {
             return 1;  // the first object is the main program: look no further
         },
         &id);
+#endif
     return id;
 }
 

@@ -1,18 +1,23 @@
 // The page in headless Chromium at a phone's 390 x 700 viewport: it loads level 1, Play is tapped and
 // level 1's winning flick swiped with real touch events, and the level-complete panel shows
 // "SCORE 5", read from the page's state; the screen is saved as build/web/page-complete.png
-// (the level-complete panel, or what was on the screen when it did not come).
-// FLICKGOAL_WEB_DIR names the built page (tools/web.sh test sets it).
+// (the level-complete panel, or what was on the screen when it did not come). A reload keeps
+// the preferences (on IndexedDB). Level 8's demo (?demo=8) has its defenders close in on the
+// kick spot as the native command's do, and the page reports its frame rate and frame costs.
+// FLICKGOAL_WEB_DIR names the built page, FLICKGOAL_NATIVE the native command (tools/web.sh
+// test sets both).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
-import { writeFileSync } from 'node:fs';
+import { execFileSync, spawn } from 'node:child_process';
+import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { launchBrowser, openPage } from './cdp.mjs';
 
 const root = resolve(new URL('../..', import.meta.url).pathname);
 const webDir = process.env.FLICKGOAL_WEB_DIR ?? join(root, 'build/web');
+const native = process.env.FLICKGOAL_NATIVE ?? join(root, 'build/debug/flickgoal');
 const viewport = { width: 390, height: 700 };
 const screen = { width: 1080, height: 1920 };  // the game's, y upwards
 
@@ -38,6 +43,25 @@ async function until(what, seconds, check) {
 }
 
 const find = (report, name) => report.objects.find(o => o.name === name);
+
+// Loads `query` and waits for the first frame drawn.
+async function load(page, server, query) {
+  await page.send('Page.navigate', { url: `${server.url}${query}` });
+  await until('first frame', 60, () => page.evaluate(
+    'window.flickgoal && Module.calledRun && flickgoal.firstFrame() >= 0'));
+}
+
+// Runs `body` with a fresh browser's page and the server, closing both after.
+async function withPage(body) {
+  const server = await serve();
+  const browser = await launchBrowser(viewport);
+  try {
+    await body(await openPage(browser, viewport), server);
+  } finally {
+    await browser.close();
+    server.stop();
+  }
+}
 
 test('level 1 is won with a swipe in the browser', async () => {
   const server = await serve();
@@ -85,3 +109,65 @@ test('level 1 is won with a swipe in the browser', async () => {
     server.stop();
   }
 });
+
+// The device id is drawn at random by a page that finds none, so a reload that lost the
+// preferences shows another one.
+test('a reload keeps the preferences', () => withPage(async (page, server) => {
+  // The preferences once the device id is drawn and every write is on IndexedDB.
+  const saved = async () => {
+    const prefs = await until('device id', 20, async () => {
+      const p = (await page.evaluate('flickgoal.report()')).prefs;
+      return p.deviceUniqueIdentifier && p;
+    });
+    const sync = await until('preferences saved', 20, () => page.evaluate(
+      'Module.prefsSync.due || Module.prefsSync.running ? null : Module.prefsSync'));
+    assert.equal(sync.error, '');
+    return { prefs, copies: sync.copies };
+  };
+  await load(page, server, '');
+  const first = await saved();
+  assert.match(first.prefs.deviceUniqueIdentifier, /^[0-9a-f]{32}$/);
+  assert.ok(first.copies > 0);
+  await load(page, server, '');
+  assert.deepEqual((await saved()).prefs, first.prefs);
+}));
+
+// The native command's objects after `seconds` of level 8's demo.
+function nativeDemo(seconds) {
+  const report = join(mkdtempSync(join(tmpdir(), 'flickgoal-page-')), 'level08.json');
+  execFileSync(native, ['sim', '--scene', '8', '--seconds', String(seconds), '--script',
+                        join(root, 'scenes/demo/level08.txt'), '--report', report],
+               { env: { ...process.env, FLICKGOAL_DATA_DIR: root, FLICKGOAL_NAV_CACHE: 'off' } });
+  return JSON.parse(readFileSync(report, 'utf8')).objects;
+}
+
+test('level 8\'s defenders close in as natively, and the page reports its frames', () =>
+  withPage(async (page, server) => {
+    await load(page, server, '?demo=8');
+    const report = () => page.evaluate('flickgoal.report()');
+    const defenders = r => r.objects.filter(o => /^Defender\d$/.test(o.name));
+    const start = await report();
+    assert.ok(start.time < 0.5, `the demo was at ${start.time} s when first read`);
+    // Play is tapped at 1 s; the ball lands in the goal at about 3.2 s, which ends the level.
+    const later = await until('2 s of the demo', 30, async () => {
+      const r = await report();
+      return r.time >= 2 && r;
+    });
+    assert.ok(later.time < 3.1, `the demo was at ${later.time} s`);
+    const [sx, , sz] = find(start, 'Ball').position;
+    const away = o => Math.hypot(o.position[0] - sx, o.position[2] - sz);
+    const before = defenders(start), after = defenders(later);
+    assert.equal(after.length, 5);
+    after.forEach((d, i) => assert.ok(away(d) < away(before[i]) - 0.5,
+      `${d.name}: ${away(before[i])} m from the kick spot at ${start.time} s, ${away(d)} m at ${later.time} s`));
+
+    const nat = nativeDemo(later.time).filter(o => /^Defender\d$/.test(o.name));
+    after.forEach((d, i) => d.position.forEach((v, k) => assert.ok(
+      Math.abs(v - nat[i].position[k]) <= 0.001,
+      `${d.name}.position[${k}] at ${later.time} s: ${v} in the page, ${nat[i].position[k]} native`)));
+
+    await until('the demo\'s end', 60, async () => (await report()).time >= 8 - 1e-9);
+    const frames = await page.evaluate('flickgoal.frames()');
+    console.log(`level 8 demo in the page: ${JSON.stringify(frames)}`);
+    assert.ok(frames.frames >= 470 && frames.fps > 0 && frames.engineMs > 0, JSON.stringify(frames));
+  }));

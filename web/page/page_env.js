@@ -1,9 +1,44 @@
-// The page's game finds its data where the packed files are, SDL2 its Emscripten video, and the
-// level the page's address asks for (?scene=N) in FLICKGOAL_PAGE_SCENE.
+// The page's game finds its data where the packed files are, SDL2 its Emscripten video, the level
+// the page's address asks for (?scene=N) in FLICKGOAL_PAGE_SCENE, the demo it asks to play
+// (?demo=N) in FLICKGOAL_PAGE_DEMO, and its preferences in
+// /prefs/flickgoal: a folder on IndexedDB (IDBFS), read before main and copied back after each
+// write SQLite makes there (web/page/synced_vfs.h), at most one copy at a time.
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
   ENV.FLICKGOAL_DATA_DIR = '/flickgoal';
   ENV.SDL_VIDEODRIVER = 'emscripten';
-  var scene = new URLSearchParams(location.search).get('scene');
-  if (scene !== null) ENV.FLICKGOAL_PAGE_SCENE = scene;
+  ENV.XDG_DATA_HOME = '/prefs';
+  var query = new URLSearchParams(location.search);
+  if (query.has('scene')) ENV.FLICKGOAL_PAGE_SCENE = query.get('scene');
+  if (query.has('demo')) ENV.FLICKGOAL_PAGE_DEMO = query.get('demo');
+
+  var prefs = '/prefs/flickgoal';
+  FS.mkdirTree(prefs);
+  FS.mount(IDBFS, {}, prefs);
+  // The page's state for tests: copies finished and whether one is due or running.
+  var sync = Module['prefsSync'] = { copies: 0, due: false, running: false, error: '' };
+  function copy() {
+    sync.due = false;
+    sync.running = true;
+    FS.syncfs(false, function (error) {
+      sync.running = false;
+      if (error) {
+        sync.error = 'the preferences in ' + prefs + ' cannot be saved to IndexedDB: ' + error;
+        err(sync.error);
+      } else {
+        ++sync.copies;
+      }
+      if (sync.due) copy();
+    });
+  }
+  Module['flickgoalPrefsWritten'] = function () {
+    if (sync.due) return;
+    sync.due = true;
+    if (!sync.running) setTimeout(function () { if (!sync.running && sync.due) copy(); }, 0);
+  };
+  addRunDependency('prefs');
+  FS.syncfs(true, function (error) {
+    if (error) err('the preferences in ' + prefs + ' cannot be read from IndexedDB: ' + error);
+    removeRunDependency('prefs');
+  });
 });

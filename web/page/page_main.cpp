@@ -1,7 +1,12 @@
 // The game in a browser page: the window host on SDL2's Emscripten backend (a WebGL2 canvas,
 // the page's touches as fingers), one frame per animation frame of the browser through
 // emscripten_set_main_loop (the page must return to the browser between frames), in real time.
-// The page reads the game's state through fg_page_report (the headless report, as JSON).
+// The page reads the game's state through fg_page_report (the headless report, as JSON) and its
+// frame rate and frame costs through fg_page_frames.
+//
+// ?demo=N plays level N's demo script (scenes/demo/levelNN.txt) as `flickgoal sim --scene N
+// --script ... --seconds 8` does: frames of 1/60 s of game time, one per animation frame, on the
+// repeatable clock with preferences in memory; after those 8 s the page holds its last frame.
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
@@ -10,27 +15,40 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 
+#include "app/data_dir.h"
 #include "app/play_command.h"
 #include "app/report.h"
+#include "app/script.h"
+#include "app/script_driver.h"
 #include "app/session.h"
 #include "engine/window/device_overlay.h"
+#include "engine/window/frame_stats.h"
 #include "engine/window/input_mapper.h"
 #include "engine/window/window_host.h"
+#include "web/page/synced_vfs.h"
 
 namespace fg {
 namespace {
 
 constexpr double kMaxFrameSeconds = 0.1;
+constexpr int kDemoFps = 60;
+constexpr double kDemoSeconds = 8;
 
 struct Page {
     std::unique_ptr<Session> session;
     std::unique_ptr<WindowHost> host;
     std::unique_ptr<DeviceOverlay> device;
+    std::unique_ptr<ScriptDriver> demo;  // with ?demo=N
     InputMapper mapper;
     double last = 0, frameSeconds = 0, firstFrame = -1, started = 0;
-    std::string report;  // what fg_page_report last returned
+    // Frame costs, ms: the whole frame and its drawing (the rest is the engine's).
+    double frameMs = 0, drawMs = 0;
+    FrameStats intervals;  // between animation frames
+    std::string report;    // what fg_page_report or fg_page_frames last returned
 };
 
 Page* gPage = nullptr;  // the page's one game, for the browser's callbacks
@@ -38,30 +56,65 @@ Page* gPage = nullptr;  // the page's one game, for the browser's callbacks
 void Frame() {
     Page& p = *gPage;
     Session& s = *p.session;
-    WindowEvents events = p.host->Poll(&p.mapper);
+    bool demoOver = p.demo && s.world().clock().time >= kDemoSeconds - 1e-9;
+    WindowEvents events = p.host->Poll(p.demo ? nullptr : &p.mapper);
+    if (demoOver) return;
     if (events.minimized) s.Pause(true);
     if (events.restored) s.Pause(false);
     double now = WindowHost::Now();
+    bool counted = p.firstFrame >= 0;  // the frames after the first one drawn
     p.frameSeconds = now - p.last;
+    if (counted) p.intervals.Add(p.frameSeconds);
     p.last = now;
-    InputFrame input = p.mapper.TakeFrame();
-    CarryOut(s.sdks(), p.device->Route(input));
-    s.Frame(std::min(p.frameSeconds, kMaxFrameSeconds), input);
+    if (p.demo) {
+        p.frameSeconds = 1.0 / kDemoFps;
+        try {
+            p.demo->Frame(kDemoSeconds);
+        } catch (const std::exception& e) {  // an event of the script that cannot be played
+            std::printf("flickgoal: the demo stops at game time %.3f: %s\n", s.world().clock().time,
+                        e.what());
+            emscripten_cancel_main_loop();
+            return;
+        }
+    } else {
+        InputFrame input = p.mapper.TakeFrame();
+        CarryOut(s.sdks(), p.device->Route(input));
+        s.Frame(std::min(p.frameSeconds, kMaxFrameSeconds), input);
+    }
+    if (counted) p.frameMs += (WindowHost::Now() - now) * 1000;
+}
+
+// The number in the environment variable `name` (set by the page's pre-js), or -1.
+int RequestedNumber(const char* name) {
+    const char* text = std::getenv(name);
+    int number = -1;
+    if (!text) return number;
+    const char* end = text + std::strlen(text);
+    auto [at, error] = std::from_chars(text, end, number);
+    return error == std::errc() && at == end ? number : -1;
 }
 
 // The build index the page's address asks for (?scene=N, as `flickgoal play --scene N`; the
 // page's pre-js hands it over as FLICKGOAL_PAGE_SCENE), or 0: the launch.
 int RequestedScene(int count) {
-    const char* text = std::getenv("FLICKGOAL_PAGE_SCENE");
-    int scene = 0;
-    if (text) std::from_chars(text, text + std::strlen(text), scene);
+    int scene = RequestedNumber("FLICKGOAL_PAGE_SCENE");
     return scene >= 0 && scene < count ? scene : 0;
+}
+
+// Level `level`'s demo script; only a level of the build order names a file.
+Script DemoScript(int level) {
+    char name[32];
+    std::snprintf(name, sizeof name, "level%02d.txt", level);
+    return Script::Load(DefaultScenesDir() / "demo" / name, kDemoFps);
 }
 
 void Start() {
     Page& p = *gPage;
     SessionOptions options = ShippedSessionOptions();
-    options.headlessClock = false;
+    int demo = RequestedNumber("FLICKGOAL_PAGE_DEMO");
+    options.headlessClock = demo >= 0;
+    if (!InstallSyncedVfs()) throw std::runtime_error("SQLite has no file system to build on");
+    options.prefsPath = demo >= 0 ? ":memory:" : UserPrefsPath();  // on IndexedDB (page_env.js)
     options.logEcho = [](const LogLine& l) {
         std::string_view level = LogLevelName(l.level);
         std::printf("%.3f %.*s %s\n", l.time, int(level.size()), level.data(), l.text.c_str());
@@ -73,17 +126,36 @@ void Start() {
     window.screenHeight = s.settings().screenHeight;
     p.host = std::make_unique<WindowHost>(window);
     s.log().Info("web: " + p.host->glDescription() +
-                 "; mail is unavailable in the browser (a page cannot open an SMTP connection)");
+                 "; mail is unavailable in the browser (a page cannot open an SMTP connection)"
+                 "; the browser build has no notification service yet: reminders and pushes show"
+                 " only as the game's banner");
     p.device = std::make_unique<DeviceOverlay>(p.host->textMeasure());
     p.device->SetScreenSize(float(window.screenWidth), float(window.screenHeight));
     s.engine().SetDrawHook([&p, &s] {
-        CarryOut(s.sdks(),
-                 p.device->Show(SeenOnDevice(s.sdks(), s.world().clock().time), p.frameSeconds));
+        DeviceScreen shown = SeenOnDevice(s.sdks(), s.world().clock().time);
+        if (std::optional<ShownNotification> n = s.notifications().Banner(s.world().clock().time))
+            shown.notification =
+                ShownNotificationBanner{s.settings().productName, n->title, n->body};
+        CarryOut(s.sdks(), p.device->Show(std::move(shown), p.frameSeconds));
+        double drawStart = WindowHost::Now();
         if (!p.host->Draw(s.world(), s.engine().ui(), p.device->items(), nullptr, false)) return;
         p.host->Present();
-        if (p.firstFrame < 0) p.firstFrame = WindowHost::Now() - p.started;
+        if (p.firstFrame < 0)
+            p.firstFrame = WindowHost::Now() - p.started;
+        else
+            p.drawMs += (WindowHost::Now() - drawStart) * 1000;
     });
-    s.Launch(RequestedScene(s.scenes().count()));
+    if (demo >= 0) {
+        if (demo < 1 || demo >= s.scenes().count())
+            throw std::runtime_error("?demo=" + std::to_string(demo) + ": no such level (1 to " +
+                                     std::to_string(s.scenes().count() - 1) + ")");
+        Script script = DemoScript(demo);
+        CheckSceneNames(script, s.scenes());
+        s.Launch(demo);
+        p.demo = std::make_unique<ScriptDriver>(s, std::move(script));
+    } else {
+        s.Launch(RequestedScene(s.scenes().count()));
+    }
     p.last = WindowHost::Now();
 }
 
@@ -100,6 +172,22 @@ EMSCRIPTEN_KEEPALIVE const char* fg_page_report() {
 EMSCRIPTEN_KEEPALIVE double fg_page_first_frame() {
     return fg::gPage->firstFrame;
 }
+// The frames after the first one, as JSON: how many, the rate and the intervals between them
+// (median, 99th percentile, worst, ms), and the mean cost of a frame in the page: the whole,
+// its drawing (WebGL calls), and the engine's (the rest). A demo's count stops with it.
+EMSCRIPTEN_KEEPALIVE const char* fg_page_frames() {
+    fg::Page& p = *fg::gPage;
+    fg::FrameSummary f = p.intervals.Summary();
+    double n = f.frames > 0 ? f.frames : 1;
+    char text[320];
+    std::snprintf(text, sizeof text,
+                  "{\"frames\":%d,\"fps\":%.2f,\"medianMs\":%.3f,\"p99Ms\":%.3f,"
+                  "\"worstMs\":%.3f,\"frameMs\":%.4f,\"drawMs\":%.4f,\"engineMs\":%.4f}",
+                  f.frames, f.fps, f.medianMs, f.p99Ms, f.worstMs, p.frameMs / n, p.drawMs / n,
+                  (p.frameMs - p.drawMs) / n);
+    p.report = text;
+    return p.report.c_str();
+}
 }
 
 int main() {
@@ -108,7 +196,7 @@ int main() {
     page.started = fg::WindowHost::Now();
     try {
         fg::Start();
-    } catch (const std::exception& e) {
+    } catch (const std::exception& e) {  // settings, scenes, preferences, the demo's script
         std::printf("flickgoal: the page cannot start: %s\n", e.what());
         return 1;
     }

@@ -4,11 +4,15 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <memory_resource>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -107,7 +111,40 @@ void CheckTexts() {
 
 }  // namespace
 
+// The pool's blocks: aligned (those of a multiple of the largest alignment), apart from each other
+// (each keeps the bytes written to it while the others are written), and usable by the pmr
+// containers.
+void CheckPool() {
+    struct Block {
+        unsigned char* p;
+        std::size_t bytes;
+    };
+    std::pmr::unsynchronized_pool_resource pool;
+    std::vector<Block> blocks;
+    for (std::size_t bytes : {1, 8, 16, 24, 100, 512, 513, 4096})
+        for (int i = 0; i < 100; ++i)
+            blocks.push_back({static_cast<unsigned char*>(pool.allocate(bytes)), bytes});
+    bool aligned = true, apart = true;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        if (blocks[i].bytes % alignof(std::max_align_t) == 0)
+            aligned &=
+                reinterpret_cast<std::uintptr_t>(blocks[i].p) % alignof(std::max_align_t) == 0;
+        std::memset(blocks[i].p, int(i & 0xff), blocks[i].bytes);
+    }
+    for (std::size_t i = 0; i < blocks.size(); ++i)
+        for (std::size_t b = 0; b < blocks[i].bytes; ++b) apart &= blocks[i].p[b] == (i & 0xff);
+    Check(aligned, "pool: blocks are aligned");
+    Check(apart, "pool: blocks do not overlap");
+    for (std::size_t i = 0; i < blocks.size(); ++i) pool.deallocate(blocks[i].p, blocks[i].bytes);
+
+    std::pmr::map<int, std::string> map{&pool};
+    for (int i = 0; i < 1000; ++i) map.emplace(i, std::to_string(i));
+    for (int i = 0; i < 1000; i += 2) map.erase(i);
+    Check(map.size() == 500 && map.at(999) == "999", "pool: a pmr::map on the pool");
+}
+
 int main() {
+    CheckPool();
     CheckParses<float>();
     CheckParses<double>();
     CheckTexts();
