@@ -69,11 +69,17 @@ const TypeInfo& TestMyAds::Type() {
     return type;
 }
 
+void TestMyAds::WarnNotAlive(const char* button, const char* component) const {
+    std::string text = "TestMyAds.";
+    text += button;
+    text += ": no ";
+    text += component;
+    text += " is alive; open the page from a launched game";
+    world().log().Warning(text);
+}
+
 ZuData* TestMyAds::Configuration(const char* button) const {
-    if (!ZuData::mee)
-        world().log().Warning(std::string("TestMyAds.") + button +
-                              ": no configuration component (ZuData) is alive; open the page "
-                              "from a launched game");
+    if (!ZuData::mee) WarnNotAlive(button, "configuration component (ZuData)");
     return ZuData::mee;
 }
 
@@ -134,21 +140,15 @@ void TestMyAds::lfpage() {
 }
 
 void TestMyAds::Test_notifiaction() {
-    if (OneSignalManager::mee) {
+    if (OneSignalManager::mee)
         OneSignalManager::mee->manualNotification();
-        return;
-    }
-    world().log().Warning(
-        "TestMyAds.Test_notifiaction: no push manager (OneSignalManager) is alive; open the page "
-        "from a launched game");
+    else
+        WarnNotAlive("Test_notifiaction", "push manager (OneSignalManager)");
 }
 
 PlayFabManager* TestMyAds::Cloud(const char* button) const {
     PlayFabManager* cloud = world().FindObjectOfType<PlayFabManager>();
-    if (!cloud)
-        world().log().Warning(std::string("TestMyAds.") + button +
-                              ": no cloud component (PlayFabManager) is alive; open the page "
-                              "from a launched game");
+    if (!cloud) WarnNotAlive(button, "cloud component (PlayFabManager)");
     return cloud;
 }
 

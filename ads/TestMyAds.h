@@ -56,6 +56,8 @@ private:
     // The configuration component the buttons act on; null, with a warning naming the
     // button, when the page was opened without the launch that creates it.
     ZuData* Configuration(const char* button) const;
+    // One warning: `button` found no live `component` (the page was opened without the launch).
+    void WarnNotAlive(const char* button, const char* component) const;
     // The cloud component, or null with a warning naming the button.
     PlayFabManager* Cloud(const char* button) const;
 };
