@@ -170,6 +170,9 @@ int RunPlay(const PlayOptions& o, std::ostream& out, std::ostream& err) {
 
     bool overlay = false, capture = false, pushPanel = o.pushPanel;
     double firstFrame = -1, frameSeconds = 0, smoothed = 1.0 / 60;
+    // The frames' own time after the first (the game's and the drawing's, without waiting for
+    // the next one) and the drawing's part of it: the rest is the engine's.
+    double workSeconds = 0, drawSeconds = 0;
     std::optional<RgbaImage> shot;
     DeviceOverlay device(host->textMeasure());
     device.SetScreenSize(float(window.screenWidth), float(window.screenHeight));
@@ -192,11 +195,13 @@ int RunPlay(const PlayOptions& o, std::ostream& out, std::ostream& err) {
             panel = [](ImmediateGui& gui) {
                 if (OneSignalManager::mee) OneSignalManager::mee->OnGUIA(gui);
             };
+        Stopwatch drawing;
         if (!host->Draw(s.world(), s.engine().ui(), device.items(), overlay ? &info : nullptr,
                         scripted || capture, panel))
             return;
         if (capture) shot = host->ReadFrame();
         host->Present();
+        drawSeconds += drawing.seconds();
         if (firstFrame < 0) firstFrame = sinceStart.seconds();
     });
 
@@ -233,6 +238,7 @@ int RunPlay(const PlayOptions& o, std::ostream& out, std::ostream& err) {
             if (frame > 0) stats.Add(frameSeconds);  // the frame before this one
             smoothed += (frameSeconds - smoothed) * 0.05;
             capture = o.frames && frame == *o.frames - 1 && !o.screenshot.empty();
+            Stopwatch work;
             if (scripted) {
                 driver.Frame();
             } else {
@@ -241,6 +247,8 @@ int RunPlay(const PlayOptions& o, std::ostream& out, std::ostream& err) {
                 if (pushPanel) host->PanelPointer(input);
                 s.Frame(std::min(frameSeconds, kMaxFrameSeconds), input);
             }
+            workSeconds += work.seconds();
+            if (frame == 0) workSeconds = drawSeconds = 0;  // the first frame sets up
             ++frame;
         }
         if (frame > 0) stats.Add(WindowHost::Now() - last);  // the last frame
@@ -263,12 +271,15 @@ int RunPlay(const PlayOptions& o, std::ostream& out, std::ostream& err) {
     }
     if (o.stats) {
         FrameSummary f = stats.Summary();
-        char line[256];
+        double n = frame > 1 ? frame - 1 : 1;
+        char line[384];
         std::snprintf(
             line, sizeof line,
             "stats: %d frames, %.1f fps, frame time median %.2f ms, 99th percentile %.2f ms, "
-            "worst %.2f ms; first frame on screen %.3f s after start\n",
-            f.frames, f.fps, f.medianMs, f.p99Ms, f.worstMs, firstFrame);
+            "worst %.2f ms; first frame on screen %.3f s after start; a frame's mean cost "
+            "%.3f ms, of which drawing %.3f ms and the engine %.3f ms\n",
+            f.frames, f.fps, f.medianMs, f.p99Ms, f.worstMs, firstFrame, workSeconds * 1000 / n,
+            drawSeconds * 1000 / n, (workSeconds - drawSeconds) * 1000 / n);
         out << line << "stats: " << host->glDescription() << '\n';
     }
     out.flush();

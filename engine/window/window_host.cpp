@@ -180,6 +180,9 @@ WindowHost::WindowHost(const WindowOptions& options) : mImpl(std::make_unique<Im
     ImGui_ImplSDL2_InitForOpenGL(m.window, m.context);
     ImGui_ImplOpenGL3_Init(glslVersion);
     m.imgui = true;
+    // The widgets' shaders and font atlas now rather than in the first frame that shows a
+    // widget, which they would hold up by tens of milliseconds.
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
     try {
         m.renderer = std::make_unique<SceneRenderer>();
     } catch (const RenderError& e) {
@@ -356,6 +359,12 @@ RgbaImage WindowHost::ReadFrame() const {
 
 void WindowHost::Present() {
     SDL_GL_SwapWindow(mImpl->window);
+}
+
+void WindowHost::Finish() {
+    // A read waits for the drawing before it everywhere; a browser's glFinish need not.
+    std::uint8_t pixel[4];
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
 }
 
 }  // namespace fg

@@ -91,6 +91,10 @@ public:
     // The back buffer as drawn, rows top first.
     RgbaImage ReadFrame() const;
     void Present();
+    // Waits until the GPU has carried out everything drawn so far. The first frame's shaders
+    // and pipelines are compiled there (in a browser, in another process): waiting for them
+    // once keeps them from delaying the frames after it.
+    void Finish();
 
     // The letterbox in window pixels (input, widgets).
     Letterbox letterbox() const;

@@ -90,8 +90,10 @@ build_deps() {
 }
 
 # Every library is built for Emscripten's pthreads: wasm with shared memory links only objects
-# compiled for it.
+# compiled for it. The physics runs every frame and is built for speed; the rest (the
+# preferences' database, SDL2, ImGui, the image decoder) for size, which the page downloads.
 dep_flags=(-O2 -pthread)
+small_flags=(-Os -pthread)
 
 build_bullet() {
   local dir
@@ -110,8 +112,12 @@ build_sqlite() {
     mkdir -p "$amalg"
     (cd "$amalg" && "$dir/configure" --disable-tcl >/dev/null 2>&1 && make -s sqlite3.c >/dev/null)
   fi
-  compile_lib sqlite3 "$amalg" "${dep_flags[@]}" -DSQLITE_THREADSAFE=1 -DSQLITE_OMIT_LOAD_EXTENSION \
-    -DSQLITE_ENABLE_JSON1 -w -- sqlite3.c
+  # Without what the game's SQL never uses (SQLite's recommended omissions, and JSON): smaller.
+  compile_lib sqlite3 "$amalg" "${small_flags[@]}" -DSQLITE_THREADSAFE=1 \
+    -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_OMIT_JSON -DSQLITE_OMIT_DEPRECATED \
+    -DSQLITE_OMIT_SHARED_CACHE -DSQLITE_OMIT_PROGRESS_CALLBACK -DSQLITE_OMIT_DECLTYPE \
+    -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_MAX_EXPR_DEPTH=0 -DSQLITE_LIKE_DOESNT_MATCH_BLOBS \
+    -w -- sqlite3.c
   mkdir -p "$inc_dir/sqlite3"
   cp "$amalg/sqlite3.h" "$amalg/sqlite3ext.h" "$inc_dir/sqlite3/"
 }
@@ -137,18 +143,29 @@ build_sdl2() {
   local dir
   dir=$(srcof libsdl2)
   # shellcheck disable=SC2046
-  compile_lib SDL2 "$dir" "${dep_flags[@]}" -I"$dir/include" -w -- \
+  compile_lib SDL2 "$dir" "${small_flags[@]}" -I"$dir/include" -w -- \
     $(sdl2_sources "$dir")
   mkdir -p "$inc_dir" && ln -sfn "$dir/include" "$inc_dir/SDL2"
+}
+
+# The OpenGL3 backend without its backup of the GL state around each frame's widgets
+# (tools/web/imgui_gl_state.patch): in a browser each glGet is a synchronous round trip to the
+# GPU process, which had the page wait for the frame's drawing every frame.
+patch_imgui_backend() {
+  local dir=$1 out=$1/backends/imgui_impl_opengl3_web.cpp
+  patch --quiet -o "$out.new" "$dir/backends/imgui_impl_opengl3.cpp" \
+    "$root/tools/web/imgui_gl_state.patch"
+  if cmp -s "$out.new" "$out"; then rm "$out.new"; else mv "$out.new" "$out"; fi
 }
 
 build_imgui() {
   local dir sdl
   dir=$(srcof imgui)
   sdl=$(srcof libsdl2)
-  compile_lib imgui "$dir" "${dep_flags[@]}" -I"$dir" -I"$sdl/include" -DIMGUI_IMPL_OPENGL_ES3 -w -- \
+  patch_imgui_backend "$dir"
+  compile_lib imgui "$dir" "${small_flags[@]}" -I"$dir" -I"$sdl/include" -DIMGUI_IMPL_OPENGL_ES3 -w -- \
     imgui.cpp imgui_draw.cpp imgui_tables.cpp imgui_widgets.cpp \
-    backends/imgui_impl_opengl3.cpp backends/imgui_impl_sdl.cpp
+    backends/imgui_impl_opengl3_web.cpp backends/imgui_impl_sdl.cpp
   # Laid out as Debian's libimgui-dev installs them.
   mkdir -p "$inc_dir/imgui/backends"
   cp "$dir"/*.h "$inc_dir/imgui/"
@@ -167,5 +184,5 @@ build_stb() {
   local dir=$deps/obj/stb-source
   mkdir -p "$dir"
   printf '#define STB_IMAGE_IMPLEMENTATION\n#include <stb_image.h>\n' >"$dir/stb_image.c"
-  compile_lib stb "$dir" "${dep_flags[@]}" -I"$inc_dir/headers/stb" -w -- stb_image.c
+  compile_lib stb "$dir" "${small_flags[@]}" -I"$inc_dir/headers/stb" -w -- stb_image.c
 }

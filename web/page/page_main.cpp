@@ -7,6 +7,7 @@
 // ?demo=N plays level N's demo script (scenes/demo/levelNN.txt) as `flickgoal sim --scene N
 // --script ... --seconds 8` does: frames of 1/60 s of game time, one per animation frame, on the
 // repeatable clock with preferences in memory; after those 8 s the page holds its last frame.
+#include <emscripten/console.h>
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -45,15 +47,32 @@ struct Page {
     std::unique_ptr<ScriptDriver> demo;  // with ?demo=N
     InputMapper mapper;
     double last = 0, frameSeconds = 0, firstFrame = -1, started = 0;
+    bool firstDrawn = false;  // a frame was drawn: the first one ends with the frame's return
     // Frame costs, ms: the whole frame and its drawing (the rest is the engine's).
     double frameMs = 0, drawMs = 0;
     FrameStats intervals;  // between animation frames
     std::string report;    // what fg_page_report or fg_page_frames last returned
+    // The log lines echoed since the last flush. The console takes a frame's lines as one
+    // message: a message costs a trip through the browser's console (and the DevTools client
+    // when one is attached), and a level with defenders logs several lines a frame.
+    std::mutex echoLock;
+    std::string echoed;
 };
 
 Page* gPage = nullptr;  // the page's one game, for the browser's callbacks
 
-void Frame() {
+void FlushLog(Page& p) {
+    std::string lines;
+    {
+        std::lock_guard lock(p.echoLock);
+        lines.swap(p.echoed);
+    }
+    if (lines.empty()) return;
+    lines.pop_back();  // the last line's newline: the console ends each message with one
+    emscripten_console_log(lines.c_str());
+}
+
+void PlayFrame() {
     Page& p = *gPage;
     Session& s = *p.session;
     bool demoOver = p.demo && s.world().clock().time >= kDemoSeconds - 1e-9;
@@ -71,6 +90,7 @@ void Frame() {
         try {
             p.demo->Frame(kDemoSeconds);
         } catch (const std::exception& e) {  // an event of the script that cannot be played
+            FlushLog(p);
             std::printf("flickgoal: the demo stops at game time %.3f: %s\n", s.world().clock().time,
                         e.what());
             emscripten_cancel_main_loop();
@@ -82,6 +102,19 @@ void Frame() {
         s.Frame(std::min(p.frameSeconds, kMaxFrameSeconds), input);
     }
     if (counted) p.frameMs += (WindowHost::Now() - now) * 1000;
+    if (p.firstDrawn && !counted) {
+        // Its shaders and pipelines are compiled now, in the browser's GPU process: waiting for
+        // them here keeps them from holding up the frames after it. The intervals begin as the
+        // first frame goes to the screen.
+        p.host->Finish();
+        p.last = WindowHost::Now();
+        p.firstFrame = p.last - p.started;
+    }
+}
+
+void Frame() {
+    PlayFrame();
+    FlushLog(*gPage);
 }
 
 // The number in the environment variable `name` (set by the page's pre-js), or -1.
@@ -115,9 +148,12 @@ void Start() {
     options.headlessClock = demo >= 0;
     if (!InstallSyncedVfs()) throw std::runtime_error("SQLite has no file system to build on");
     options.prefsPath = demo >= 0 ? ":memory:" : UserPrefsPath();  // on IndexedDB (page_env.js)
-    options.logEcho = [](const LogLine& l) {
+    options.logEcho = [&p](const LogLine& l) {
         std::string_view level = LogLevelName(l.level);
-        std::printf("%.3f %.*s %s\n", l.time, int(level.size()), level.data(), l.text.c_str());
+        char stamp[32];
+        std::snprintf(stamp, sizeof stamp, "%.3f ", l.time);
+        std::lock_guard lock(p.echoLock);
+        p.echoed.append(stamp).append(level).append(" ").append(l.text).append("\n");
     };
     p.session = std::make_unique<Session>(std::move(options));
     Session& s = *p.session;
@@ -140,10 +176,10 @@ void Start() {
         double drawStart = WindowHost::Now();
         if (!p.host->Draw(s.world(), s.engine().ui(), p.device->items(), nullptr, false)) return;
         p.host->Present();
-        if (p.firstFrame < 0)
-            p.firstFrame = WindowHost::Now() - p.started;
-        else
+        if (p.firstFrame >= 0)
             p.drawMs += (WindowHost::Now() - drawStart) * 1000;
+        else
+            p.firstDrawn = true;
     });
     if (demo >= 0) {
         if (demo < 1 || demo >= s.scenes().count())
@@ -196,7 +232,9 @@ int main() {
     page.started = fg::WindowHost::Now();
     try {
         fg::Start();
+        fg::FlushLog(page);
     } catch (const std::exception& e) {  // settings, scenes, preferences, the demo's script
+        fg::FlushLog(page);
         std::printf("flickgoal: the page cannot start: %s\n", e.what());
         return 1;
     }
