@@ -9,7 +9,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
-import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readdirSync, readFileSync, symlinkSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
@@ -171,3 +171,72 @@ test('level 8\'s defenders close in as natively, and the page reports its frames
     console.log(`level 8 demo in the page: ${JSON.stringify(frames)}`);
     assert.ok(frames.frames >= 470 && frames.fps > 0 && frames.engineMs > 0, JSON.stringify(frames));
   }));
+
+// An HTTPS server on 127.0.0.1 with a certificate of its own (tools/web/https_stand_in.py),
+// serving the shipped documents; `requests` fills with what it answered.
+function httpsStandIn() {
+  const dir = mkdtempSync(join(tmpdir(), 'flickgoal-https-'));
+  const cert = join(dir, 'cert.pem'), key = join(dir, 'key.pem');
+  execFileSync('openssl', ['req', '-x509', '-newkey', 'ec', '-pkeyopt', 'ec_paramgen_curve:P-256',
+                           '-nodes', '-days', '1', '-subj', '/CN=127.0.0.1',
+                           '-addext', 'subjectAltName=IP:127.0.0.1', '-keyout', key, '-out', cert],
+               { stdio: 'ignore' });
+  const server = spawn('python3', [join(root, 'tools/web/https_stand_in.py'), '--cert', cert,
+                                   '--key', key, '--root', join(root, 'documents')],
+                       { stdio: ['pipe', 'pipe', 'inherit'] });
+  const requests = [];
+  let buffer = '';
+  return new Promise(resolveServer => server.stdout.on('data', d => {
+    buffer += d;
+    let end;
+    while ((end = buffer.indexOf('\n')) >= 0) {
+      const line = buffer.slice(0, end);
+      buffer = buffer.slice(end + 1);
+      if (line.startsWith('port '))
+        resolveServer({ url: `https://127.0.0.1:${line.slice(5)}`, requests,
+                        stop: () => server.stdin.end() });
+      else
+        requests.push(JSON.parse(line));
+    }
+  }));
+}
+
+// The page served with `settings` (a deployment's settings.json) beside it.
+function serveWithSettings(settings) {
+  const dir = mkdtempSync(join(tmpdir(), 'flickgoal-page-'));
+  for (const name of readdirSync(webDir)) symlinkSync(join(webDir, name), join(dir, name));
+  writeFileSync(join(dir, 'settings.json'), JSON.stringify(settings));
+  const server = spawn('python3', [join(root, 'tools/web/serve.py'), dir, '0'],
+                       { stdio: ['ignore', 'pipe', 'inherit'] });
+  return new Promise(resolveUrl => server.stdout.once('data', d =>
+    resolveUrl({ url: d.toString().trim(), stop: () => server.kill() })));
+}
+
+// The page with the deployment's settings plus `extra(httpsUrl)`, in a browser that trusts the
+// stand-in's certificate; `body(page, standIn)`.
+async function withNetworkPage(extra, body) {
+  const standIn = await httpsStandIn();
+  const shipped = JSON.parse(readFileSync(join(root, 'settings/default.json'), 'utf8'));
+  const server = await serveWithSettings({ ...shipped, ...extra(standIn.url) });
+  const browser = await launchBrowser(viewport, ['--ignore-certificate-errors']);
+  try {
+    await body(await openPage(browser, viewport), server, standIn);
+  } finally {
+    await browser.close();
+    server.stop();
+    standIn.stop();
+  }
+}
+
+test('the page fetches the game data and posts to the cloud over https', () =>
+  withNetworkPage(url => ({ gameDataUrl: `${url}/game.json`, playfab: { apiUrl: url } }),
+    async (page, server, standIn) => {
+      await load(page, server, '');
+      await until('a GET and a POST at the server', 30, () =>
+        standIn.requests.some(r => r.method === 'GET' && r.path === '/game.json') &&
+        standIn.requests.some(r => r.method === 'POST'));
+      await until('the game data applied', 10, () =>
+        page.console.some(l => l.includes('Download Json success')));
+      const post = standIn.requests.find(r => r.method === 'POST');
+      assert.doesNotThrow(() => JSON.parse(post.body), post.body);
+    }));

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -28,11 +29,19 @@
 #include "engine/window/device_overlay.h"
 #include "engine/window/frame_stats.h"
 #include "engine/window/input_mapper.h"
+#include "engine/window/link_opener.h"
 #include "engine/window/window_host.h"
 #include "web/page/synced_vfs.h"
 
+// Opens `url` in a new tab of the browser, with no handle back to the page.
+EM_JS(void, fg_page_open_tab, (const char* url),
+      { window.open(UTF8ToString(url), "_blank", "noopener"); });
+
 namespace fg {
 namespace {
+
+// A deployment's settings served beside the page (page_env.js), read in place of the packed ones.
+constexpr const char* kServedSettings = "/served/settings.json";
 
 constexpr double kMaxFrameSeconds = 0.1;
 constexpr int kDemoFps = 60;
@@ -111,6 +120,8 @@ Script DemoScript(int level) {
 void Start() {
     Page& p = *gPage;
     SessionOptions options = ShippedSessionOptions();
+    if (std::filesystem::exists(kServedSettings))
+        options.settings = Settings::Load(kServedSettings);
     int demo = RequestedNumber("FLICKGOAL_PAGE_DEMO");
     options.headlessClock = demo >= 0;
     if (!InstallSyncedVfs()) throw std::runtime_error("SQLite has no file system to build on");
@@ -129,6 +140,15 @@ void Start() {
                  "; mail is unavailable in the browser (a page cannot open an SMTP connection)"
                  "; the browser build has no notification service yet: reminders and pushes show"
                  " only as the game's banner");
+    // A store link becomes the store's web page, as on the desktop; only a web address opens.
+    s.app().SetOpener([&s](const std::string& link) {
+        std::string url = DesktopLink(link);
+        if (url.starts_with("https://") || url.starts_with("http://"))
+            fg_page_open_tab(url.c_str());
+        else
+            s.log().Warning("link " + url +
+                            " not opened: a page opens only http:// and https:// links");
+    });
     p.device = std::make_unique<DeviceOverlay>(p.host->textMeasure());
     p.device->SetScreenSize(float(window.screenWidth), float(window.screenHeight));
     s.engine().SetDrawHook([&p, &s] {
