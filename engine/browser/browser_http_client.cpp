@@ -27,6 +27,7 @@ struct PendingFetch {
     double due;  // the game time a repeatable result is due at, at the earliest
     std::string method, url, body, headers;  // headers: "Name: value" lines, '\n' after each
     double timeoutMs, cap;
+    BrowserHttpClient::Then then;  // may be empty
 };
 
 Outcome ReadPacked(const std::string& url, const std::filesystem::path& path, std::int64_t cap) {
@@ -204,29 +205,37 @@ std::shared_ptr<const WebRequest> BrowserHttpClient::Get(std::string url, ReplyK
 }
 
 std::shared_ptr<const WebRequest> BrowserHttpClient::Post(JsonPost post, ReplyKind kind) {
+    return PostThen(std::move(post), kind, {});
+}
+
+std::shared_ptr<const WebRequest> BrowserHttpClient::PostThen(JsonPost post, ReplyKind kind,
+                                                              Then then) {
     auto request = std::make_shared<WebRequest>();
     mContext.outputs.Record(mContext.gameTime(), "request",
                             {{"url", post.url}, {"method", "POST"}});
     if (!post.url.starts_with("https://")) {
         request->Finish({}, 0, PostRefusal(post.url, "only https:// is posted to"));
+        if (then) then(*request);
         return request;
     }
     for (const std::string& line : post.headers) {
         if (IsHeaderLine(line)) continue;
         request->Finish({}, 0, PostRefusal(post.url, "a header is not one \"Name: value\" line"));
+        if (then) then(*request);
         return request;
     }
-    Fetch(request, "POST", std::move(post), kind);
+    Fetch(request, "POST", std::move(post), kind, std::move(then));
     return request;
 }
 
 void BrowserHttpClient::Fetch(const std::shared_ptr<WebRequest>& request, const char* method,
-                              JsonPost transfer, ReplyKind kind) {
+                              JsonPost transfer, ReplyKind kind, Then then) {
     if (!fg_fetch_available()) {
         Deliver(request, {},
                 std::string(method) + " " + OneLine(transfer.url) +
                     " failed: the headless command under node fetches no network address (its"
-                    " runs stay repeatable)");
+                    " runs stay repeatable)",
+                std::move(then));
         return;
     }
     std::string headers = "Content-Type: application/json\n";
@@ -242,7 +251,8 @@ void BrowserHttpClient::Fetch(const std::shared_ptr<WebRequest>& request, const 
         std::move(transfer.body),
         std::move(headers),
         mSettings.totalTimeout * 1000,
-        double(kind == ReplyKind::Picture ? mSettings.pictureCap : mSettings.documentCap)};
+        double(kind == ReplyKind::Picture ? mSettings.pictureCap : mSettings.documentCap),
+        std::move(then)};
     if (emscripten_is_main_runtime_thread())
         StartOnMainThread(pending);
     else
@@ -250,13 +260,15 @@ void BrowserHttpClient::Fetch(const std::shared_ptr<WebRequest>& request, const 
 }
 
 void BrowserHttpClient::Deliver(const std::shared_ptr<WebRequest>& request, std::string body,
-                                std::string error) {
+                                std::string error, Then then) {
     HandOverQueue& queue = mContext.handOver;
     double due = mContext.delivery == Delivery::Repeatable
                      ? mContext.gameTime() + mSettings.repeatableLatency
                      : queue.time();
-    queue.Post(due, [request, body = std::move(body), error = std::move(error)]() mutable {
+    queue.Post(due, [request, then = std::move(then), body = std::move(body),
+                     error = std::move(error)]() mutable {
         request->Finish(std::move(body), 0, std::move(error));
+        if (then) then(*request);
     });
 }
 

@@ -48,6 +48,10 @@ public:
 
     std::shared_ptr<const WebRequest> Get(std::string url, ReplyKind kind) override;
     std::shared_ptr<const WebRequest> Post(JsonPost post, ReplyKind kind) override;
+    // Post, and then `then` with the finished request on the main thread, where it is finished:
+    // at once for a refusal, else at the hand-over of its result.
+    using Then = std::function<void(const WebRequest&)>;
+    std::shared_ptr<const WebRequest> PostThen(JsonPost post, ReplyKind kind, Then then);
 
     // What a fetch in flight hands its result to; the client's destructor detaches it.
     struct Receiver {
@@ -56,9 +60,10 @@ public:
 
 private:
     // Hands `request` a packed file's body or error in the frame the desktop client's would.
-    void Deliver(const std::shared_ptr<WebRequest>& request, std::string body, std::string error);
+    void Deliver(const std::shared_ptr<WebRequest>& request, std::string body, std::string error,
+                 Then then = {});
     void Fetch(const std::shared_ptr<WebRequest>& request, const char* method, JsonPost transfer,
-               ReplyKind kind);
+               ReplyKind kind, Then then = {});
 
     const HttpSettings mSettings;
     Context mContext;

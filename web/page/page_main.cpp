@@ -137,7 +137,10 @@ void Start() {
     window.screenHeight = s.settings().screenHeight;
     p.host = std::make_unique<WindowHost>(window);
     s.log().Info("web: " + p.host->glDescription() +
-                 "; mail is unavailable in the browser (a page cannot open an SMTP connection)"
+                 (s.settings().mail.relayUrl.empty()
+                      ? "; mail is unavailable: a page has no sockets for SMTP, and no mail relay"
+                        " is configured (setting mail.relayUrl)"
+                      : "; mail goes through the relay " + s.settings().mail.relayUrl) +
                  "; the browser build has no notification service yet: reminders and pushes show"
                  " only as the game's banner");
     // A store link becomes the store's web page, as on the desktop; only a web address opens.
