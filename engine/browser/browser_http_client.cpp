@@ -158,9 +158,11 @@ EMSCRIPTEN_KEEPALIVE void fg_browser_fetch_done(void* pending, int status, int b
     if (!fetch->receiver->handOver) return;  // the client is gone
     fg::HandOverQueue& queue = *fetch->receiver->handOver;
     double due = fetch->repeatable ? std::max(fetch->due, queue.time()) : queue.time();
-    queue.Post(
-        due, [request = std::move(fetch->request), body = std::move(body), error = std::move(error),
-              status]() mutable { request->Finish(std::move(body), status, std::move(error)); });
+    queue.Post(due, [request = std::move(fetch->request), then = std::move(fetch->then),
+                     body = std::move(body), error = std::move(error), status]() mutable {
+        request->Finish(std::move(body), status, std::move(error));
+        if (then) then(*request);
+    });
 }
 }
 

@@ -9,6 +9,10 @@ namespace fg {
 
 std::string NotificationBusAddress(const std::string& setting, bool live) {
     if (setting == "off" || (setting == "auto" && !live)) return "";
+#ifdef __EMSCRIPTEN__
+    // A page has no bus: the browser notifies (sdk/browser/browser_notifier.cpp).
+    if (setting == "auto" || setting == "session") return live ? "the browser" : "";
+#endif
     if (setting == "auto" || setting == "session") {
         const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
         return address ? address : "";

@@ -6,8 +6,7 @@ browser's fetch, allowing the page's origin (CORS: http://127.0.0.1:PORT only).
       prints "port N" once it listens, then one JSON line per request it answers ({"method",
       "path", "body"}), and serves until its standard input ends:
       GET /NAME        the file DIR/NAME (404 when missing)
-      POST /relay      a mail relay: {"sent": true}, or 502 with {"error": ...} when the
-                       message's subject is "fail"
+      POST /relay      a mail relay: {"sent": true}
       POST /ANYTHING   {} (a cloud call's empty reply)
       OPTIONS          the CORS preflight's answer
 """
@@ -68,11 +67,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def do_POST(self):
         body = self.rfile.read(int(self.headers.get("Content-Length", "0"))).decode()
         self.record(body)
-        if self.path != "/relay":
-            return self.reply(200, b"{}")
-        if json.loads(body).get("subject") == "fail":
-            return self.reply(502, b'{"error": "the relay\'s mail server refused the message"}')
-        self.reply(200, b'{"sent": true}')
+        self.reply(200, b'{"sent": true}' if self.path == "/relay" else b"{}")
 
 
 def main():

@@ -172,9 +172,25 @@ test('level 8\'s defenders close in as natively, and the page reports its frames
     assert.ok(frames.frames >= 470 && frames.fps > 0 && frames.engineMs > 0, JSON.stringify(frames));
   }));
 
+// Run in the page before its own scripts: records the tabs it opens and the notifications it
+// shows, and moves its wall clock by flickgoalClockOffset ms.
+const recorder = `
+  window.flickgoalOpened = [];
+  window.open = (...args) => { flickgoalOpened.push(args); return null; };
+  window.flickgoalNotified = [];
+  const BrowserNotification = window.Notification;
+  window.Notification = class extends BrowserNotification {
+    constructor(title, options) { super(title, options); flickgoalNotified.push([title, options.body]); }
+  };
+  window.flickgoalClockOffset = 0;
+  const realNow = Date.now;
+  Date.now = () => realNow() + flickgoalClockOffset;
+`;
+
 // An HTTPS server on 127.0.0.1 with a certificate of its own (tools/web/https_stand_in.py),
-// serving the shipped documents; `requests` fills with what it answered.
-function httpsStandIn() {
+// serving the files of `documents` (the shipped ones by default); `requests` fills with what it
+// answered.
+function httpsStandIn(documents = join(root, 'documents')) {
   const dir = mkdtempSync(join(tmpdir(), 'flickgoal-https-'));
   const cert = join(dir, 'cert.pem'), key = join(dir, 'key.pem');
   execFileSync('openssl', ['req', '-x509', '-newkey', 'ec', '-pkeyopt', 'ec_paramgen_curve:P-256',
@@ -182,7 +198,7 @@ function httpsStandIn() {
                            '-addext', 'subjectAltName=IP:127.0.0.1', '-keyout', key, '-out', cert],
                { stdio: 'ignore' });
   const server = spawn('python3', [join(root, 'tools/web/https_stand_in.py'), '--cert', cert,
-                                   '--key', key, '--root', join(root, 'documents')],
+                                   '--key', key, '--root', documents],
                        { stdio: ['pipe', 'pipe', 'inherit'] });
   const requests = [];
   let buffer = '';
@@ -213,14 +229,19 @@ function serveWithSettings(settings) {
 }
 
 // The page with the deployment's settings plus `extra(httpsUrl)`, in a browser that trusts the
-// stand-in's certificate; `body(page, standIn)`.
-async function withNetworkPage(extra, body) {
-  const standIn = await httpsStandIn();
+// stand-in's certificate (serving `documents`) and lets the page notify;
+// `body(page, server, standIn)`.
+async function withNetworkPage(extra, body, documents) {
+  const standIn = await httpsStandIn(documents);
   const shipped = JSON.parse(readFileSync(join(root, 'settings/default.json'), 'utf8'));
   const server = await serveWithSettings({ ...shipped, ...extra(standIn.url) });
   const browser = await launchBrowser(viewport, ['--ignore-certificate-errors']);
   try {
-    await body(await openPage(browser, viewport), server, standIn);
+    await browser.send('Browser.grantPermissions',
+                       { origin: server.url.replace(/\/$/, ''), permissions: ['notifications'] });
+    const page = await openPage(browser, viewport);
+    await page.send('Page.addScriptToEvaluateOnNewDocument', { source: recorder });
+    await body(page, server, standIn);
   } finally {
     await browser.close();
     server.stop();
@@ -240,3 +261,92 @@ test('the page fetches the game data and posts to the cloud over https', () =>
       const post = standIn.requests.find(r => r.method === 'POST');
       assert.doesNotThrow(() => JSON.parse(post.body), post.body);
     }));
+
+// Level 1's winning flick from its start: Play tapped, the demo's swipe with real touches.
+// The swipe runs in real time, as in the first test.
+async function winLevel1(page) {
+  const report = () => page.evaluate('flickgoal.report()');
+  const tap = async ([x, y]) => {
+    await page.touch('touchStart', ...toPage([x, y]));
+    await sleep(50);
+    await page.touch('touchEnd', ...toPage([x, y]));
+  };
+  await until('level 1 with its Play button', 30, async () => {
+    const r = await report();
+    return r.scene.index === 1 && find(r, 'Play')?.active;
+  });
+  // The launch's gift dialog covers the menu until its No is tapped.
+  await until('the menu gone', 10, async () => {
+    await tap([670, 754]);  // the dialog's No
+    await sleep(300);
+    await tap([540, 1430]);
+    await sleep(500);
+    return !find(await report(), 'Menu')?.active;
+  });
+  await sleep(500);
+  const from = [540, 300], to = [560, 800], steps = 15;
+  await page.touch('touchStart', ...toPage(from));
+  for (let i = 1; i <= steps; ++i) {
+    await sleep(250 / steps);
+    const t = i / steps;
+    await page.touch('touchMove', ...toPage([from[0] + (to[0] - from[0]) * t,
+                                            from[1] + (to[1] - from[1]) * t]));
+  }
+  await page.touch('touchEnd', ...toPage(to));
+  await until('level-complete panel', 20, async () => find(await report(), 'LevelComplete')?.active);
+  return { report, tap };
+}
+
+// The shipped game data with `rows` ({mkey: mvalues}) replaced, in a folder of its own.
+function gameData(rows) {
+  const dir = mkdtempSync(join(tmpdir(), 'flickgoal-documents-'));
+  const shipped = JSON.parse(readFileSync(join(root, 'documents/game.json'), 'utf8'));
+  shipped.data = shipped.data.map(r => r.mkey in rows ? { ...r, mvalues: rows[r.mkey] } : r);
+  writeFileSync(join(dir, 'game.json'), JSON.stringify(shipped));
+  return dir;
+}
+
+// The game data asks for the rate prompt 2 s after the first level won, and no menu ad; the
+// prompt's second star and Close mail the rating.
+test('a link opens in a new tab, and the rating is mailed through the relay', () =>
+  withNetworkPage(url => ({ gameDataUrl: `${url}/game.json`,
+                            mail: { mailbox: 'dev@example.com', relayUrl: `${url}/relay` } }),
+    async (page, server, standIn) => {
+      await load(page, server, '');
+      const { report, tap } = await winLevel1(page);
+      await tap([540, 655]);  // MORE GAMES
+      const opened = await until('a tab opened', 10, async () => {
+        const o = await page.evaluate('flickgoalOpened');
+        return o.length > 0 && o;
+      });
+      assert.equal(opened.length, 1);
+      assert.match(opened[0][0], /^https:\/\/play\.google\.com\/store\/apps\/details\?id=/);
+      assert.deepEqual(opened[0].slice(1), ['_blank', 'noopener']);
+
+      await until('the rate prompt', 10, async () => find(await report(), 'RatePanel')?.active);
+      await tap([370, 1025]);  // the second star
+      await sleep(300);
+      await tap([540, 665]);  // CLOSE
+      const mail = await until('a mail at the relay', 20, () =>
+        standIn.requests.find(r => r.method === 'POST' && r.path === '/relay'));
+      const sent = JSON.parse(mail.body);
+      assert.deepEqual(Object.keys(sent).sort(), ['body', 'from', 'subject', 'to']);
+      assert.deepEqual(sent.to, ['dev@example.com']);
+      await until('the send\'s success logged', 10, () =>
+        page.console.some(l => / info success$/.test(l)));
+    }, gameData({ needMenuAd: 'no', Ratenum: '1', AddDelay_lc: '2' })));
+
+// The launch schedules the reminders, the first 2 h ahead; the page's clock then moves 3 h on.
+test('a reminder shows as a browser notification', () =>
+  withNetworkPage(() => ({}), async (page, server) => {
+    await load(page, server, '');
+    await until('reminders scheduled', 20, async () =>
+      (await page.evaluate('flickgoal.report()')).prefs.notificationDone);
+    await page.evaluate('flickgoalClockOffset = 3 * 3600 * 1000');
+    const shown = await until('a notification', 20, async () => {
+      const n = await page.evaluate('flickgoalNotified');
+      return n.length > 0 && n;
+    });
+    assert.ok(shown[0][0] && shown[0][1], JSON.stringify(shown));
+    assert.ok(!page.console.some(l => l.includes('notifications to')), page.console.join('\n'));
+  }));

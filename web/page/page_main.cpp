@@ -140,9 +140,7 @@ void Start() {
                  (s.settings().mail.relayUrl.empty()
                       ? "; mail is unavailable: a page has no sockets for SMTP, and no mail relay"
                         " is configured (setting mail.relayUrl)"
-                      : "; mail goes through the relay " + s.settings().mail.relayUrl) +
-                 "; the browser build has no notification service yet: reminders and pushes show"
-                 " only as the game's banner");
+                      : "; mail goes through the relay " + s.settings().mail.relayUrl));
     // A store link becomes the store's web page, as on the desktop; only a web address opens.
     s.app().SetOpener([&s](const std::string& link) {
         std::string url = DesktopLink(link);
