@@ -31,11 +31,21 @@ EM_JS(int, fg_browser_notify, (const char* titleText, const char* bodyText), {
     }
 });
 
+// Asks the browser for leave to notify, when this page has not been asked yet.
+EM_JS(void, fg_browser_ask_to_notify, (), {
+    if (typeof Notification != "undefined" && Notification.permission == "default")
+        Notification.requestPermission();
+});
+
 namespace fg {
 
 DbusNotifier::DbusNotifier(std::string address) : mAddress(std::move(address)) {}
 
 DbusNotifier::~DbusNotifier() = default;
+
+void DbusNotifier::AskPermission() {
+    fg_browser_ask_to_notify();
+}
 
 void DbusNotifier::Send(std::string, std::string title, std::string body, Done done) {
     switch (fg_browser_notify(title.c_str(), body.c_str())) {

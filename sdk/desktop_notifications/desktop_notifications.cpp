@@ -46,6 +46,10 @@ void DesktopNotifications::show(const std::string& title, const std::string& bod
     }
 }
 
+void DesktopNotifications::Allowed() {
+    if (mNotifier) mNotifier->AskPermission();
+}
+
 void DesktopNotifications::Report(const std::string& error) {
     if (error.empty() || mWarned) return;
     mWarned = true;

@@ -262,8 +262,9 @@ test('the page fetches the game data and posts to the cloud over https', () =>
       assert.doesNotThrow(() => JSON.parse(post.body), post.body);
     }));
 
-// Level 1's winning flick from its start: Play tapped, the demo's swipe with real touches.
-// The swipe runs in real time, as in the first test.
+// Level 1 won from its start: Play tapped, the demo's flick swiped with real touches. The swipe
+// runs in real time, so on a loaded machine the kick may miss: the level is then retried, up to
+// three kicks in all.
 async function winLevel1(page) {
   const report = () => page.evaluate('flickgoal.report()');
   const tap = async ([x, y]) => {
@@ -271,30 +272,37 @@ async function winLevel1(page) {
     await sleep(50);
     await page.touch('touchEnd', ...toPage([x, y]));
   };
-  await until('level 1 with its Play button', 30, async () => {
-    const r = await report();
-    return r.scene.index === 1 && find(r, 'Play')?.active;
-  });
-  // The launch's gift dialog covers the menu until its No is tapped.
-  await until('the menu gone', 10, async () => {
-    await tap([670, 754]);  // the dialog's No
-    await sleep(300);
-    await tap([540, 1430]);
+  for (let kick = 1; ; ++kick) {
+    await until('level 1 with its Play button', 30, async () => {
+      const r = await report();
+      return r.scene.index === 1 && find(r, 'Play')?.active;
+    });
+    // The launch's gift dialog covers the menu until its No is tapped.
+    await until('the menu gone', 10, async () => {
+      await tap([670, 754]);  // the dialog's No
+      await sleep(300);
+      await tap([540, 1430]);
+      await sleep(500);
+      return !find(await report(), 'Menu')?.active;
+    });
     await sleep(500);
-    return !find(await report(), 'Menu')?.active;
-  });
-  await sleep(500);
-  const from = [540, 300], to = [560, 800], steps = 15;
-  await page.touch('touchStart', ...toPage(from));
-  for (let i = 1; i <= steps; ++i) {
-    await sleep(250 / steps);
-    const t = i / steps;
-    await page.touch('touchMove', ...toPage([from[0] + (to[0] - from[0]) * t,
-                                            from[1] + (to[1] - from[1]) * t]));
+    const from = [540, 300], to = [560, 800], steps = 15;
+    await page.touch('touchStart', ...toPage(from));
+    for (let i = 1; i <= steps; ++i) {
+      await sleep(250 / steps);
+      const t = i / steps;
+      await page.touch('touchMove', ...toPage([from[0] + (to[0] - from[0]) * t,
+                                              from[1] + (to[1] - from[1]) * t]));
+    }
+    await page.touch('touchEnd', ...toPage(to));
+    const result = await until('the level\'s result', 20, async () => {
+      const r = await report();
+      return find(r, 'LevelComplete')?.active ? 'won' : find(r, 'LevelFailed')?.active && 'lost';
+    });
+    if (result === 'won') return { report, tap };
+    assert.ok(kick < 3, 'level 1 lost three times');
+    await tap([540, 995]);  // RETRY
   }
-  await page.touch('touchEnd', ...toPage(to));
-  await until('level-complete panel', 20, async () => find(await report(), 'LevelComplete')?.active);
-  return { report, tap };
 }
 
 // The shipped game data with `rows` ({mkey: mvalues}) replaced, in a folder of its own.
