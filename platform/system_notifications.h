@@ -14,6 +14,9 @@ public:
     // pushes) and its `body` line. Never blocks the frame; a failure to reach the service is
     // logged once as a warning and otherwise ignored.
     virtual void show(const std::string& title, const std::string& body) = 0;
+    // The player allowed notifications (the push permission dialog's Allow): a host whose
+    // system asks for its own permission (a browser) asks now, while the player is there.
+    virtual void Allowed() {}
 };
 
 }  // namespace fg

@@ -14,7 +14,7 @@ packages=(
 )
 # The browser build: the compiler, node for its tools and the headless runs, `apt-get source`
 # and tclsh for Debian's source packages, the headless browser for the page's tests.
-web_packages=(emscripten nodejs dpkg-dev tcl chromium python3)
+web_packages=(emscripten nodejs dpkg-dev tcl chromium python3 openssl)
 [ "${1:-}" = web ] && packages+=("${web_packages[@]}")
 
 missing=()

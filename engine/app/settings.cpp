@@ -66,6 +66,8 @@ void ReadMail(const Json& j, const std::string& file, MailSettings& mail) {
             Take(v, file, key, mail.timeLimit, 0.1, 600);
         else if (name == "passwordFile")
             Take(v, file, key, mail.passwordFile);
+        else if (name == "relayUrl")
+            Take(v, file, key, mail.relayUrl);
         else if (name == "password")
             throw SettingsError(file + ": setting '" + key +
                                 "' is refused: the password is a secret, read from "
@@ -73,6 +75,9 @@ void ReadMail(const Json& j, const std::string& file, MailSettings& mail) {
         else
             throw SettingsError(file + ": unknown setting '" + key + "'");
     }
+    if (!mail.relayUrl.empty() && !mail.relayUrl.starts_with("https://"))
+        throw SettingsError(file + ": setting 'mail.relayUrl' must start with https://, got \"" +
+                            mail.relayUrl + "\"");
 }
 
 void TakeFlag(const Json& j, const std::string& file, const std::string& key, bool& out) {

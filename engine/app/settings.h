@@ -29,6 +29,10 @@ struct MailSettings {
     std::string caBundle;      // PEM file of trusted roots; empty: the system's
     double timeLimit = 30;     // s of real time one send may take at most, 0.1..600
     std::string passwordFile;  // owner-only file holding the password (first line)
+    // The browser build's mail relay (https://; empty: none, and a page sends no mail): a page
+    // has no sockets for SMTP, so it posts each message to this address as JSON. The desktop
+    // build ignores it.
+    std::string relayUrl;
 };
 
 // Launch values of configuration record fields, replacing the built-in defaults for a

@@ -1,10 +1,19 @@
-// The HTTP client of the browser build, for now without the network: a plain file name (a
-// document shipped with the game) or a file:// address is read from the packed files; any other
-// address fails, saying that the browser build fetches no network address yet, and so does every
-// POST to an https:// address (others are refused at once, as on the desktop). Results reach the
-// main thread through the hand-over queue exactly when the desktop client's would: in a
-// repeatable run at the GET's game time plus the settings' repeatable latency, in a live one
-// in the next frame.
+// The HTTP client of the browser build, on the page's fetch. A plain file name (a document
+// shipped with the game) or a file:// address is read from the packed files; an https:// GET or
+// POST goes through the browser's fetch, on the page's main thread (a request made on another
+// thread is handed to it), with the desktop's rules: https:// only for a network address, the
+// same header-line check, a reply over its kind's cap a failure, and the settings' total
+// time-out. The browser decides what the desktop client sets itself: the trusted roots (caBundle
+// is not read), the connect time-out (only the total one applies) and the redirects (followed up
+// to the browser's own limit; one that ends off https:// fails). A cross-origin server must allow
+// the page's origin (CORS). Under node (the headless command) there is no fetch: a network
+// address fails at once, so a headless run stays repeatable.
+//
+// Results reach the main thread through the hand-over queue, never in the frame that asked: a
+// packed file's exactly when the desktop client's would (in a repeatable run at the request's
+// game time plus the settings' repeatable latency, in a live one in the next frame); a fetch's in
+// the first frame after the browser has it (a repeatable run's not before its due time), since
+// the page's main thread cannot wait for the network.
 #pragma once
 
 #include <filesystem>
@@ -23,7 +32,7 @@ public:
     enum class Delivery { Repeatable, Live };
     struct Context {
         HandOverQueue& handOver;
-        Outputs& outputs;                  // each GET started is recorded as a "request"
+        Outputs& outputs;                  // each GET or POST started is recorded as a "request"
         std::function<double()> gameTime;  // stamps the outputs and dates repeatable results
         Delivery delivery = Delivery::Repeatable;
         // The folder of the documents shipped with the game; a plain file name ("game.json":
@@ -32,16 +41,33 @@ public:
     };
 
     BrowserHttpClient(HttpSettings settings, Context context);
+    // Fetches still in flight then end without handing anything over.
+    ~BrowserHttpClient() override;
+    BrowserHttpClient(const BrowserHttpClient&) = delete;
+    BrowserHttpClient& operator=(const BrowserHttpClient&) = delete;
 
     std::shared_ptr<const WebRequest> Get(std::string url, ReplyKind kind) override;
     std::shared_ptr<const WebRequest> Post(JsonPost post, ReplyKind kind) override;
+    // Post, and then `then` with the finished request on the main thread, where it is finished:
+    // at once for a refusal, else at the hand-over of its result.
+    using Then = std::function<void(const WebRequest&)>;
+    std::shared_ptr<const WebRequest> PostThen(JsonPost post, ReplyKind kind, Then then);
+
+    // What a fetch in flight hands its result to; the client's destructor detaches it.
+    struct Receiver {
+        HandOverQueue* handOver;  // null once the client is gone
+    };
 
 private:
-    // Hands `request` its body or its error in the frame the desktop client's would reach it.
-    void Deliver(const std::shared_ptr<WebRequest>& request, std::string body, std::string error);
+    // Hands `request` a packed file's body or error in the frame the desktop client's would.
+    void Deliver(const std::shared_ptr<WebRequest>& request, std::string body, std::string error,
+                 Then then = {});
+    void Fetch(const std::shared_ptr<WebRequest>& request, const char* method, JsonPost transfer,
+               ReplyKind kind, Then then = {});
 
     const HttpSettings mSettings;
     Context mContext;
+    std::shared_ptr<Receiver> mReceiver;
 };
 
 }  // namespace fg

@@ -1,5 +1,10 @@
-// The mail client of the browser build. A page has no sockets, so it cannot speak SMTP: every
-// send is done at once with an error that says so, and nothing is handed to any server.
+// The mail client of the browser build. A page has no sockets, so it cannot speak SMTP: a mail
+// goes to the deployment's HTTP mail relay instead (setting mail.relayUrl, https://, none by
+// default), posted as JSON ({"from", "to": [...], "subject", "body"}) through the browser's
+// HTTP client. A 2xx reply is a mail sent; any other reply, or no reply within mail.timeLimit,
+// a failure that says what the relay answered. With no relay (or no mailbox) a send fails at
+// once, saying so and naming the setting. Results reach the game as the HTTP client's do, a
+// repeatable run's at the send's game time plus mail.timeLimit, as on the desktop.
 #pragma once
 
 #include <functional>
@@ -7,6 +12,7 @@
 
 #include "engine/app/outputs.h"
 #include "engine/app/settings.h"
+#include "engine/browser/browser_http_client.h"
 #include "engine/core/hand_over.h"
 #include "platform/smtp.h"
 
@@ -14,10 +20,10 @@ namespace fg {
 
 class BrowserSmtpClient final : public SmtpClient {
 public:
-    enum class Delivery { Repeatable, Live };
+    using Delivery = BrowserHttpClient::Delivery;
     struct Context {
         HandOverQueue& handOver;
-        Outputs& outputs;
+        Outputs& outputs;  // each mail handed to the relay is recorded as a "mail"
         std::function<double()> gameTime;
         Delivery delivery = Delivery::Repeatable;
     };
@@ -29,6 +35,8 @@ public:
 
 private:
     const MailSettings mSettings;
+    Context mContext;
+    BrowserHttpClient mRelay;
 };
 
 }  // namespace fg

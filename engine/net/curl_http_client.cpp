@@ -1,8 +1,7 @@
 #include "engine/net/curl_http_client.h"
 
-#include <cctype>
-
 #include "engine/net/curl_library.h"
+#include "engine/net/http_rules.h"
 
 namespace fg {
 
@@ -28,12 +27,6 @@ std::size_t Receive(char* data, std::size_t size, std::size_t count, void* userd
 
 int StopWhenAsked(void* userdata, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return static_cast<Download*>(userdata)->stop->load() ? 1 : 0;
-}
-
-std::string OneLine(std::string text) {
-    for (char& ch : text)
-        if (ch == '\n' || ch == '\r') ch = ' ';
-    return text;
 }
 
 struct Outcome {
@@ -110,28 +103,6 @@ bool Fetchable(const std::string& url) {
     return url.starts_with("https://") || url.starts_with("file://");
 }
 
-// One "Name: value" line: a name of token characters, then ": ".
-bool IsHeaderLine(const std::string& line) {
-    auto colon = line.find(": ");
-    if (colon == 0 || colon == std::string::npos) return false;
-    for (std::size_t i = 0; i < colon; ++i)
-        if (!std::isalnum(static_cast<unsigned char>(line[i])) && line[i] != '-') return false;
-    return line.find_first_of("\r\n", colon) == std::string::npos &&
-           line.find('\0') == std::string::npos;
-}
-
-std::string PostRefusal(const std::string& url, const char* why) {
-    std::string error = "POST ";
-    error += OneLine(url);
-    error += " refused: ";
-    error += why;
-    return error;
-}
-
-bool IsPlainFileName(const std::string& name) {
-    return !name.empty() && !name.starts_with('.') &&
-           name.find_first_of("/\\:%") == std::string::npos;
-}
 }  // namespace
 
 CurlHttpClient::CurlHttpClient(HttpSettings settings, Context context)

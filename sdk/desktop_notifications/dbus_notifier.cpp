@@ -81,6 +81,8 @@ DbusNotifier::~DbusNotifier() {
     mWorker.join();
 }
 
+void DbusNotifier::AskPermission() {}  // a bus needs no leave
+
 void DbusNotifier::Send(std::string appName, std::string title, std::string body, Done done) {
     {
         std::lock_guard lock(mLock);

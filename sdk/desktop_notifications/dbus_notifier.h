@@ -24,6 +24,8 @@ public:
     ~DbusNotifier();
 
     void Send(std::string appName, std::string title, std::string body, Done done);
+    // Asks the system for leave to notify where it needs one (a browser); a bus needs none.
+    void AskPermission();
 
 private:
     struct Job {

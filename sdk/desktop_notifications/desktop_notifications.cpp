@@ -9,6 +9,10 @@ namespace fg {
 
 std::string NotificationBusAddress(const std::string& setting, bool live) {
     if (setting == "off" || (setting == "auto" && !live)) return "";
+#ifdef __EMSCRIPTEN__
+    // A page has no bus: the browser notifies (sdk/browser/browser_notifier.cpp).
+    if (setting == "auto" || setting == "session") return live ? "the browser" : "";
+#endif
     if (setting == "auto" || setting == "session") {
         const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
         return address ? address : "";
@@ -40,6 +44,10 @@ void DesktopNotifications::show(const std::string& title, const std::string& bod
             if (!e.empty()) queue.Post(queue.time(), hand(e));
         });
     }
+}
+
+void DesktopNotifications::Allowed() {
+    if (mNotifier) mNotifier->AskPermission();
 }
 
 void DesktopNotifications::Report(const std::string& error) {

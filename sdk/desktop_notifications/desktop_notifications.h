@@ -47,6 +47,7 @@ public:
     ~DesktopNotifications() override;
 
     void show(const std::string& title, const std::string& body) override;
+    void Allowed() override;
     // The banner on the window at game time `now`: notifications show one after another,
     // each for kBannerSeconds (`shownAt` is when its banner appeared).
     std::optional<ShownNotification> Banner(double now);

@@ -157,6 +157,9 @@ void OneSignalStandIn::AskPermission() {
         [this](MessageState answer) {
             SetPermission(answer == MessageState::YES ? OSNotificationPermission::Authorized
                                                       : OSNotificationPermission::Denied);
+            if (answer != MessageState::YES) return;
+            if (SystemNotifications* notifications = mDevice->sdks.notifications)
+                notifications->Allowed();
         },
         LifeWatch(mLife));
 }

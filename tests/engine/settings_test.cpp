@@ -93,7 +93,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadSettings{R"({"push": {"restKey": "x"}})", "s.json: unknown setting 'push.restKey'"},
         BadSettings{R"({"mail": {"password": "hunter2"}})",
                     "s.json: setting 'mail.password' is refused: the password is a secret, read "
-                    "from FLICKGOAL_SMTP_PASSWORD or mail.passwordFile"}));
+                    "from FLICKGOAL_SMTP_PASSWORD or mail.passwordFile"},
+        BadSettings{R"({"mail": {"relayUrl": "http://relay.b.c/send"}})",
+                    "s.json: setting 'mail.relayUrl' must start with https://, got "
+                    "\"http://relay.b.c/send\""}));
 
 // Launch values of the record replace only the fields they name.
 TEST(Settings, RecordValuesAndTheLegacyAdManagerSwitch) {
@@ -114,8 +117,10 @@ TEST(Settings, TheMailboxAndItsServerAreReadAndSendNoMailByDefault) {
     EXPECT_EQ(Settings{}.mail.mailbox, "");
     EXPECT_EQ(Settings{}.mail.smtpPort, 587);
     EXPECT_EQ(Settings{}.mail.timeLimit, 30);
+    EXPECT_EQ(Settings{}.mail.relayUrl, "");
     MailSettings m = Settings::Parse(R"({"mail": {"mailbox": "a@b.c", "smtpHost": "smtp.b.c",
-        "smtpPort": 2525, "caBundle": "ca.pem", "timeLimit": 5, "passwordFile": "pw"}})",
+        "smtpPort": 2525, "caBundle": "ca.pem", "timeLimit": 5, "passwordFile": "pw",
+        "relayUrl": "https://relay.b.c/send"}})",
                                      "s.json")
                          .mail;
     EXPECT_EQ(m.mailbox, "a@b.c");
@@ -124,6 +129,7 @@ TEST(Settings, TheMailboxAndItsServerAreReadAndSendNoMailByDefault) {
     EXPECT_EQ(m.caBundle, "ca.pem");
     EXPECT_EQ(m.timeLimit, 5);
     EXPECT_EQ(m.passwordFile, "pw");
+    EXPECT_EQ(m.relayUrl, "https://relay.b.c/send");
 }
 
 TEST(Settings, TheWebClientsLimitsAreRead) {

@@ -5,7 +5,8 @@ import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
-export async function launchBrowser({ width, height }) {
+// `extra` adds switches (a test's --ignore-certificate-errors for its own HTTPS server).
+export async function launchBrowser({ width, height }, extra = []) {
   const profile = mkdtempSync(join(tmpdir(), 'flickgoal-chromium-'));
   const args = [
     '--headless=new', '--no-sandbox', '--remote-debugging-pipe', `--user-data-dir=${profile}`,
@@ -13,7 +14,7 @@ export async function launchBrowser({ width, height }) {
     '--no-first-run', '--no-default-browser-check', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', '--disable-default-apps',
     '--disable-domain-reliability', '--disable-breakpad', '--no-proxy-server',
-    '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1', 'about:blank',
+    '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1', ...extra, 'about:blank',
   ];
   const child = spawn(process.env.FLICKGOAL_CHROMIUM ?? 'chromium', args,
                       { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'], detached: true });

@@ -9,7 +9,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
-import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readdirSync, readFileSync, symlinkSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
@@ -170,4 +170,191 @@ test('level 8\'s defenders close in as natively, and the page reports its frames
     const frames = await page.evaluate('flickgoal.frames()');
     console.log(`level 8 demo in the page: ${JSON.stringify(frames)}`);
     assert.ok(frames.frames >= 470 && frames.fps > 0 && frames.engineMs > 0, JSON.stringify(frames));
+  }));
+
+// Run in the page before its own scripts: records the tabs it opens and the notifications it
+// shows, and moves its wall clock by flickgoalClockOffset ms.
+const recorder = `
+  window.flickgoalOpened = [];
+  window.open = (...args) => { flickgoalOpened.push(args); return null; };
+  window.flickgoalNotified = [];
+  const BrowserNotification = window.Notification;
+  window.Notification = class extends BrowserNotification {
+    constructor(title, options) { super(title, options); flickgoalNotified.push([title, options.body]); }
+  };
+  window.flickgoalClockOffset = 0;
+  const realNow = Date.now;
+  Date.now = () => realNow() + flickgoalClockOffset;
+`;
+
+// An HTTPS server on 127.0.0.1 with a certificate of its own (tools/web/https_stand_in.py),
+// serving the files of `documents` (the shipped ones by default); `requests` fills with what it
+// answered.
+function httpsStandIn(documents = join(root, 'documents')) {
+  const dir = mkdtempSync(join(tmpdir(), 'flickgoal-https-'));
+  const cert = join(dir, 'cert.pem'), key = join(dir, 'key.pem');
+  execFileSync('openssl', ['req', '-x509', '-newkey', 'ec', '-pkeyopt', 'ec_paramgen_curve:P-256',
+                           '-nodes', '-days', '1', '-subj', '/CN=127.0.0.1',
+                           '-addext', 'subjectAltName=IP:127.0.0.1', '-keyout', key, '-out', cert],
+               { stdio: 'ignore' });
+  const server = spawn('python3', [join(root, 'tools/web/https_stand_in.py'), '--cert', cert,
+                                   '--key', key, '--root', documents],
+                       { stdio: ['pipe', 'pipe', 'inherit'] });
+  const requests = [];
+  let buffer = '';
+  return new Promise(resolveServer => server.stdout.on('data', d => {
+    buffer += d;
+    let end;
+    while ((end = buffer.indexOf('\n')) >= 0) {
+      const line = buffer.slice(0, end);
+      buffer = buffer.slice(end + 1);
+      if (line.startsWith('port '))
+        resolveServer({ url: `https://127.0.0.1:${line.slice(5)}`, requests,
+                        stop: () => server.stdin.end() });
+      else
+        requests.push(JSON.parse(line));
+    }
+  }));
+}
+
+// The page served with `settings` (a deployment's settings.json) beside it.
+function serveWithSettings(settings) {
+  const dir = mkdtempSync(join(tmpdir(), 'flickgoal-page-'));
+  for (const name of readdirSync(webDir)) symlinkSync(join(webDir, name), join(dir, name));
+  writeFileSync(join(dir, 'settings.json'), JSON.stringify(settings));
+  const server = spawn('python3', [join(root, 'tools/web/serve.py'), dir, '0'],
+                       { stdio: ['ignore', 'pipe', 'inherit'] });
+  return new Promise(resolveUrl => server.stdout.once('data', d =>
+    resolveUrl({ url: d.toString().trim(), stop: () => server.kill() })));
+}
+
+// The page with the deployment's settings plus `extra(httpsUrl)`, in a browser that trusts the
+// stand-in's certificate (serving `documents`) and lets the page notify;
+// `body(page, server, standIn)`.
+async function withNetworkPage(extra, body, documents) {
+  const standIn = await httpsStandIn(documents);
+  const shipped = JSON.parse(readFileSync(join(root, 'settings/default.json'), 'utf8'));
+  const server = await serveWithSettings({ ...shipped, ...extra(standIn.url) });
+  const browser = await launchBrowser(viewport, ['--ignore-certificate-errors']);
+  try {
+    await browser.send('Browser.grantPermissions',
+                       { origin: server.url.replace(/\/$/, ''), permissions: ['notifications'] });
+    const page = await openPage(browser, viewport);
+    await page.send('Page.addScriptToEvaluateOnNewDocument', { source: recorder });
+    await body(page, server, standIn);
+  } finally {
+    await browser.close();
+    server.stop();
+    standIn.stop();
+  }
+}
+
+test('the page fetches the game data and posts to the cloud over https', () =>
+  withNetworkPage(url => ({ gameDataUrl: `${url}/game.json`, playfab: { apiUrl: url } }),
+    async (page, server, standIn) => {
+      await load(page, server, '');
+      await until('a GET and a POST at the server', 30, () =>
+        standIn.requests.some(r => r.method === 'GET' && r.path === '/game.json') &&
+        standIn.requests.some(r => r.method === 'POST'));
+      await until('the game data applied', 10, () =>
+        page.console.some(l => l.includes('Download Json success')));
+      const post = standIn.requests.find(r => r.method === 'POST');
+      assert.doesNotThrow(() => JSON.parse(post.body), post.body);
+    }));
+
+// Level 1 won from its start: Play tapped, the demo's flick swiped with real touches. The swipe
+// runs in real time, so on a loaded machine the kick may miss: the level is then retried, up to
+// three kicks in all.
+async function winLevel1(page) {
+  const report = () => page.evaluate('flickgoal.report()');
+  const tap = async ([x, y]) => {
+    await page.touch('touchStart', ...toPage([x, y]));
+    await sleep(50);
+    await page.touch('touchEnd', ...toPage([x, y]));
+  };
+  for (let kick = 1; ; ++kick) {
+    await until('level 1 with its Play button', 30, async () => {
+      const r = await report();
+      return r.scene.index === 1 && find(r, 'Play')?.active;
+    });
+    // The launch's gift dialog covers the menu until its No is tapped.
+    await until('the menu gone', 10, async () => {
+      await tap([670, 754]);  // the dialog's No
+      await sleep(300);
+      await tap([540, 1430]);
+      await sleep(500);
+      return !find(await report(), 'Menu')?.active;
+    });
+    await sleep(500);
+    const from = [540, 300], to = [560, 800], steps = 15;
+    await page.touch('touchStart', ...toPage(from));
+    for (let i = 1; i <= steps; ++i) {
+      await sleep(250 / steps);
+      const t = i / steps;
+      await page.touch('touchMove', ...toPage([from[0] + (to[0] - from[0]) * t,
+                                              from[1] + (to[1] - from[1]) * t]));
+    }
+    await page.touch('touchEnd', ...toPage(to));
+    const result = await until('the level\'s result', 20, async () => {
+      const r = await report();
+      return find(r, 'LevelComplete')?.active ? 'won' : find(r, 'LevelFailed')?.active && 'lost';
+    });
+    if (result === 'won') return { report, tap };
+    assert.ok(kick < 3, 'level 1 lost three times');
+    await tap([540, 995]);  // RETRY
+  }
+}
+
+// The shipped game data with `rows` ({mkey: mvalues}) replaced, in a folder of its own.
+function gameData(rows) {
+  const dir = mkdtempSync(join(tmpdir(), 'flickgoal-documents-'));
+  const shipped = JSON.parse(readFileSync(join(root, 'documents/game.json'), 'utf8'));
+  shipped.data = shipped.data.map(r => r.mkey in rows ? { ...r, mvalues: rows[r.mkey] } : r);
+  writeFileSync(join(dir, 'game.json'), JSON.stringify(shipped));
+  return dir;
+}
+
+// The game data asks for the rate prompt 2 s after the first level won, and no menu ad; the
+// prompt's second star and Close mail the rating.
+test('a link opens in a new tab, and the rating is mailed through the relay', () =>
+  withNetworkPage(url => ({ gameDataUrl: `${url}/game.json`,
+                            mail: { mailbox: 'dev@example.com', relayUrl: `${url}/relay` } }),
+    async (page, server, standIn) => {
+      await load(page, server, '');
+      const { report, tap } = await winLevel1(page);
+      await tap([540, 655]);  // MORE GAMES
+      const opened = await until('a tab opened', 10, async () => {
+        const o = await page.evaluate('flickgoalOpened');
+        return o.length > 0 && o;
+      });
+      assert.equal(opened.length, 1);
+      assert.match(opened[0][0], /^https:\/\/play\.google\.com\/store\/apps\/details\?id=/);
+      assert.deepEqual(opened[0].slice(1), ['_blank', 'noopener']);
+
+      await until('the rate prompt', 10, async () => find(await report(), 'RatePanel')?.active);
+      await tap([370, 1025]);  // the second star
+      await sleep(300);
+      await tap([540, 665]);  // CLOSE
+      const mail = await until('a mail at the relay', 20, () =>
+        standIn.requests.find(r => r.method === 'POST' && r.path === '/relay'));
+      const sent = JSON.parse(mail.body);
+      assert.deepEqual(Object.keys(sent).sort(), ['body', 'from', 'subject', 'to']);
+      assert.deepEqual(sent.to, ['dev@example.com']);
+      await until('the send\'s success logged', 10, () =>
+        page.console.some(l => / info success$/.test(l)));
+    }, gameData({ needMenuAd: 'no', Ratenum: '1', AddDelay_lc: '2' })));
+
+// The launch schedules the reminders, the first 2 h ahead; the page's clock then moves 3 h on.
+test('a reminder shows as a browser notification', () =>
+  withNetworkPage(() => ({}), async (page, server) => {
+    await load(page, server, '');
+    await until('reminders scheduled', 20, async () =>
+      (await page.evaluate('flickgoal.report()')).prefs.notificationDone);
+    await page.evaluate('flickgoalClockOffset = 3 * 3600 * 1000');
+    const shown = await until('a notification', 20, async () => {
+      const n = await page.evaluate('flickgoalNotified');
+      return n.length > 0 && n;
+    });
+    assert.ok(shown[0][0] && shown[0][1], JSON.stringify(shown));
+    assert.ok(!page.console.some(l => l.includes('notifications to')), page.console.join('\n'));
   }));

@@ -2,7 +2,9 @@
 // the page's address asks for (?scene=N) in FLICKGOAL_PAGE_SCENE, the demo it asks to play
 // (?demo=N) in FLICKGOAL_PAGE_DEMO, and its preferences in
 // /prefs/flickgoal: a folder on IndexedDB (IDBFS), read before main and copied back after each
-// write SQLite makes there (web/page/synced_vfs.h), at most one copy at a time.
+// write SQLite makes there (web/page/synced_vfs.h), at most one copy at a time. A settings.json
+// served beside the page (a deployment's own settings: its addresses, the mail relay) is read
+// before main into /served/settings.json, which the game then loads in place of the packed ones.
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
   ENV.FLICKGOAL_DATA_DIR = '/flickgoal';
@@ -36,6 +38,17 @@ Module['preRun'].push(function () {
     sync.due = true;
     if (!sync.running) setTimeout(function () { if (!sync.running && sync.due) copy(); }, 0);
   };
+  addRunDependency('settings');
+  fetch('settings.json', { cache: 'no-store' }).then(function (reply) {
+    return reply.ok ? reply.text() : null;
+  }).then(function (text) {
+    if (text !== null) {
+      FS.mkdirTree('/served');
+      FS.writeFile('/served/settings.json', text);
+    }
+  }).catch(function (error) {
+    err('the settings beside the page cannot be read: ' + error);
+  }).finally(function () { removeRunDependency('settings'); });
   addRunDependency('prefs');
   FS.syncfs(true, function (error) {
     if (error) err('the preferences in ' + prefs + ' cannot be read from IndexedDB: ' + error);

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -30,11 +31,19 @@
 #include "engine/window/device_overlay.h"
 #include "engine/window/frame_stats.h"
 #include "engine/window/input_mapper.h"
+#include "engine/window/link_opener.h"
 #include "engine/window/window_host.h"
 #include "web/page/synced_vfs.h"
 
+// Opens `url` in a new tab of the browser, with no handle back to the page.
+EM_JS(void, fg_page_open_tab, (const char* url),
+      { window.open(UTF8ToString(url), "_blank", "noopener"); });
+
 namespace fg {
 namespace {
+
+// A deployment's settings served beside the page (page_env.js), read in place of the packed ones.
+constexpr const char* kServedSettings = "/served/settings.json";
 
 constexpr double kMaxFrameSeconds = 0.1;
 constexpr int kDemoFps = 60;
@@ -144,6 +153,8 @@ Script DemoScript(int level) {
 void Start() {
     Page& p = *gPage;
     SessionOptions options = ShippedSessionOptions();
+    if (std::filesystem::exists(kServedSettings))
+        options.settings = Settings::Load(kServedSettings);
     int demo = RequestedNumber("FLICKGOAL_PAGE_DEMO");
     options.headlessClock = demo >= 0;
     if (!InstallSyncedVfs()) throw std::runtime_error("SQLite has no file system to build on");
@@ -162,9 +173,19 @@ void Start() {
     window.screenHeight = s.settings().screenHeight;
     p.host = std::make_unique<WindowHost>(window);
     s.log().Info("web: " + p.host->glDescription() +
-                 "; mail is unavailable in the browser (a page cannot open an SMTP connection)"
-                 "; the browser build has no notification service yet: reminders and pushes show"
-                 " only as the game's banner");
+                 (s.settings().mail.relayUrl.empty()
+                      ? "; mail is unavailable: a page has no sockets for SMTP, and no mail relay"
+                        " is configured (setting mail.relayUrl)"
+                      : "; mail goes through the relay " + s.settings().mail.relayUrl));
+    // A store link becomes the store's web page, as on the desktop; only a web address opens.
+    s.app().SetOpener([&s](const std::string& link) {
+        std::string url = DesktopLink(link);
+        if (url.starts_with("https://") || url.starts_with("http://"))
+            fg_page_open_tab(url.c_str());
+        else
+            s.log().Warning("link " + url +
+                            " not opened: a page opens only http:// and https:// links");
+    });
     p.device = std::make_unique<DeviceOverlay>(p.host->textMeasure());
     p.device->SetScreenSize(float(window.screenWidth), float(window.screenHeight));
     s.engine().SetDrawHook([&p, &s] {
