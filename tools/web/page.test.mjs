@@ -44,6 +44,14 @@ async function until(what, seconds, check) {
 
 const find = (report, name) => report.objects.find(o => o.name === name);
 
+// A finger's tap at the game's screen point `at`.
+async function tap(page, at) {
+  await page.touch('touchStart', ...toPage(at));
+  await sleep(50);
+  await page.touch('touchEnd', ...toPage(at));
+}
+const playButton = [540, 1430];  // the level's menu, centre
+
 // Loads `query` and waits for the first frame drawn.
 async function load(page, server, query) {
   await page.send('Page.navigate', { url: `${server.url}${query}` });
@@ -77,10 +85,7 @@ test('level 1 is won with a swipe in the browser', async () => {
     const report = () => page.evaluate('flickgoal.report()');
     await until('Play button', 30, async () => find(await report(), 'Play')?.active);
 
-    const [px, py] = toPage([540, 1430]);  // the Play button's centre
-    await page.touch('touchStart', px, py);
-    await sleep(50);
-    await page.touch('touchEnd', px, py);
+    await tap(page, playButton);
     await until('the menu gone', 10, async () => !find(await report(), 'Menu')?.active);
     await sleep(500);
 
@@ -171,3 +176,77 @@ test('level 8\'s defenders close in as natively, and the page reports its frames
     console.log(`level 8 demo in the page: ${JSON.stringify(frames)}`);
     assert.ok(frames.frames >= 470 && frames.fps > 0 && frames.engineMs > 0, JSON.stringify(frames));
   }));
+
+// The loudest sample the page's speaker gave WebAudio since the meter was last read, and how
+// many buffers it filled: SDL2's script processor node, watched from the page.
+const meterSound = `(() => {
+  const node = Module.SDL2.audio.scriptProcessorNode, fill = node.onaudioprocess;
+  const meter = window.soundMeter = { buffers: 0, peak: 0 };
+  node.onaudioprocess = e => {
+    fill(e);
+    ++meter.buffers;
+    for (const v of e.outputBuffer.getChannelData(0)) meter.peak = Math.max(meter.peak, Math.abs(v));
+  };
+  return true;
+})()`;
+const readMeter = `(() => { const m = { ...window.soundMeter }; soundMeter.buffers = 0;
+  soundMeter.peak = 0; return m; })()`;
+
+// Headless Chromium lets a page play at once; a phone's browser starts an AudioContext
+// suspended until the player's first gesture. This makes the page's contexts start suspended,
+// and with ?refuseSound never resume (a browser that will not let the page play).
+const phoneAutoplay = `(() => {
+  const Real = window.AudioContext, refuse = location.search.includes('refuseSound');
+  window.AudioContext = class extends Real {
+    constructor(options) {
+      super(options);
+      this.suspend();
+      if (refuse) this.resume = () => new Promise(() => {});
+    }
+  };
+})()`;
+
+test('the sound starts with the first tap and M mutes it', () => withPage(async (page, server) => {
+  await page.send('Page.addScriptToEvaluateOnNewDocument', { source: phoneAutoplay });
+  const report = () => page.evaluate('flickgoal.report()');
+  const logged = text => report().then(r => r.log.filter(l => l.text.includes(text)).length);
+  const state = () => page.evaluate('Module.SDL2.audioContext.state');
+
+  await load(page, server, '?scene=1&refuseSound');
+  await tap(page, [540, 300]);
+  await until('the warning', 10, () => logged('the sound is still suspended'));
+  await sleep(1500);
+  assert.equal(await logged('the sound is still suspended'), 1);
+  assert.equal(await state(), 'suspended');
+
+  await load(page, server, '?scene=1');
+  await until('Play button', 30, async () => find(await report(), 'Play')?.active);
+  await sleep(500);
+  assert.equal(await state(), 'suspended');
+  await page.evaluate(meterSound);
+  await tap(page, playButton);  // the whistle, then the crowd's loop
+  await until('the sound running', 10, async () => await state() === 'running');
+  // The buffers filled after the meter is read.
+  const played = async () => {
+    await page.evaluate(readMeter);
+    return until('a buffer played', 10, async () => {
+      const m = await page.evaluate(readMeter);
+      return m.buffers > 0 && m;
+    });
+  };
+  assert.ok((await played()).peak > 0.001, 'the crowd is heard');
+  assert.equal(await logged('the browser plays the sound'), 1);
+
+  const pressM = async () => {
+    await page.send('Input.dispatchKeyEvent', { type: 'keyDown', key: 'm', code: 'KeyM', text: 'm',
+                                                windowsVirtualKeyCode: 77 });
+    await page.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'm', code: 'KeyM',
+                                                windowsVirtualKeyCode: 77 });
+  };
+  await pressM();
+  await until('muted', 10, () => logged('sound muted (M)'));
+  assert.equal((await played()).peak, 0, 'silent when muted');
+  await pressM();
+  await until('unmuted', 10, () => logged('sound on (M)'));
+  assert.ok((await played()).peak > 0.001, 'heard again after M');
+}));

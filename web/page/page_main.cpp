@@ -29,6 +29,7 @@
 #include "engine/window/frame_stats.h"
 #include "engine/window/input_mapper.h"
 #include "engine/window/window_host.h"
+#include "web/page/page_sound.h"
 #include "web/page/synced_vfs.h"
 
 namespace fg {
@@ -37,8 +38,10 @@ namespace {
 constexpr double kMaxFrameSeconds = 0.1;
 constexpr int kDemoFps = 60;
 constexpr double kDemoSeconds = 8;
+constexpr float kVolume = 0.8f;  // as the window's default
 
 struct Page {
+    std::unique_ptr<PageSound> sound;  // outlives the session, whose last sounds it hears
     std::unique_ptr<Session> session;
     std::unique_ptr<WindowHost> host;
     std::unique_ptr<DeviceOverlay> device;
@@ -59,6 +62,12 @@ void Frame() {
     bool demoOver = p.demo && s.world().clock().time >= kDemoSeconds - 1e-9;
     WindowEvents events = p.host->Poll(p.demo ? nullptr : &p.mapper);
     if (demoOver) return;
+    if (SdlSpeaker* speaker = p.sound ? p.sound->speaker() : nullptr) {
+        if (events.muteKey)
+            s.log().Info(speaker->ToggleMute() ? "sound muted (M)" : "sound on (M)");
+        if (events.minimized || events.restored) speaker->Hold(p.host->minimized());
+        p.sound->Watch();
+    }
     if (events.minimized) s.Pause(true);
     if (events.restored) s.Pause(false);
     double now = WindowHost::Now();
@@ -129,6 +138,11 @@ void Start() {
                  "; mail is unavailable in the browser (a page cannot open an SMTP connection)"
                  "; the browser build has no notification service yet: reminders and pushes show"
                  " only as the game's banner");
+    // A demo is silent, as a scripted window is.
+    if (demo < 0) {
+        p.sound = std::make_unique<PageSound>(kVolume, s.log());
+        s.audio().SetSpeaker(p.sound->speaker());
+    }
     p.device = std::make_unique<DeviceOverlay>(p.host->textMeasure());
     p.device->SetScreenSize(float(window.screenWidth), float(window.screenHeight));
     s.engine().SetDrawHook([&p, &s] {
