@@ -250,3 +250,39 @@ test('the sound starts with the first tap and M mutes it', () => withPage(async 
   await until('unmuted', 10, () => logged('sound on (M)'));
   assert.ok((await played()).peak > 0.001, 'heard again after M');
 }));
+
+// A fresh profile is a first run: the install gift's invitation and the push permission prompt
+// show over the loading scene, drawn as the device's dialogs, and are answered where their
+// buttons are drawn. The screen with the first one is saved as build/web/page-dialog.png.
+test('the first launch: its dialogs answered with taps, the promotion closed, Play tapped', () =>
+  withPage(async (page, server) => {
+    await load(page, server, '');
+    const report = () => page.evaluate('flickgoal.report()');
+    assert.equal((await report()).scene.name, 'loading');
+    const press = async label => {
+      const button = await until(`the dialog's "${label}"`, 20, async () =>
+        (await page.evaluate('flickgoal.deviceButtons()')).find(b => b.text === label));
+      const [x, y, w, h] = button.rect;
+      await tap(page, [x + w / 2, y + h / 2]);
+      await until(`"${label}" pressed`, 10, async () =>
+        (await report()).outputs.some(o => o.kind === 'dialog' && o.pressed === label));
+    };
+    await until('a dialog', 20, async () => (await page.evaluate('flickgoal.deviceButtons()')).length);
+    const shot = await page.send('Page.captureScreenshot', { format: 'png' });
+    writeFileSync(join(webDir, 'page-dialog.png'), Buffer.from(shot.data, 'base64'));
+    await press('No');  // no gift: its Yes opens the other game's store page
+    await press('Allow');
+    const answered = (await report()).outputs.filter(o => o.kind === 'dialog' && o.pressed);
+    assert.deepEqual(answered.map(o => [o.title.match(/Gift|Notifications/)?.[0], o.pressed]),
+                     [['Gift', 'No'], ['Notifications', 'Allow']]);
+    assert.deepEqual(await page.evaluate('flickgoal.deviceButtons()'), []);
+
+    await until('the promotion', 20, async () => find(await report(), 'PromotionPanel')?.active);
+    await tap(page, [540, 265]);  // its CLOSE button
+    await until('the menu', 20, async () => {
+      const r = await report();
+      return r.scene.index === 1 && find(r, 'Play')?.active;
+    });
+    await tap(page, playButton);
+    await until('the menu gone', 10, async () => !find(await report(), 'Menu')?.active);
+  }));

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -181,6 +182,25 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* fg_page_report() {
     fg::gPage->report = fg::Report(*fg::gPage->session).dump();
     return fg::gPage->report.c_str();
+}
+// The buttons the device's own screen shows now (a dialog's, an ad's), as JSON: each one's
+// text, action ("yes", "no", "close") and rectangle in screen pixels ([x, y, width, height],
+// lower-left corner, y upwards), where a tap presses it.
+EMSCRIPTEN_KEEPALIVE const char* fg_page_device_buttons() {
+    fg::Page& p = *fg::gPage;
+    nlohmann::json buttons = nlohmann::json::array();
+    for (const fg::DeviceItem& item : p.device->items()) {
+        if (item.action == fg::DeviceAction::None) continue;
+        const char* action = item.action == fg::DeviceAction::AnswerYes  ? "yes"
+                             : item.action == fg::DeviceAction::AnswerNo ? "no"
+                                                                         : "close";
+        buttons.push_back(
+            {{"text", item.text},
+             {"action", action},
+             {"rect", {item.rect.x, item.rect.y, item.rect.width, item.rect.height}}});
+    }
+    p.report = buttons.dump();
+    return p.report.c_str();
 }
 // Seconds from the start of main to the first frame drawn; negative before it.
 EMSCRIPTEN_KEEPALIVE double fg_page_first_frame() {
