@@ -146,7 +146,7 @@ function nativeDemo(seconds) {
   return JSON.parse(readFileSync(report, 'utf8')).objects;
 }
 
-test('level 8\'s defenders close in as natively, and the page reports its frames', () =>
+test('level 8\'s defenders close in as natively', () =>
   withPage(async (page, server) => {
     await load(page, server, '?demo=8');
     const report = () => page.evaluate('flickgoal.report()');
@@ -170,11 +170,6 @@ test('level 8\'s defenders close in as natively, and the page reports its frames
     after.forEach((d, i) => d.position.forEach((v, k) => assert.ok(
       Math.abs(v - nat[i].position[k]) <= 0.001,
       `${d.name}.position[${k}] at ${later.time} s: ${v} in the page, ${nat[i].position[k]} native`)));
-
-    await until('the demo\'s end', 60, async () => (await report()).time >= 8 - 1e-9);
-    const frames = await page.evaluate('flickgoal.frames()');
-    console.log(`level 8 demo in the page: ${JSON.stringify(frames)}`);
-    assert.ok(frames.frames >= 470 && frames.fps > 0 && frames.engineMs > 0, JSON.stringify(frames));
   }));
 
 // The loudest sample the page's speaker gave WebAudio since the meter was last read, and how
@@ -286,3 +281,31 @@ test('the first launch: its dialogs answered with taps, the promotion closed, Pl
     await tap(page, playButton);
     await until('the menu gone', 10, async () => !find(await report(), 'Menu')?.active);
   }));
+
+// The figures themselves are tools/web/frames.mjs's; this checks that they add up.
+test('the page reports the frames of level 8\'s demo', () => withPage(async (page, server) => {
+  const loadStart = Date.now();
+  await load(page, server, '?demo=8');
+  const end = await until('the demo\'s end', 60, async () => {
+    const r = await page.evaluate('flickgoal.report()');
+    return r.time >= 8 - 1e-9 && r;
+  });
+  const seconds = (Date.now() - loadStart) / 1000;
+  const frames = await page.evaluate('flickgoal.frames()');
+  console.log(`level 8 demo in the page: ${JSON.stringify(frames)}`);
+  const shown = JSON.stringify(frames);
+  // Every frame of the demo after the first one drawn, and none once it holds its last.
+  const played = Math.round(end.time * 60);
+  assert.ok(Math.abs(frames.frames - (played - 1)) <= 1, `${played} frames played: ${shown}`);
+  await sleep(500);
+  assert.equal((await page.evaluate('flickgoal.frames()')).frames, frames.frames);
+
+  const meanMs = 1000 / frames.fps;
+  assert.ok(frames.fps > 0, shown);
+  assert.ok(frames.frames / frames.fps <= seconds, `longer than the ${seconds} s waited: ${shown}`);
+  assert.ok(frames.medianMs > 0 && frames.medianMs <= frames.p99Ms, shown);
+  assert.ok(frames.p99Ms <= frames.worstMs && meanMs <= frames.worstMs + 1e-3, shown);
+  for (const cost of ['frameMs', 'drawMs', 'engineMs']) assert.ok(frames[cost] >= 0, shown);
+  // A frame's cost lies within its interval (the last one's cost spread over all of them aside).
+  assert.ok(frames.frameMs <= meanMs + 1, shown);
+}));
