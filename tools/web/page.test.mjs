@@ -52,6 +52,27 @@ async function tap(page, at) {
 }
 const playButton = [540, 1430];  // the level's menu, centre
 
+// A finger's travel from `from` to `to` over `seconds`, paced by the page's own frames: right
+// after each animation frame, one touch point where the finger is at that frame's time. So the
+// game sees one move a frame and the flick last its time whatever the machine's load, where
+// sleeps between moves may bunch them into one frame or stretch the flick.
+async function swipe(page, from, to, seconds) {
+  const frame = () => page.evaluate('new Promise(done => requestAnimationFrame(done))');
+  const at = t => [from[0] + (to[0] - from[0]) * t, from[1] + (to[1] - from[1]) * t];
+  // A touch reaches the page a frame or two after it is sent: the wait for the next frame
+  // starts without waiting for it.
+  const touches = [page.touch('touchStart', ...toPage(from))];
+  const start = await frame();
+  let moves = 0;
+  for (let t = 0; t < 1; ++moves) {
+    t = Math.min(1, (await frame() - start) / (seconds * 1000));
+    touches.push(page.touch('touchMove', ...toPage(at(t))));
+  }
+  await Promise.all(touches);
+  await page.touch('touchEnd', ...toPage(to));
+  return moves;
+}
+
 // Loads `query` and waits for the first frame drawn.
 async function load(page, server, query) {
   await page.send('Page.navigate', { url: `${server.url}${query}` });
@@ -89,18 +110,10 @@ test('level 1 is won with a swipe in the browser', async () => {
     await until('the menu gone', 10, async () => !find(await report(), 'Menu')?.active);
     await sleep(500);
 
-    const from = [540, 300], to = [560, 800], steps = 15;  // the demo's flick, over 0.25 s
-    await page.touch('touchStart', ...toPage(from));
-    for (let i = 1; i <= steps; ++i) {
-      await sleep(250 / steps);
-      const t = i / steps;
-      await page.touch('touchMove', ...toPage([from[0] + (to[0] - from[0]) * t,
-                                              from[1] + (to[1] - from[1]) * t]));
-    }
-    await page.touch('touchEnd', ...toPage(to));
+    const moves = await swipe(page, [540, 300], [560, 800], 0.25);  // the demo's flick
+    console.log(`the flick in ${moves} moves`);
 
-    // The flick runs in real time: a machine too loaded to deliver the touches at their pace
-    // may kick another ball. The screen is saved either way.
+    // The screen is saved either way.
     const score = await until('level-complete panel', 20, async () => {
       const r = await report();
       return find(r, 'LevelComplete')?.active && find(r, 'Score')?.text;
