@@ -1,9 +1,10 @@
-// The page in headless Chromium at a phone's 390 x 700 viewport: it loads level 1, Play is tapped and
-// level 1's winning flick swiped with real touch events, and the level-complete panel shows
-// "SCORE 5", read from the page's state; the screen is saved as build/web/page-complete.png
-// (the level-complete panel, or what was on the screen when it did not come). A reload keeps
-// the preferences (on IndexedDB). Level 8's demo (?demo=8) has its defenders close in on the
-// kick spot as the native command's do, and the page reports its frame rate and frame costs.
+// The page in headless Chromium at a phone's 390 x 700 viewport, with real touches: level 1 is
+// won with a swipe paced by the page's frames ("SCORE 5" read from the page's state; the screen
+// saved as build/web/page-complete.png); the first launch's dialogs are answered with taps at
+// their buttons, the promotion closed and Play tapped; a reload keeps the preferences (on
+// IndexedDB); level 8's demo has its defenders close in on the kick spot as the native
+// command's do, and the page's report of its frames adds up; the sound starts with the first
+// tap and M mutes it.
 // FLICKGOAL_WEB_DIR names the built page, FLICKGOAL_NATIVE the native command (tools/web.sh
 // test sets both).
 import { test } from 'node:test';
