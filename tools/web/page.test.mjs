@@ -235,13 +235,17 @@ test('the sound starts with the first tap and M mutes it', () => withPage(async 
   await page.evaluate(meterSound);
   await tap(page, playButton);  // the whistle, then the crowd's loop
   await until('the sound running', 10, async () => await state() === 'running');
-  // The buffers filled after the meter is read.
-  const played = async () => {
+  // Buffers filled from now on, after a few that may hold what SDL converted before.
+  const buffers = async count => {
     await page.evaluate(readMeter);
-    return until('a buffer played', 10, async () => {
-      const m = await page.evaluate(readMeter);
-      return m.buffers > 0 && m;
+    return until(`${count} buffers played`, 10, async () => {
+      const m = await page.evaluate('({ ...soundMeter })');
+      return m.buffers >= count && m;
     });
+  };
+  const played = async () => {
+    await buffers(3);
+    return buffers(2);
   };
   assert.ok((await played()).peak > 0.001, 'the crowd is heard');
   assert.equal(await logged('the browser plays the sound'), 1);
