@@ -19,6 +19,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/data_dir.h"
 #include "app/play_command.h"
@@ -185,11 +186,13 @@ EMSCRIPTEN_KEEPALIVE const char* fg_page_report() {
 }
 // The buttons the device's own screen shows now (a dialog's, an ad's), as JSON: each one's
 // text, action ("yes", "no", "close") and rectangle in screen pixels ([x, y, width, height],
-// lower-left corner, y upwards), where a tap presses it.
+// lower-left corner, y upwards), where a tap presses it; none before the page has started, or
+// when it could not.
 EMSCRIPTEN_KEEPALIVE const char* fg_page_device_buttons() {
+    static const std::vector<fg::DeviceItem> kNoItems;
     fg::Page& p = *fg::gPage;
     nlohmann::json buttons = nlohmann::json::array();
-    for (const fg::DeviceItem& item : p.device->items()) {
+    for (const fg::DeviceItem& item : p.device ? p.device->items() : kNoItems) {
         if (item.action == fg::DeviceAction::None) continue;
         const char* action = item.action == fg::DeviceAction::AnswerYes  ? "yes"
                              : item.action == fg::DeviceAction::AnswerNo ? "no"
