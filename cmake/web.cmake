@@ -103,12 +103,18 @@ endfunction()
 # and the fonts, packed at the paths the game reads them from), loaded by web/page/index.html;
 # the preferences on IndexedDB (IDBFS).
 function(fg_web_page)
-  add_executable(flickgoal-page web/page/page_main.cpp web/page/synced_vfs.cpp)
+  add_executable(flickgoal-page web/page/page_main.cpp web/page/page_sound.cpp
+    web/page/synced_vfs.cpp)
   target_link_libraries(flickgoal-page PRIVATE fg_play SQLite::SQLite3)
   set(fonts /usr/share/fonts/truetype/dejavu)
+  # SDL2's Emscripten audio calls these from its JavaScript; emcc adds them only for its own
+  # SDL2 port. In a file: a "$" would not survive the link command's quoting.
+  set(sound_functions "${CMAKE_BINARY_DIR}/page_sound_functions.json")
+  file(WRITE "${sound_functions}" "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
   target_link_options(flickgoal-page PRIVATE -sALLOW_MEMORY_GROWTH=1 -sPTHREAD_POOL_SIZE=16
     -sENVIRONMENT=web,worker -sEXPORTED_RUNTIME_METHODS=ccall,cwrap -lidbfs.js
     "--pre-js=${CMAKE_SOURCE_DIR}/web/page/page_env.js"
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${sound_functions}"
     "--preload-file=${CMAKE_SOURCE_DIR}/scenes@/flickgoal/scenes"
     "--preload-file=${CMAKE_SOURCE_DIR}/settings@/flickgoal/settings"
     "--preload-file=${CMAKE_SOURCE_DIR}/documents@/flickgoal/documents"

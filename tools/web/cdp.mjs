@@ -62,7 +62,8 @@ export async function openPage(browser, { width, height }) {
   const console = [];
   browser.on(m => {
     if (m.sessionId === sessionId && m.method === 'Runtime.consoleAPICalled')
-      console.push(m.params.args.map(a => a.value ?? a.description).join(' '));
+      // Line by line: the page logs a frame's lines as one message.
+      console.push(...m.params.args.map(a => a.value ?? a.description).join(' ').split('\n'));
   });
   await send('Runtime.enable');
   await send('Page.enable');

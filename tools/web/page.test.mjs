@@ -1,9 +1,10 @@
-// The page in headless Chromium at a phone's 390 x 700 viewport: it loads level 1, Play is tapped and
-// level 1's winning flick swiped with real touch events, and the level-complete panel shows
-// "SCORE 5", read from the page's state; the screen is saved as build/web/page-complete.png
-// (the level-complete panel, or what was on the screen when it did not come). A reload keeps
-// the preferences (on IndexedDB). Level 8's demo (?demo=8) has its defenders close in on the
-// kick spot as the native command's do, and the page reports its frame rate and frame costs.
+// The page in headless Chromium at a phone's 390 x 700 viewport, with real touches: level 1 is
+// won with a swipe paced by the page's frames ("SCORE 5" read from the page's state; the screen
+// saved as build/web/page-complete.png); the first launch's dialogs are answered with taps at
+// their buttons, the promotion closed and Play tapped; a reload keeps the preferences (on
+// IndexedDB); level 8's demo has its defenders close in on the kick spot as the native
+// command's do, and the page's report of its frames adds up; the sound starts with the first
+// tap and M mutes it.
 // FLICKGOAL_WEB_DIR names the built page, FLICKGOAL_NATIVE the native command (tools/web.sh
 // test sets both).
 import { test } from 'node:test';
@@ -44,6 +45,35 @@ async function until(what, seconds, check) {
 
 const find = (report, name) => report.objects.find(o => o.name === name);
 
+// A finger's tap at the game's screen point `at`.
+async function tap(page, at) {
+  await page.touch('touchStart', ...toPage(at));
+  await sleep(50);
+  await page.touch('touchEnd', ...toPage(at));
+}
+const playButton = [540, 1430];  // the level's menu, centre
+
+// A finger's travel from `from` to `to` over `seconds`, paced by the page's own frames: right
+// after each animation frame, one touch point where the finger is at that frame's time. So the
+// game sees one move a frame and the flick last its time whatever the machine's load, where
+// sleeps between moves may bunch them into one frame or stretch the flick.
+async function swipe(page, from, to, seconds) {
+  const frame = () => page.evaluate('new Promise(done => requestAnimationFrame(done))');
+  const at = t => [from[0] + (to[0] - from[0]) * t, from[1] + (to[1] - from[1]) * t];
+  // A touch reaches the page a frame or two after it is sent: the wait for the next frame
+  // starts without waiting for it.
+  const touches = [page.touch('touchStart', ...toPage(from))];
+  const start = await frame();
+  let moves = 0;
+  for (let t = 0; t < 1; ++moves) {
+    t = Math.min(1, (await frame() - start) / (seconds * 1000));
+    touches.push(page.touch('touchMove', ...toPage(at(t))));
+  }
+  await Promise.all(touches);
+  await page.touch('touchEnd', ...toPage(to));
+  return moves;
+}
+
 // Loads `query` and waits for the first frame drawn.
 async function load(page, server, query) {
   await page.send('Page.navigate', { url: `${server.url}${query}` });
@@ -77,25 +107,14 @@ test('level 1 is won with a swipe in the browser', async () => {
     const report = () => page.evaluate('flickgoal.report()');
     await until('Play button', 30, async () => find(await report(), 'Play')?.active);
 
-    const [px, py] = toPage([540, 1430]);  // the Play button's centre
-    await page.touch('touchStart', px, py);
-    await sleep(50);
-    await page.touch('touchEnd', px, py);
+    await tap(page, playButton);
     await until('the menu gone', 10, async () => !find(await report(), 'Menu')?.active);
     await sleep(500);
 
-    const from = [540, 300], to = [560, 800], steps = 15;  // the demo's flick, over 0.25 s
-    await page.touch('touchStart', ...toPage(from));
-    for (let i = 1; i <= steps; ++i) {
-      await sleep(250 / steps);
-      const t = i / steps;
-      await page.touch('touchMove', ...toPage([from[0] + (to[0] - from[0]) * t,
-                                              from[1] + (to[1] - from[1]) * t]));
-    }
-    await page.touch('touchEnd', ...toPage(to));
+    const moves = await swipe(page, [540, 300], [560, 800], 0.25);  // the demo's flick
+    console.log(`the flick in ${moves} moves`);
 
-    // The flick runs in real time: a machine too loaded to deliver the touches at their pace
-    // may kick another ball. The screen is saved either way.
+    // The screen is saved either way.
     const score = await until('level-complete panel', 20, async () => {
       const r = await report();
       return find(r, 'LevelComplete')?.active && find(r, 'Score')?.text;
@@ -141,7 +160,7 @@ function nativeDemo(seconds) {
   return JSON.parse(readFileSync(report, 'utf8')).objects;
 }
 
-test('level 8\'s defenders close in as natively, and the page reports its frames', () =>
+test('level 8\'s defenders close in as natively', () =>
   withPage(async (page, server) => {
     await load(page, server, '?demo=8');
     const report = () => page.evaluate('flickgoal.report()');
@@ -165,11 +184,6 @@ test('level 8\'s defenders close in as natively, and the page reports its frames
     after.forEach((d, i) => d.position.forEach((v, k) => assert.ok(
       Math.abs(v - nat[i].position[k]) <= 0.001,
       `${d.name}.position[${k}] at ${later.time} s: ${v} in the page, ${nat[i].position[k]} native`)));
-
-    await until('the demo\'s end', 60, async () => (await report()).time >= 8 - 1e-9);
-    const frames = await page.evaluate('flickgoal.frames()');
-    console.log(`level 8 demo in the page: ${JSON.stringify(frames)}`);
-    assert.ok(frames.frames >= 470 && frames.fps > 0 && frames.engineMs > 0, JSON.stringify(frames));
   }));
 
 // Run in the page before its own scripts: records the tabs it opens and the notifications it
@@ -267,42 +281,22 @@ test('the page fetches the game data and posts to the cloud over https', () =>
 // three kicks in all.
 async function winLevel1(page) {
   const report = () => page.evaluate('flickgoal.report()');
-  const tap = async ([x, y]) => {
-    await page.touch('touchStart', ...toPage([x, y]));
-    await sleep(50);
-    await page.touch('touchEnd', ...toPage([x, y]));
-  };
-  for (let kick = 1; ; ++kick) {
-    await until('level 1 with its Play button', 30, async () => {
-      const r = await report();
-      return r.scene.index === 1 && find(r, 'Play')?.active;
-    });
-    // The launch's gift dialog covers the menu until its No is tapped.
-    await until('the menu gone', 10, async () => {
-      await tap([670, 754]);  // the dialog's No
-      await sleep(300);
-      await tap([540, 1430]);
-      await sleep(500);
-      return !find(await report(), 'Menu')?.active;
-    });
+  await until('level 1 with its Play button', 30, async () => {
+    const r = await report();
+    return r.scene.index === 1 && find(r, 'Play')?.active;
+  });
+  // The launch's gift dialog covers the menu until its No is tapped.
+  await until('the menu gone', 10, async () => {
+    await tap(page, [670, 754]);  // the dialog's No
+    await sleep(300);
+    await tap(page, playButton);
     await sleep(500);
-    const from = [540, 300], to = [560, 800], steps = 15;
-    await page.touch('touchStart', ...toPage(from));
-    for (let i = 1; i <= steps; ++i) {
-      await sleep(250 / steps);
-      const t = i / steps;
-      await page.touch('touchMove', ...toPage([from[0] + (to[0] - from[0]) * t,
-                                              from[1] + (to[1] - from[1]) * t]));
-    }
-    await page.touch('touchEnd', ...toPage(to));
-    const result = await until('the level\'s result', 20, async () => {
-      const r = await report();
-      return find(r, 'LevelComplete')?.active ? 'won' : find(r, 'LevelFailed')?.active && 'lost';
-    });
-    if (result === 'won') return { report, tap };
-    assert.ok(kick < 3, 'level 1 lost three times');
-    await tap([540, 995]);  // RETRY
-  }
+    return !find(await report(), 'Menu')?.active;
+  });
+  await sleep(500);
+  await swipe(page, [540, 300], [560, 800], 0.25);  // the demo's flick
+  await until('level 1 won', 20, async () => find(await report(), 'LevelComplete')?.active);
+  return { report, tap: at => tap(page, at) };
 }
 
 // The shipped game data with `rows` ({mkey: mvalues}) replaced, in a folder of its own.
@@ -358,3 +352,145 @@ test('a reminder shows as a browser notification', () =>
     assert.ok(shown[0][0] && shown[0][1], JSON.stringify(shown));
     assert.ok(!page.console.some(l => l.includes('notifications to')), page.console.join('\n'));
   }));
+
+// The loudest sample the page's speaker gave WebAudio since the meter was last read, and how
+// many buffers it filled: SDL2's script processor node, watched from the page.
+const meterSound = `(() => {
+  const node = Module.SDL2.audio.scriptProcessorNode, fill = node.onaudioprocess;
+  const meter = window.soundMeter = { buffers: 0, peak: 0 };
+  node.onaudioprocess = e => {
+    fill(e);
+    ++meter.buffers;
+    for (const v of e.outputBuffer.getChannelData(0)) meter.peak = Math.max(meter.peak, Math.abs(v));
+  };
+  return true;
+})()`;
+const readMeter = `(() => { const m = { ...window.soundMeter }; soundMeter.buffers = 0;
+  soundMeter.peak = 0; return m; })()`;
+
+// Headless Chromium lets a page play at once; a phone's browser starts an AudioContext
+// suspended until the player's first gesture. This makes the page's contexts start suspended,
+// and with ?refuseSound never resume (a browser that will not let the page play).
+const phoneAutoplay = `(() => {
+  const Real = window.AudioContext, refuse = location.search.includes('refuseSound');
+  window.AudioContext = class extends Real {
+    constructor(options) {
+      super(options);
+      this.suspend();
+      if (refuse) this.resume = () => new Promise(() => {});
+    }
+  };
+})()`;
+
+test('the sound starts with the first tap and M mutes it', () => withPage(async (page, server) => {
+  await page.send('Page.addScriptToEvaluateOnNewDocument', { source: phoneAutoplay });
+  const report = () => page.evaluate('flickgoal.report()');
+  const logged = text => report().then(r => r.log.filter(l => l.text.includes(text)).length);
+  const state = () => page.evaluate('Module.SDL2.audioContext.state');
+
+  await load(page, server, '?scene=1&refuseSound');
+  await tap(page, [540, 300]);
+  await until('the warning', 10, () => logged('the sound is still suspended'));
+  await sleep(1500);
+  assert.equal(await logged('the sound is still suspended'), 1);
+  assert.equal(await state(), 'suspended');
+
+  await load(page, server, '?scene=1');
+  await until('Play button', 30, async () => find(await report(), 'Play')?.active);
+  await sleep(500);
+  assert.equal(await state(), 'suspended');
+  await page.evaluate(meterSound);
+  await tap(page, playButton);  // the whistle, then the crowd's loop
+  await until('the sound running', 10, async () => await state() === 'running');
+  // Buffers filled from now on, after a few that may hold what SDL converted before.
+  const buffers = async count => {
+    await page.evaluate(readMeter);
+    return until(`${count} buffers played`, 10, async () => {
+      const m = await page.evaluate('({ ...soundMeter })');
+      return m.buffers >= count && m;
+    });
+  };
+  const played = async () => {
+    await buffers(3);
+    return buffers(2);
+  };
+  assert.ok((await played()).peak > 0.001, 'the crowd is heard');
+  assert.equal(await logged('the browser plays the sound'), 1);
+
+  const pressM = async () => {
+    await page.send('Input.dispatchKeyEvent', { type: 'keyDown', key: 'm', code: 'KeyM', text: 'm',
+                                                windowsVirtualKeyCode: 77 });
+    await page.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'm', code: 'KeyM',
+                                                windowsVirtualKeyCode: 77 });
+  };
+  await pressM();
+  await until('muted', 10, () => logged('sound muted (M)'));
+  assert.equal((await played()).peak, 0, 'silent when muted');
+  await pressM();
+  await until('unmuted', 10, () => logged('sound on (M)'));
+  assert.ok((await played()).peak > 0.001, 'heard again after M');
+}));
+
+// A fresh profile is a first run: the install gift's invitation and the push permission prompt
+// show over the loading scene, drawn as the device's dialogs, and are answered where their
+// buttons are drawn. The screen with the first one is saved as build/web/page-dialog.png.
+test('the first launch: its dialogs answered with taps, the promotion closed, Play tapped', () =>
+  withPage(async (page, server) => {
+    await load(page, server, '');
+    const report = () => page.evaluate('flickgoal.report()');
+    assert.equal((await report()).scene.name, 'loading');
+    const press = async label => {
+      const button = await until(`the dialog's "${label}"`, 20, async () =>
+        (await page.evaluate('flickgoal.deviceButtons()')).find(b => b.text === label));
+      const [x, y, w, h] = button.rect;
+      await tap(page, [x + w / 2, y + h / 2]);
+      await until(`"${label}" pressed`, 10, async () =>
+        (await report()).outputs.some(o => o.kind === 'dialog' && o.pressed === label));
+    };
+    await until('a dialog', 20, async () => (await page.evaluate('flickgoal.deviceButtons()')).length);
+    const shot = await page.send('Page.captureScreenshot', { format: 'png' });
+    writeFileSync(join(webDir, 'page-dialog.png'), Buffer.from(shot.data, 'base64'));
+    await press('No');  // no gift: its Yes opens the other game's store page
+    await press('Allow');
+    const answered = (await report()).outputs.filter(o => o.kind === 'dialog' && o.pressed);
+    assert.deepEqual(answered.map(o => [o.title.match(/Gift|Notifications/)?.[0], o.pressed]),
+                     [['Gift', 'No'], ['Notifications', 'Allow']]);
+    assert.deepEqual(await page.evaluate('flickgoal.deviceButtons()'), []);
+
+    await until('the promotion', 20, async () => find(await report(), 'PromotionPanel')?.active);
+    await tap(page, [540, 265]);  // its CLOSE button
+    await until('the menu', 20, async () => {
+      const r = await report();
+      return r.scene.index === 1 && find(r, 'Play')?.active;
+    });
+    await tap(page, playButton);
+    await until('the menu gone', 10, async () => !find(await report(), 'Menu')?.active);
+  }));
+
+// The figures themselves are tools/web/frames.mjs's; this checks that they add up.
+test('the page reports the frames of level 8\'s demo', () => withPage(async (page, server) => {
+  const loadStart = Date.now();
+  await load(page, server, '?demo=8');
+  const end = await until('the demo\'s end', 60, async () => {
+    const r = await page.evaluate('flickgoal.report()');
+    return r.time >= 8 - 1e-9 && r;
+  });
+  const seconds = (Date.now() - loadStart) / 1000;
+  const frames = await page.evaluate('flickgoal.frames()');
+  console.log(`level 8 demo in the page: ${JSON.stringify(frames)}`);
+  const shown = JSON.stringify(frames);
+  // Every frame of the demo after the first one drawn, and none once it holds its last.
+  const played = Math.round(end.time * 60);
+  assert.ok(Math.abs(frames.frames - (played - 1)) <= 1, `${played} frames played: ${shown}`);
+  await sleep(500);
+  assert.equal((await page.evaluate('flickgoal.frames()')).frames, frames.frames);
+
+  const meanMs = 1000 / frames.fps;
+  assert.ok(frames.fps > 0, shown);
+  assert.ok(frames.frames / frames.fps <= seconds, `longer than the ${seconds} s waited: ${shown}`);
+  assert.ok(frames.medianMs > 0 && frames.medianMs <= frames.p99Ms, shown);
+  assert.ok(frames.p99Ms <= frames.worstMs && meanMs <= frames.worstMs + 1e-3, shown);
+  for (const cost of ['frameMs', 'drawMs', 'engineMs']) assert.ok(frames[cost] >= 0, shown);
+  // A frame's cost lies within its interval (the last one's cost spread over all of them aside).
+  assert.ok(frames.frameMs <= meanMs + 1, shown);
+}));

@@ -18,9 +18,11 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/data_dir.h"
 #include "app/play_command.h"
@@ -33,6 +35,7 @@
 #include "engine/window/input_mapper.h"
 #include "engine/window/link_opener.h"
 #include "engine/window/window_host.h"
+#include "web/page/page_sound.h"
 #include "web/page/synced_vfs.h"
 
 // Opens `url` in a new tab of the browser, with no handle back to the page.
@@ -48,8 +51,10 @@ constexpr const char* kServedSettings = "/served/settings.json";
 constexpr double kMaxFrameSeconds = 0.1;
 constexpr int kDemoFps = 60;
 constexpr double kDemoSeconds = 8;
+constexpr float kVolume = 0.8f;  // as the window's default
 
 struct Page {
+    std::unique_ptr<PageSound> sound;  // outlives the session, whose last sounds it hears
     std::unique_ptr<Session> session;
     std::unique_ptr<WindowHost> host;
     std::unique_ptr<DeviceOverlay> device;
@@ -87,6 +92,12 @@ void PlayFrame() {
     bool demoOver = p.demo && s.world().clock().time >= kDemoSeconds - 1e-9;
     WindowEvents events = p.host->Poll(p.demo ? nullptr : &p.mapper);
     if (demoOver) return;
+    if (SdlSpeaker* speaker = p.sound ? p.sound->speaker() : nullptr) {
+        if (events.muteKey)
+            s.log().Info(speaker->ToggleMute() ? "sound muted (M)" : "sound on (M)");
+        if (events.minimized || events.restored) speaker->Hold(p.host->minimized());
+        p.sound->Watch();
+    }
     if (events.minimized) s.Pause(true);
     if (events.restored) s.Pause(false);
     double now = WindowHost::Now();
@@ -186,6 +197,11 @@ void Start() {
             s.log().Warning("link " + url +
                             " not opened: a page opens only http:// and https:// links");
     });
+    // A demo is silent, as a scripted window is.
+    if (demo < 0) {
+        p.sound = std::make_unique<PageSound>(kVolume, s.log());
+        s.audio().SetSpeaker(p.sound->speaker());
+    }
     p.device = std::make_unique<DeviceOverlay>(p.host->textMeasure());
     p.device->SetScreenSize(float(window.screenWidth), float(window.screenHeight));
     s.engine().SetDrawHook([&p, &s] {
@@ -224,6 +240,27 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* fg_page_report() {
     fg::gPage->report = fg::Report(*fg::gPage->session).dump();
     return fg::gPage->report.c_str();
+}
+// The buttons the device's own screen shows now (a dialog's, an ad's), as JSON: each one's
+// text, action ("yes", "no", "close") and rectangle in screen pixels ([x, y, width, height],
+// lower-left corner, y upwards), where a tap presses it; none before the page has started, or
+// when it could not.
+EMSCRIPTEN_KEEPALIVE const char* fg_page_device_buttons() {
+    static const std::vector<fg::DeviceItem> kNoItems;
+    fg::Page& p = *fg::gPage;
+    nlohmann::json buttons = nlohmann::json::array();
+    for (const fg::DeviceItem& item : p.device ? p.device->items() : kNoItems) {
+        if (item.action == fg::DeviceAction::None) continue;
+        const char* action = item.action == fg::DeviceAction::AnswerYes  ? "yes"
+                             : item.action == fg::DeviceAction::AnswerNo ? "no"
+                                                                         : "close";
+        buttons.push_back(
+            {{"text", item.text},
+             {"action", action},
+             {"rect", {item.rect.x, item.rect.y, item.rect.width, item.rect.height}}});
+    }
+    p.report = buttons.dump();
+    return p.report.c_str();
 }
 // Seconds from the start of main to the first frame drawn; negative before it.
 EMSCRIPTEN_KEEPALIVE double fg_page_first_frame() {
