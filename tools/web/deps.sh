@@ -142,8 +142,9 @@ sdl2_sources() {
 build_sdl2() {
   local dir
   dir=$(srcof libsdl2)
+  # SDL_LEAN_AND_MEAN: without the software blitters and renderer (the game draws with WebGL).
   # shellcheck disable=SC2046
-  compile_lib SDL2 "$dir" "${small_flags[@]}" -I"$dir/include" -w -- \
+  compile_lib SDL2 "$dir" "${small_flags[@]}" -DSDL_LEAN_AND_MEAN=1 -I"$dir/include" -w -- \
     $(sdl2_sources "$dir")
   mkdir -p "$inc_dir" && ln -sfn "$dir/include" "$inc_dir/SDL2"
 }
