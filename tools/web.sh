@@ -20,10 +20,16 @@ export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}  # emcc's minifier needs acorn 
 
 log() { echo "web: $*" >&2; }
 
+# FLICKGOAL_RECAST_DIR, else shared/vendor/recastnavigation beside the tree or beside any folder
+# above it, else the workplace's /work/shared (a clone made elsewhere, as CI's).
 recast_dir() {
-  local d
-  for d in "${FLICKGOAL_RECAST_DIR:-}" "$root/../shared/vendor/recastnavigation" \
-           "$root/../../shared/vendor/recastnavigation"; do
+  local d up=$root candidates=("${FLICKGOAL_RECAST_DIR:-}")
+  while [ "$up" != / ]; do
+    up=$(dirname "$up")
+    candidates+=("$up/shared/vendor/recastnavigation")
+  done
+  candidates+=(/work/shared/vendor/recastnavigation)
+  for d in "${candidates[@]}"; do
     [ -n "$d" ] && [ -f "$d/Detour/Include/DetourNavMesh.h" ] && { cd "$d" && pwd; return; }
   done
   log "no Recast/Detour sources: set FLICKGOAL_RECAST_DIR to shared/vendor/recastnavigation"
