@@ -14,7 +14,6 @@
       POST /echo            a JSON object of the request: method, content_type, body, and the
                             headers named X-* ({"x-authorization": ...})
 """
-import argparse
 import json
 import http.server
 import os
@@ -118,13 +117,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
 
 def main():
-    p = argparse.ArgumentParser()
-    p.add_argument("--cert", required=True)
-    p.add_argument("--key", required=True)
-    p.add_argument("--root", required=True)
-    a = p.parse_args()
-    Handler.root = a.root
-    https_serving.serve(Handler, a.cert, a.key)
+    https_serving.serve_from_command_line(Handler, "root")
 
 
 if __name__ == "__main__":

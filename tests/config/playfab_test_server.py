@@ -22,7 +22,6 @@
   Public); a failed check answers InvalidParams naming it. Every request is appended to
   DIR/requests.jsonl as {"api", "path", "body", "ticket"}.
 """
-import argparse
 import hashlib
 import http.server
 import json
@@ -171,14 +170,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
 
 def main():
-    p = argparse.ArgumentParser()
-    p.add_argument("--cert", required=True)
-    p.add_argument("--key", required=True)
-    p.add_argument("--root", required=True)
-    p.add_argument("--title", required=True)
-    a = p.parse_args()
-    Handler.root, Handler.title = a.root, a.title
-    https_serving.serve(Handler, a.cert, a.key)
+    https_serving.serve_from_command_line(Handler, "root", "title")
 
 
 if __name__ == "__main__":

@@ -7,7 +7,6 @@
       anything else                 404 {}
       Each POST body is appended to DIR/posted.jsonl, one line each, with its Content-Type.
 """
-import argparse
 import http.server
 import json
 import os
@@ -47,13 +46,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
 
 def main():
-    p = argparse.ArgumentParser()
-    p.add_argument("--cert", required=True)
-    p.add_argument("--key", required=True)
-    p.add_argument("--out", required=True)
-    a = p.parse_args()
-    Handler.out = a.out
-    https_serving.serve(Handler, a.cert, a.key)
+    https_serving.serve_from_command_line(Handler, "out")
 
 
 if __name__ == "__main__":

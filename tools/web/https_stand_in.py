@@ -10,7 +10,6 @@ browser's fetch, allowing the page's origin (CORS: http://127.0.0.1:PORT only).
       POST /ANYTHING   {} (a cloud call's empty reply)
       OPTIONS          the CORS preflight's answer
 """
-import argparse
 import json
 import http.server
 import os
@@ -71,13 +70,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--cert", required=True)
-    parser.add_argument("--key", required=True)
-    parser.add_argument("--root", required=True)
-    args = parser.parse_args()
-    Handler.root = args.root
-    https_serving.serve(Handler, args.cert, args.key)
+    https_serving.serve_from_command_line(Handler, "root")
 
 
 if __name__ == "__main__":
