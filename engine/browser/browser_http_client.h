@@ -23,22 +23,15 @@
 #include "engine/app/outputs.h"
 #include "engine/app/settings.h"
 #include "engine/core/hand_over.h"
+#include "engine/net/client_context.h"
 #include "platform/http.h"
 
 namespace fg {
 
 class BrowserHttpClient final : public HttpClient {
 public:
-    enum class Delivery { Repeatable, Live };
-    struct Context {
-        HandOverQueue& handOver;
-        Outputs& outputs;                  // each GET or POST started is recorded as a "request"
-        std::function<double()> gameTime;  // stamps the outputs and dates repeatable results
-        Delivery delivery = Delivery::Repeatable;
-        // The folder of the documents shipped with the game; a plain file name ("game.json":
-        // no scheme, no '/', no '\\', not starting with '.') names a file there.
-        std::filesystem::path shippedDocuments;
-    };
+    using Delivery = NetDelivery;
+    using Context = HttpClientContext;
 
     BrowserHttpClient(HttpSettings settings, Context context);
     // Fetches still in flight then end without handing anything over.

@@ -20,13 +20,8 @@ namespace fg {
 
 class BrowserSmtpClient final : public SmtpClient {
 public:
-    using Delivery = BrowserHttpClient::Delivery;
-    struct Context {
-        HandOverQueue& handOver;
-        Outputs& outputs;  // each mail handed to the relay is recorded as a "mail"
-        std::function<double()> gameTime;
-        Delivery delivery = Delivery::Repeatable;
-    };
+    using Delivery = NetDelivery;
+    using Context = MailClientContext;  // each mail handed to the relay is recorded as a "mail"
 
     BrowserSmtpClient(MailSettings settings, Context context);
 

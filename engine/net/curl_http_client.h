@@ -16,6 +16,7 @@
 
 #include "engine/app/outputs.h"
 #include "engine/app/settings.h"
+#include "engine/net/client_context.h"
 #include "engine/net/transfer_workers.h"
 #include "platform/http.h"
 
@@ -23,17 +24,8 @@ namespace fg {
 
 class CurlHttpClient final : public HttpClient {
 public:
-    using Delivery = TransferWorkers::Delivery;
-    struct Context {
-        HandOverQueue& handOver;
-        Outputs& outputs;                  // each GET or POST started is recorded as a "request"
-        std::function<double()> gameTime;  // stamps the outputs and dates repeatable results
-        Delivery delivery = Delivery::Repeatable;
-        // The folder of the documents shipped with the game. An address that is a plain file
-        // name ("game.json": no scheme, no '/', no '\\', not starting with '.') names a file
-        // there; nothing else of an address ever becomes a path.
-        std::filesystem::path shippedDocuments;
-    };
+    using Delivery = NetDelivery;
+    using Context = HttpClientContext;
 
     CurlHttpClient(HttpSettings settings, Context context);
     // Stops the GETs in flight (their results are dropped) and waits for their threads.

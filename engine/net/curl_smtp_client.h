@@ -14,6 +14,7 @@
 
 #include "engine/app/outputs.h"
 #include "engine/app/settings.h"
+#include "engine/net/client_context.h"
 #include "engine/net/transfer_workers.h"
 #include "platform/smtp.h"
 
@@ -21,13 +22,8 @@ namespace fg {
 
 class CurlSmtpClient final : public SmtpClient {
 public:
-    using Delivery = TransferWorkers::Delivery;
-    struct Context {
-        HandOverQueue& handOver;
-        Outputs& outputs;                  // each send started is recorded as a "mail"
-        std::function<double()> gameTime;  // stamps the outputs and dates repeatable results
-        Delivery delivery = Delivery::Repeatable;
-    };
+    using Delivery = NetDelivery;
+    using Context = MailClientContext;
 
     CurlSmtpClient(MailSettings settings, Context context);
     // Stops the sends in flight (their results are dropped) and waits for their threads.

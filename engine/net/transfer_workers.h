@@ -19,12 +19,13 @@
 #include <vector>
 
 #include "engine/core/hand_over.h"
+#include "engine/net/client_context.h"
 
 namespace fg {
 
 class TransferWorkers {
 public:
-    enum class Delivery { Repeatable, Live };
+    using Delivery = NetDelivery;
     // Runs on the worker: does the transfer, giving up once `stop` is set, and returns what the
     // main thread then runs with its result.
     using Transfer = std::function<std::function<void()>(const std::atomic<bool>& stop)>;
