@@ -1,8 +1,8 @@
 #include "engine/net/curl_library.h"
 
-#include <dlfcn.h>
-
 #include <mutex>
+
+#include "engine/core/runtime_library.h"
 
 namespace fg {
 
@@ -16,31 +16,21 @@ struct Loaded {
     std::string error;  // empty when loaded
 };
 
-template <class Function>
-void Bind(void* handle, const char* name, Function& out, std::string& error) {
-    out = reinterpret_cast<Function>(dlsym(handle, name));
-    if (!out && error.empty()) error = std::string(kCurlFile) + " has no " + name;
-}
-
 Loaded Load() {
     Loaded l;
-    void* handle = dlopen(kCurlFile, RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        const char* why = dlerror();
-        l.error = "libcurl could not be loaded (" + std::string(why ? why : kCurlFile) + ")";
-        return l;
-    }
+    RuntimeLibrary lib(kCurlFile, "libcurl");
     CurlLibrary& c = l.library;
-    Bind(handle, "curl_easy_init", c.easy_init, l.error);
-    Bind(handle, "curl_easy_setopt", c.easy_setopt, l.error);
-    Bind(handle, "curl_easy_perform", c.easy_perform, l.error);
-    Bind(handle, "curl_easy_getinfo", c.easy_getinfo, l.error);
-    Bind(handle, "curl_easy_strerror", c.easy_strerror, l.error);
-    Bind(handle, "curl_easy_cleanup", c.easy_cleanup, l.error);
-    Bind(handle, "curl_slist_append", c.slist_append, l.error);
-    Bind(handle, "curl_slist_free_all", c.slist_free_all, l.error);
+    lib.Bind("curl_easy_init", c.easy_init);
+    lib.Bind("curl_easy_setopt", c.easy_setopt);
+    lib.Bind("curl_easy_perform", c.easy_perform);
+    lib.Bind("curl_easy_getinfo", c.easy_getinfo);
+    lib.Bind("curl_easy_strerror", c.easy_strerror);
+    lib.Bind("curl_easy_cleanup", c.easy_cleanup);
+    lib.Bind("curl_slist_append", c.slist_append);
+    lib.Bind("curl_slist_free_all", c.slist_free_all);
     decltype(&curl_global_init) globalInit = nullptr;
-    Bind(handle, "curl_global_init", globalInit, l.error);
+    lib.Bind("curl_global_init", globalInit);
+    l.error = lib.error();
     if (l.error.empty() && globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK)
         l.error = "libcurl could not be initialised (curl_global_init)";
     return l;

@@ -1,8 +1,8 @@
 #include "sdk/desktop_notifications/sd_bus_library.h"
 
-#include <dlfcn.h>
-
 #include <mutex>
+
+#include "engine/core/runtime_library.h"
 
 namespace fg {
 
@@ -16,36 +16,24 @@ struct Loaded {
     std::string error;  // empty when loaded
 };
 
-template <class Function>
-void Bind(void* handle, const char* file, const char* name, Function& out, std::string& error) {
-    out = reinterpret_cast<Function>(dlsym(handle, name));
-    if (!out && error.empty()) error = std::string(file) + " has no " + name;
-}
-
 }  // namespace
 
 bool LoadSdBusFrom(const char* file, SdBusLibrary& library, std::string& error) {
-    error.clear();
-    void* handle = dlopen(file, RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        const char* why = dlerror();
-        error = "libsystemd could not be loaded (" + std::string(why ? why : file) + ")";
-        return false;
-    }
+    RuntimeLibrary lib(file, "libsystemd");
     SdBusLibrary& b = library;
-    Bind(handle, file, "sd_bus_new", b.bus_new, error);
-    Bind(handle, file, "sd_bus_set_address", b.set_address, error);
-    Bind(handle, file, "sd_bus_set_bus_client", b.set_bus_client, error);
-    Bind(handle, file, "sd_bus_set_method_call_timeout", b.set_method_call_timeout, error);
-    Bind(handle, file, "sd_bus_start", b.start, error);
-    Bind(handle, file, "sd_bus_is_open", b.is_open, error);
-    Bind(handle, file, "sd_bus_flush_close_unref", b.flush_close_unref, error);
-    Bind(handle, file, "sd_bus_call_method", b.call_method, error);
-    Bind(handle, file, "sd_bus_error_free", b.error_free, error);
-    Bind(handle, file, "sd_bus_message_unref", b.message_unref, error);
-    if (error.empty()) return true;
-    dlclose(handle);
-    return false;
+    lib.Bind("sd_bus_new", b.bus_new);
+    lib.Bind("sd_bus_set_address", b.set_address);
+    lib.Bind("sd_bus_set_bus_client", b.set_bus_client);
+    lib.Bind("sd_bus_set_method_call_timeout", b.set_method_call_timeout);
+    lib.Bind("sd_bus_start", b.start);
+    lib.Bind("sd_bus_is_open", b.is_open);
+    lib.Bind("sd_bus_flush_close_unref", b.flush_close_unref);
+    lib.Bind("sd_bus_call_method", b.call_method);
+    lib.Bind("sd_bus_error_free", b.error_free);
+    lib.Bind("sd_bus_message_unref", b.message_unref);
+    lib.KeepIfBound();
+    error = lib.error();
+    return error.empty();
 }
 
 const SdBusLibrary* LoadSdBus(std::string& error) {
