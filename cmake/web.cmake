@@ -8,11 +8,13 @@ if(NOT EXISTS "${FG_WEB_DEPS}/lib/libBullet.a")
 endif()
 set(FG_WEB_INCLUDE "${FG_WEB_DEPS}/include")
 
-# Emscripten's pthreads (the SDK stand-ins and network clients keep their threads), C++
-# exceptions (the parsers report errors by throwing).
-target_compile_options(fg_options INTERFACE -pthread -fexceptions
+# No threads: the SDK stand-ins run their threads' work in place (sdk/common/sdk_thread.h) and
+# the browser's fetch answers on the page's main thread, so any static host can serve the page
+# (pthreads would need SharedArrayBuffer, and so cross-origin isolation headers from the
+# server). C++ exceptions (the parsers report errors by throwing) are WebAssembly's own.
+target_compile_options(fg_options INTERFACE -fwasm-exceptions
   -Wno-deprecated-experimental-coroutine)  # the coroutine shim of web/compat, on purpose
-target_link_options(fg_options INTERFACE -pthread -fexceptions)
+target_link_options(fg_options INTERFACE -fwasm-exceptions)
 # What this toolchain's libc++ 13 lacks of C++20, in web/compat.
 target_include_directories(fg_options SYSTEM INTERFACE "${CMAKE_SOURCE_DIR}/web/compat")
 # The header-only libraries are seen everywhere, as the system's include folder is natively.
@@ -49,7 +51,7 @@ foreach(part Recast Detour DetourCrowd DetourTileCache)
   file(GLOB sources "${recastnavigation_SOURCE_DIR}/${part}/Source/*.cpp")
   add_library(fg_web_${part} STATIC ${sources})
   target_include_directories(fg_web_${part} SYSTEM PUBLIC "${recastnavigation_SOURCE_DIR}/${part}/Include")
-  target_compile_options(fg_web_${part} PRIVATE -pthread -w)
+  target_compile_options(fg_web_${part} PRIVATE -w)
   # Meshes are built at a level's load, for size; the crowd's queries run every frame, for speed.
   if(part STREQUAL "Recast" OR part STREQUAL "DetourTileCache")
     target_compile_options(fg_web_${part} PRIVATE -Os)
@@ -70,11 +72,10 @@ endforeach()
 add_library(CURL::libcurl INTERFACE IMPORTED GLOBAL)  # no libcurl in the browser
 
 # The headless command for node: the host's file system as it is (NODERAWFS), the host's
-# environment (tools/web/node_env.js), its exit code, and the SDK stand-ins' and network clients'
-# threads from a pool started before main, which a thread it starts never waits for.
+# environment (tools/web/node_env.js) and its exit code.
 function(fg_web_headless target)
   target_link_options(${target} PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1
-    -sPTHREAD_POOL_SIZE=16 -sENVIRONMENT=node,worker
+    -sENVIRONMENT=node
     "--pre-js=${CMAKE_SOURCE_DIR}/tools/web/node_env.js")
   set_target_properties(${target} PROPERTIES SUFFIX ".js")
 endfunction()
@@ -111,8 +112,8 @@ function(fg_web_page)
   # SDL2 port. In a file: a "$" would not survive the link command's quoting.
   set(sound_functions "${CMAKE_BINARY_DIR}/page_sound_functions.json")
   file(WRITE "${sound_functions}" "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
-  target_link_options(flickgoal-page PRIVATE -sALLOW_MEMORY_GROWTH=1 -sPTHREAD_POOL_SIZE=16
-    -sENVIRONMENT=web,worker -sEXPORTED_RUNTIME_METHODS=ccall,cwrap -lidbfs.js
+  target_link_options(flickgoal-page PRIVATE -sALLOW_MEMORY_GROWTH=1
+    -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=ccall,cwrap -lidbfs.js
     "--pre-js=${CMAKE_SOURCE_DIR}/web/page/page_env.js"
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${sound_functions}"
     "--preload-file=${CMAKE_SOURCE_DIR}/scenes@/flickgoal/scenes"

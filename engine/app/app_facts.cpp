@@ -23,9 +23,11 @@ std::string NewDeviceId(std::uint64_t seed, bool repeatable) {
     std::mt19937_64 bits(repeatable ? seed ^ 0x9e3779b97f4a7c15ull
                                     : (std::uint64_t(std::random_device{}()) << 32) ^
                                           std::random_device{}());
+    // Drawn one statement each: the order in which a call's arguments are evaluated differs
+    // between compilers. The second draw leads, as the identifiers stored so far have it.
+    unsigned long long first = bits(), second = bits();
     char text[33];
-    std::snprintf(text, sizeof text, "%016llx%016llx", static_cast<unsigned long long>(bits()),
-                  static_cast<unsigned long long>(bits()));
+    std::snprintf(text, sizeof text, "%016llx%016llx", second, first);
     return text;
 }
 

@@ -1,7 +1,6 @@
 #include "engine/browser/browser_http_client.h"
 
 #include <emscripten/emscripten.h>
-#include <emscripten/threading.h>
 
 #include <algorithm>
 #include <fstream>
@@ -168,16 +167,6 @@ EMSCRIPTEN_KEEPALIVE void fg_browser_fetch_done(void* pending, int status, int b
 
 namespace fg {
 
-namespace {
-
-void StartOnMainThread(void* pending) {
-    auto& p = *static_cast<PendingFetch*>(pending);
-    fg_fetch_start(pending, p.method.c_str(), p.url.c_str(), p.body.c_str(), p.headers.c_str(),
-                   p.timeoutMs, p.cap);
-}
-
-}  // namespace
-
 BrowserHttpClient::BrowserHttpClient(HttpSettings settings, Context context)
     : mSettings(std::move(settings)),
       mContext(std::move(context)),
@@ -255,10 +244,8 @@ void BrowserHttpClient::Fetch(const std::shared_ptr<WebRequest>& request, const 
         mSettings.totalTimeout * 1000,
         double(kind == ReplyKind::Picture ? mSettings.pictureCap : mSettings.documentCap),
         std::move(then)};
-    if (emscripten_is_main_runtime_thread())
-        StartOnMainThread(pending);
-    else
-        emscripten_async_run_in_main_runtime_thread(EM_FUNC_SIG_VI, StartOnMainThread, pending);
+    fg_fetch_start(pending, pending->method.c_str(), pending->url.c_str(), pending->body.c_str(),
+                   pending->headers.c_str(), pending->timeoutMs, pending->cap);
 }
 
 void BrowserHttpClient::Deliver(const std::shared_ptr<WebRequest>& request, std::string body,

@@ -1,7 +1,7 @@
 // The HTTP client of the browser build, on the page's fetch. A plain file name (a document
 // shipped with the game) or a file:// address is read from the packed files; an https:// GET or
-// POST goes through the browser's fetch, on the page's main thread (a request made on another
-// thread is handed to it), with the desktop's rules: https:// only for a network address, the
+// POST goes through the browser's fetch (the browser build has no threads: every call comes on
+// the page's main thread), with the desktop's rules: https:// only for a network address, the
 // same header-line check, a reply over its kind's cap a failure, and the settings' total
 // time-out. The browser decides what the desktop client sets itself: the trusted roots (caBundle
 // is not read), the connect time-out (only the total one applies) and the redirects (followed up

@@ -6,6 +6,12 @@ namespace fg {
 
 namespace {
 
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kHasThreads = false;
+#else
+constexpr bool kHasThreads = true;
+#endif
+
 void RunAll(std::span<const std::function<void()>> work) {
     for (const std::function<void()>& w : work)
         if (w) w();
@@ -50,6 +56,10 @@ void SdkThread::RunAndWait(std::span<const std::function<void()>> work) {
         RunAll(work);
         return;
     }
+    if constexpr (!kHasThreads) {
+        RunInPlace(work);
+        return;
+    }
     Waiter waiter;
     {
         std::lock_guard lock(mLock);
@@ -64,6 +74,15 @@ void SdkThread::RunAndWait(std::span<const std::function<void()>> work) {
     }
     mWake.notify_one();
     waiter.Wait();
+}
+
+void SdkThread::RunInPlace(std::span<const std::function<void()>> work) {
+    mId = std::this_thread::get_id();
+    struct Leave {
+        SdkThread* thread;
+        ~Leave() { thread->mId = std::thread::id(); }  // also when the work throws
+    } leave{this};
+    RunAll(work);
 }
 
 void SdkThread::Loop() {

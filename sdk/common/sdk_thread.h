@@ -2,6 +2,10 @@
 // work the main thread's hand-over queue hands it, while the queue's drain waits. The thread starts
 // with the first work handed to it, so that a run that never needs it (a sim of a level without
 // ads or toasts) neither starts nor joins it.
+//
+// A build without threads (the browser's) runs the work in place instead, on
+// the caller's thread, which counts as this thread while it runs: the caller waited for it
+// anyway, so the order of everything is the same.
 #pragma once
 
 #include <atomic>
@@ -39,6 +43,7 @@ private:
     };
 
     void Loop();
+    void RunInPlace(std::span<const std::function<void()>> work);
 
     std::mutex mLock;
     std::condition_variable mWake;
@@ -46,7 +51,8 @@ private:
     std::atomic<std::size_t> mQueued = 0;  // mJobs.size(), for a check without the lock
     bool mStop = false;
     std::thread mThread;                 // under mLock: started by the first RunAndWait
-    std::atomic<std::thread::id> mId{};  // mThread's, for a check from any thread
+    std::atomic<std::thread::id> mId{};  // mThread's, for a check from any thread; in place, the
+                                         // caller's while the work runs
 };
 
 }  // namespace fg

@@ -89,11 +89,11 @@ build_deps() {
   log "libraries ready in $deps/lib ($((SECONDS - start)) s)"
 }
 
-# Every library is built for Emscripten's pthreads: wasm with shared memory links only objects
-# compiled for it. The physics runs every frame and is built for speed; the rest (the
+# The browser build has no threads (cmake/web.cmake): SQLite without its mutexes, SDL2 on its
+# generic thread stubs. The physics runs every frame and is built for speed; the rest (the
 # preferences' database, SDL2, ImGui, the image decoder) for size, which the page downloads.
-dep_flags=(-O2 -pthread)
-small_flags=(-Os -pthread)
+dep_flags=(-O2)
+small_flags=(-Os)
 
 build_bullet() {
   local dir
@@ -113,7 +113,7 @@ build_sqlite() {
     (cd "$amalg" && "$dir/configure" --disable-tcl >/dev/null 2>&1 && make -s sqlite3.c >/dev/null)
   fi
   # Without what the game's SQL never uses (SQLite's recommended omissions, and JSON): smaller.
-  compile_lib sqlite3 "$amalg" "${small_flags[@]}" -DSQLITE_THREADSAFE=1 \
+  compile_lib sqlite3 "$amalg" "${small_flags[@]}" -DSQLITE_THREADSAFE=0 \
     -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_OMIT_JSON -DSQLITE_OMIT_DEPRECATED \
     -DSQLITE_OMIT_SHARED_CACHE -DSQLITE_OMIT_PROGRESS_CALLBACK -DSQLITE_OMIT_DECLTYPE \
     -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_MAX_EXPR_DEPTH=0 -DSQLITE_LIKE_DOESNT_MATCH_BLOBS \
@@ -130,7 +130,7 @@ sdl2_sources() {
              filesystem/emscripten haptic haptic/dummy joystick joystick/emscripten \
              joystick/virtual libm loadso/dlopen locale locale/emscripten misc misc/emscripten \
              power power/emscripten render render/opengles2 render/software sensor \
-             sensor/dummy stdlib thread thread/pthread timer timer/unix video \
+             sensor/dummy stdlib thread thread/generic timer timer/unix video \
              video/emscripten video/yuv2rgb; do
       ls "src/$d"/*.c
     done

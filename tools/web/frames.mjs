@@ -1,7 +1,10 @@
 // The page's frame rate and frame costs over a level's demo in headless Chromium (SwiftShader)
 // at a phone's 390 x 700 viewport, from inside the page (flickgoal.frames()), as one JSON line
-// per run. node tools/web/frames.mjs [LEVEL [RUNS]] (default: level 8, 3 runs); FLICKGOAL_WEB_DIR
-// names the built page. Run it with `nice -n -10` so that other builds do not disturb it.
+// per run. node tools/web/frames.mjs [--unpaced] [LEVEL [RUNS]] (default: level 8, 3 runs;
+// --unpaced: the demo's frames as fast as the browser runs them, not one per animation frame);
+// FLICKGOAL_WEB_DIR names the built page. The page is served with cross-origin isolation, under
+// which the browser's timers keep their full resolution. Run it with `nice -n -10` so that other
+// builds do not disturb it.
 import { spawn } from 'node:child_process';
 import { join, resolve } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
@@ -9,17 +12,19 @@ import { launchBrowser, openPage } from './cdp.mjs';
 
 const root = resolve(new URL('../..', import.meta.url).pathname);
 const webDir = process.env.FLICKGOAL_WEB_DIR ?? join(root, 'build/web');
-const level = Number(process.argv[2] ?? 8), runs = Number(process.argv[3] ?? 3);
+const args = process.argv.slice(2).filter(a => a !== '--unpaced');
+const unpaced = args.length < process.argv.length - 2;
+const level = Number(args[0] ?? 8), runs = Number(args[1] ?? 3);
 const viewport = { width: 390, height: 700 };
 
-const server = spawn('python3', [join(root, 'tools/web/serve.py'), webDir, '0'],
+const server = spawn('python3', [join(root, 'tools/web/serve.py'), webDir, '0', '--isolated'],
                      { stdio: ['ignore', 'pipe', 'inherit'] });
 const url = await new Promise(r => server.stdout.once('data', d => r(d.toString().trim())));
 const browser = await launchBrowser(viewport);
 try {
   const page = await openPage(browser, viewport);
   for (let run = 0; run < runs; ++run) {
-    await page.send('Page.navigate', { url: `${url}?demo=${level}` });
+    await page.send('Page.navigate', { url: `${url}?demo=${level}${unpaced ? '&unpaced' : ''}` });
     for (let waited = 0; ; waited += 100) {
       if (waited > 120000) throw new Error(`level ${level}'s demo did not end in 120 s`);
       await sleep(100);
@@ -28,7 +33,7 @@ try {
         'flickgoal.report().time >= 8 - 1e-9');
       if (done) break;
     }
-    console.log(JSON.stringify({ level, ...(await page.evaluate('flickgoal.frames()')) }));
+    console.log(JSON.stringify({ level, unpaced, ...(await page.evaluate('flickgoal.frames()')) }));
   }
 } finally {
   await browser.close();

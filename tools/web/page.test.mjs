@@ -104,6 +104,8 @@ test('level 1 is won with a swipe in the browser', async () => {
       'window.flickgoal && Module.calledRun && flickgoal.firstFrame() >= 0'));
     console.log(`first frame ${(Date.now() - loadStart) / 1000} s after the page's load began`);
     assert.ok(firstFrame);
+    // Served as any static host serves it: the page needs no cross-origin isolation.
+    assert.equal(await page.evaluate('crossOriginIsolated'), false);
     const report = () => page.evaluate('flickgoal.report()');
     await until('Play button', 30, async () => find(await report(), 'Play')?.active);
 

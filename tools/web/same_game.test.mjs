@@ -6,7 +6,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 
@@ -43,18 +43,31 @@ function assertSameObjects(web, nat) {
   });
 }
 
+function assertSameRun(name, args) {
+  const nat = run('native', args, join(scratch, `${name}.native.json`));
+  const web = run('web', args, join(scratch, `${name}.web.json`));
+  assert.equal(web.log, nat.log);
+  const { objects, ...report } = web.report;
+  const { objects: natObjects, ...natReport } = nat.report;
+  assert.deepEqual(report, natReport);
+  assertSameObjects(objects, natObjects);
+}
+
 const levels = [1, 2, 3, 4, 5, 6, 7, 8];
 for (const level of levels) {
   test(`level ${level}'s demo plays the same in node`, () => {
     const name = `level0${level}`;
-    const args = ['sim', '--scene', String(level), '--seconds', '8', '--script',
-                  join(root, 'scenes/demo', `${name}.txt`)];
-    const nat = run('native', args, join(scratch, `${name}.native.json`));
-    const web = run('web', args, join(scratch, `${name}.web.json`));
-    assert.equal(web.log, nat.log);
-    const { objects, ...report } = web.report;
-    const { objects: natObjects, ...natReport } = nat.report;
-    assert.deepEqual(report, natReport);
-    assertSameObjects(objects, natObjects);
+    assertSameRun(name, ['sim', '--scene', String(level), '--seconds', '8', '--script',
+                         join(root, 'scenes/demo', `${name}.txt`)]);
   });
 }
+
+// The SDK stand-ins' threads at work (the dialogs on Android's UI thread, the banner and the
+// rewarded video on their networks' callback threads, the toasts), which the browser build runs
+// in place; and the launch's random draws (the device's identifier among the preferences).
+test('the launch, its dialogs, a banner and a rewarded video play the same in node', () => {
+  const script = join(scratch, 'launch.txt');
+  writeFileSync(script, '0.5 dialog no\n1 dialog yes\n1.5 click PromotionClose\n3 click Play\n' +
+                        '3.5 swipe 540 300 1060 420 0.2\n7 click RewardVideo\n8 ads watch\n');
+  assertSameRun('launch', ['sim', '--seconds', '12', '--script', script]);
+});

@@ -1,21 +1,26 @@
 #!/usr/bin/env python3
-"""Serves a folder (build/web) on 127.0.0.1 only, with the cross-origin isolation headers that
-Emscripten's pthreads need (SharedArrayBuffer), and .wasm as application/wasm.
+"""Serves a folder (build/web) on 127.0.0.1 only, .wasm as application/wasm, as a plain static
+host would: the page needs no special headers. With --isolated it adds the cross-origin isolation
+headers, under which the browser's timers keep their full resolution (5 us, against 100 us), for
+the page's frame figures.
 
-serve.py FOLDER [PORT]   (port 0: any free one; the address is printed on the first line)
+serve.py FOLDER [PORT] [--isolated]   (port 0: any free one; the address is printed on the first
+                                       line)
 """
 import functools
 import http.server
 import sys
 
 
-class IsolatedHandler(http.server.SimpleHTTPRequestHandler):
+class StaticHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
                       ".wasm": "application/wasm", ".js": "text/javascript"}
+    isolated = False
 
     def end_headers(self):
-        self.send_header("Cross-Origin-Opener-Policy", "same-origin")
-        self.send_header("Cross-Origin-Embedder-Policy", "require-corp")
+        if self.isolated:
+            self.send_header("Cross-Origin-Opener-Policy", "same-origin")
+            self.send_header("Cross-Origin-Embedder-Policy", "require-corp")
         self.send_header("Cache-Control", "no-store")
         super().end_headers()
 
@@ -24,9 +29,14 @@ class IsolatedHandler(http.server.SimpleHTTPRequestHandler):
 
 
 def main():
-    folder = sys.argv[1]
-    port = int(sys.argv[2]) if len(sys.argv) > 2 else 8680
-    handler = functools.partial(IsolatedHandler, directory=folder)
+    args = [a for a in sys.argv[1:] if a != "--isolated"]
+    folder = args[0]
+    port = int(args[1]) if len(args) > 1 else 8680
+
+    class Handler(StaticHandler):
+        isolated = "--isolated" in sys.argv[1:]
+
+    handler = functools.partial(Handler, directory=folder)
     with http.server.ThreadingHTTPServer(("127.0.0.1", port), handler) as server:
         print(f"http://127.0.0.1:{server.server_address[1]}/", flush=True)
         server.serve_forever()

@@ -7,6 +7,8 @@
 // ?demo=N plays level N's demo script (scenes/demo/levelNN.txt) as `flickgoal sim --scene N
 // --script ... --seconds 8` does: frames of 1/60 s of game time, one per animation frame, on the
 // repeatable clock with preferences in memory; after those 8 s the page holds its last frame.
+// ?demo=N&unpaced runs those frames one per turn of the browser's event loop instead, as fast
+// as it goes, like a native window without a frame cap.
 #include <emscripten/console.h>
 #include <emscripten/emscripten.h>
 
@@ -297,5 +299,7 @@ int main() {
         return 1;
     }
     emscripten_set_main_loop(fg::Frame, 0, false);
+    if (page.demo && fg::RequestedNumber("FLICKGOAL_PAGE_UNPACED") == 1)
+        emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
     return 0;
 }

@@ -24,7 +24,7 @@ sqlite3_file* Of(sqlite3_file* f) {
 }
 
 void Written() {
-    MAIN_THREAD_ASYNC_EM_ASM({
+    EM_ASM({
         if (Module.flickgoalPrefsWritten) Module.flickgoalPrefsWritten();
     });
 }
