@@ -19,7 +19,6 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
@@ -70,8 +69,8 @@ struct Page {
     std::string report;    // what fg_page_report or fg_page_frames last returned
     // The log lines echoed since the last flush. The console takes a frame's lines as one
     // message: a message costs a trip through the browser's console (and the DevTools client
-    // when one is attached), and a level with defenders logs several lines a frame.
-    std::mutex echoLock;
+    // when one is attached), and a level with defenders logs several lines a frame. The page
+    // has no threads: every line comes on the main thread.
     std::string echoed;
 };
 
@@ -79,10 +78,7 @@ Page* gPage = nullptr;  // the page's one game, for the browser's callbacks
 
 void FlushLog(Page& p) {
     std::string lines;
-    {
-        std::lock_guard lock(p.echoLock);
-        lines.swap(p.echoed);
-    }
+    lines.swap(p.echoed);
     if (lines.empty()) return;
     lines.pop_back();  // the last line's newline: the console ends each message with one
     emscripten_console_log(lines.c_str());
@@ -176,7 +172,6 @@ void Start() {
         std::string_view level = LogLevelName(l.level);
         char stamp[32];
         std::snprintf(stamp, sizeof stamp, "%.3f ", l.time);
-        std::lock_guard lock(p.echoLock);
         p.echoed.append(stamp).append(level).append(" ").append(l.text).append("\n");
     };
     p.session = std::make_unique<Session>(std::move(options));
