@@ -20,6 +20,10 @@ public:
             mError = std::string(what) + " could not be loaded (" + (why ? why : file) + ")";
         }
     }
+    // Closes the library unless every function was found: those bound stay usable only then.
+    ~RuntimeLibrary() {
+        if (!mError.empty() && mHandle) dlclose(mHandle);
+    }
     RuntimeLibrary(const RuntimeLibrary&) = delete;
     RuntimeLibrary& operator=(const RuntimeLibrary&) = delete;
 
@@ -28,10 +32,6 @@ public:
         if (!mError.empty()) return;
         out = reinterpret_cast<Function>(dlsym(mHandle, name));
         if (!out) mError = mFile + " has no " + name;
-    }
-    // Closes the library unless every function was found: those bound stay usable only then.
-    void KeepIfBound() {
-        if (!mError.empty() && mHandle) dlclose(mHandle);
     }
     const std::string& error() const { return mError; }
 

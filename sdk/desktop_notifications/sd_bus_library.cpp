@@ -31,7 +31,6 @@ bool LoadSdBusFrom(const char* file, SdBusLibrary& library, std::string& error) 
     lib.Bind("sd_bus_call_method", b.call_method);
     lib.Bind("sd_bus_error_free", b.error_free);
     lib.Bind("sd_bus_message_unref", b.message_unref);
-    lib.KeepIfBound();
     error = lib.error();
     return error.empty();
 }
