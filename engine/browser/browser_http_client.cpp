@@ -17,15 +17,13 @@ struct Outcome {
     std::string error;
 };
 
-// One fetch in flight: what the page's script is asked to do and where its result goes. Owned
-// by the script from the start of the fetch until its end hands it back.
+// One fetch in flight: where its result goes. Owned by the page's script from the start of the
+// fetch until its end hands it back.
 struct PendingFetch {
     std::shared_ptr<WebRequest> request;
     std::shared_ptr<BrowserHttpClient::Receiver> receiver;
     bool repeatable;
-    double due;  // the game time a repeatable result is due at, at the earliest
-    std::string method, url, body, headers;  // headers: "Name: value" lines, '\n' after each
-    double timeoutMs, cap;
+    double due;                    // the game time a repeatable result is due at, at the earliest
     BrowserHttpClient::Then then;  // may be empty
 };
 
@@ -53,7 +51,7 @@ EM_JS(int, fg_fetch_available, (), {
     return !node && typeof fetch == "function" && typeof AbortController == "function";
 });
 
-// Starts the fetch of `pending` (a PendingFetch) on the page"s main thread; its end calls
+// Starts a fetch for `pending` (a PendingFetch), reading the texts before it returns; its end calls
 // fg_browser_fetch_done with the reply"s status and the lengths of its body and of the error
 // (one of them empty), which fg_fetch_take then copies into the game"s memory.
 EM_JS(
@@ -229,23 +227,15 @@ void BrowserHttpClient::Fetch(const std::shared_ptr<WebRequest>& request, const 
                 std::move(then));
         return;
     }
-    std::string headers = "Content-Type: application/json\n";
+    std::string headers = "Content-Type: application/json\n";  // "Name: value" lines
     if (std::string_view(method) == "GET") headers.clear();
     for (const std::string& line : transfer.headers) headers += line + "\n";
-    auto* pending = new PendingFetch{
-        request,
-        mReceiver,
-        mContext.delivery == Delivery::Repeatable,
-        mContext.gameTime() + mSettings.repeatableLatency,
-        method,
-        std::move(transfer.url),
-        std::move(transfer.body),
-        std::move(headers),
-        mSettings.totalTimeout * 1000,
-        double(kind == ReplyKind::Picture ? mSettings.pictureCap : mSettings.documentCap),
-        std::move(then)};
-    fg_fetch_start(pending, pending->method.c_str(), pending->url.c_str(), pending->body.c_str(),
-                   pending->headers.c_str(), pending->timeoutMs, pending->cap);
+    auto* pending =
+        new PendingFetch{request, mReceiver, mContext.delivery == Delivery::Repeatable,
+                         mContext.gameTime() + mSettings.repeatableLatency, std::move(then)};
+    double cap = double(kind == ReplyKind::Picture ? mSettings.pictureCap : mSettings.documentCap);
+    fg_fetch_start(pending, method, transfer.url.c_str(), transfer.body.c_str(), headers.c_str(),
+                   mSettings.totalTimeout * 1000, cap);
 }
 
 void BrowserHttpClient::Deliver(const std::shared_ptr<WebRequest>& request, std::string body,
