@@ -12,6 +12,7 @@
 #include "app/autoplay_command.h"
 #include "app/check_command.h"
 #include "app/data_dir.h"
+#include "app/fuzz_dictionaries.h"
 #include "app/game_types.h"
 #include "app/reminders_command.h"
 #include "app/scene_docs.h"
@@ -19,6 +20,8 @@
 #include "app/sim_command.h"
 #include "app/utc_time.h"
 #include "config/RecordTable.h"
+#include "engine/app/outputs.h"
+#include "engine/app/settings_table.h"
 #include "engine/core/outside_text.h"
 
 namespace fg {
@@ -221,9 +224,21 @@ line and tags), log.)");
     CLI::App* docsCmd = app.add_subcommand(
         "docs",
         "Print the component reference of docs/scenes.md, generated from the component tables.");
-    bool recordDocs = false;
+    bool recordDocs = false, settingsDocs = false;
     docsCmd->add_flag("--record", recordDocs,
                       "print instead the configuration record's table of docs/record.md");
+    docsCmd->add_flag("--settings", settingsDocs,
+                      "print instead the deployment settings' table of docs/settings.md");
+    bool outputDocs = false;
+    docsCmd->add_flag("--outputs", outputDocs,
+                      "print instead the output kinds' table of docs/outputs.md");
+    std::string dictionary;
+    docsCmd
+        ->add_option("--dict", dictionary,
+                     "print instead the fuzz dictionary of a fuzz target (settings)")
+        ->check([](const std::string& name) {
+            return FuzzDictionary(name) ? "" : "no generated dictionary for '" + name + "'";
+        });
 
     CheckOptions check;
     CLI::App* checkCmd = app.add_subcommand(
@@ -267,7 +282,14 @@ line and tags), log.)");
     if (*simCmd) return RunSim(sim, std::cout, std::cerr);
     if (*playCmd) return window.Play(play, std::cout, std::cerr);
     if (*docsCmd) {
-        std::cout << (recordDocs ? RecordReference() : ComponentReference(AllTypes()));
+        if (!dictionary.empty())
+            std::cout << *FuzzDictionary(dictionary);
+        else if (outputDocs)
+            std::cout << OutputsReference();
+        else if (settingsDocs)
+            std::cout << SettingsReference();
+        else
+            std::cout << (recordDocs ? RecordReference() : ComponentReference(AllTypes()));
         return 0;
     }
     if (*demoCmd) return RunSim(demo, std::cout, std::cerr);

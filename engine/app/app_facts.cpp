@@ -56,7 +56,7 @@ int AppFacts::RandomRange(int minInclusive, int maxExclusive) {
 }
 
 void AppFacts::OpenURL(const std::string& url) {
-    mOutputs.Record(mGameTime(), "link", {{"value", url}});
+    mOutputs.Record(mGameTime(), OutputKind::Link, {{"value", url}});
     if (mOpener) mOpener(url);
 }
 

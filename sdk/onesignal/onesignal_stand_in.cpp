@@ -355,7 +355,7 @@ void OneSignalStandIn::Deliver(const OSNotificationPayload& payload) {
             desktop->show(title, payload.body, [this, payload](const std::string& action) {
                 Opened({action, {mDisplay, true, payload}});
             });
-        mContext.outputs.Record(mContext.handOver.time(), "push",
+        mContext.outputs.Record(mContext.handOver.time(), OutputKind::Push,
                                 {{"title", title}, {"body", payload.body}});
     }
     if (mReceived) mReceived(OSNotification{mDisplay, true, payload});
