@@ -8,8 +8,8 @@
 
 namespace fg {
 
-// The dictionary of fuzz target `name` ("settings"), one entry a line; none for a target without
-// a generated dictionary.
+// The dictionary of fuzz target `name` ("settings", "script"), one entry a line; none for a target
+// without a generated dictionary.
 std::optional<std::string> FuzzDictionary(std::string_view name);
 
 }  // namespace fg
