@@ -22,9 +22,9 @@
 #include "app/sim_command.h"
 #include "app/utc_time.h"
 #include "config/RecordTable.h"
-#include "engine/app/outputs.h"
-#include "engine/app/settings_table.h"
 #include "engine/core/outside_text.h"
+#include "engine/host/outputs.h"
+#include "engine/host/settings_table.h"
 
 namespace fg {
 

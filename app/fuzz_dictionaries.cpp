@@ -4,7 +4,7 @@
 
 #include "app/script_verbs.h"
 #include "config/RecordTable.h"
-#include "engine/app/settings_table.h"
+#include "engine/host/settings_table.h"
 
 namespace fg {
 
@@ -37,7 +37,7 @@ std::string SettingsDictionary() {
     for (const RecordField& field : RecordFields())
         if (field.launchValue) add(Quoted(field.name));
     for (const char* word : {"session", "off"}) add(Quoted(word));
-    // The ads object's own keys (engine/app/ad_settings.h).
+    // The ads object's own keys (engine/host/ad_settings.h).
     for (const char* key :
          {"adMobTestDevice", "adMobShortTestDevice", "fill", "latency", "failure"})
         add(Quoted(key));

@@ -3,7 +3,7 @@
 #include <set>
 #include <type_traits>
 
-#include "engine/app/settings_table.h"
+#include "engine/host/settings_table.h"
 
 namespace fg {
 
