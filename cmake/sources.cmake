@@ -6,15 +6,15 @@
 # The headless engine (fg_engine), on the desktop and in the browser.
 set(FG_ENGINE_SOURCES
   engine/anim/animator.cpp
-  engine/app/ad_settings.cpp
-  engine/app/app_facts.cpp
-  engine/app/desktop_packages.cpp
-  engine/app/log_sink.cpp
-  engine/app/outputs.cpp
-  engine/app/secret.cpp
-  engine/app/settings.cpp
-  engine/app/settings_docs.cpp
-  engine/app/settings_table.cpp
+  engine/host/ad_settings.cpp
+  engine/host/app_facts.cpp
+  engine/host/desktop_packages.cpp
+  engine/host/log_sink.cpp
+  engine/host/outputs.cpp
+  engine/host/secret.cpp
+  engine/host/settings.cpp
+  engine/host/settings_docs.cpp
+  engine/host/settings_table.cpp
   engine/audio/mixer.cpp
   engine/audio/recorded_audio.cpp
   engine/audio/sound_synth.cpp

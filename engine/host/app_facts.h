@@ -4,8 +4,8 @@
 #include <functional>
 #include <random>
 
-#include "engine/app/outputs.h"
-#include "engine/app/settings.h"
+#include "engine/host/outputs.h"
+#include "engine/host/settings.h"
 #include "platform/app.h"
 #include "platform/pref_keys.h"
 #include "platform/prefs.h"
