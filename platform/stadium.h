@@ -33,10 +33,10 @@ public:
     // The boards' texts in turn along each board line; none: the app's product name and the
     // title it promotes.
     std::vector<std::string> boardTexts;
-    Color boardColor{0.05f, 0.12f, 0.35f, 1};   // the boards' ground
-    Color boardTextColor{1, 1, 1, 1};           // their letters
-    Handle<GameObject> cheerOn;                 // the crowd cheers each time it becomes active
-    int seed = 1;                               // the same seed, the same crowd
+    Color boardColor{0.05f, 0.12f, 0.35f, 1};  // the boards' ground
+    Color boardTextColor{1, 1, 1, 1};          // their letters
+    Handle<GameObject> cheerOn;                // the crowd cheers each time it becomes active
+    int seed = 1;                              // the same seed, the same crowd
 };
 
 }  // namespace fg

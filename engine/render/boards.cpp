@@ -21,7 +21,10 @@ std::vector<unsigned> CodePoints(const std::string& text) {
     for (std::size_t i = 0; i < text.size();) {
         auto b = static_cast<unsigned char>(text[i]);
         int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
-        unsigned c = extra == 0 ? b : extra == 1 ? (b & 0x1f) : extra == 2 ? (b & 0x0f) : (b & 0x07);
+        unsigned c = extra == 0   ? b
+                     : extra == 1 ? (b & 0x1f)
+                     : extra == 2 ? (b & 0x0f)
+                                  : (b & 0x07);
         bool ok = extra >= 0 && i + std::size_t(std::max(extra, 0)) < text.size();
         for (int k = 1; ok && k <= extra; ++k) {
             auto n = static_cast<unsigned char>(text[i + std::size_t(k)]);
@@ -56,7 +59,8 @@ Coverage Render(ImFont& font, const unsigned char* atlas, int atlasW, int atlasH
     Coverage c;
     float width = 0;
     for (unsigned cp : text)
-        if (const ImFontGlyph* g = font.FindGlyph(ImWchar(cp <= 0xffff ? cp : '?'))) width += g->AdvanceX;
+        if (const ImFontGlyph* g = font.FindGlyph(ImWchar(cp <= 0xffff ? cp : '?')))
+            width += g->AdvanceX;
     c.width = std::max(1, int(std::ceil(width)));
     c.height = int(std::ceil(font.FontSize));
     c.alpha.assign(std::size_t(c.width) * std::size_t(c.height), 0);
@@ -64,15 +68,20 @@ Coverage Render(ImFont& font, const unsigned char* atlas, int atlasW, int atlasH
     for (unsigned cp : text) {
         const ImFontGlyph* g = font.FindGlyph(ImWchar(cp <= 0xffff ? cp : '?'));
         if (!g) continue;
-        int gw = int(std::lround((g->U1 - g->U0) * float(atlasW)));
-        int gh = int(std::lround((g->V1 - g->V0) * float(atlasH)));
-        int u0 = int(std::lround(g->U0 * float(atlasW))), v0 = int(std::lround(g->V0 * float(atlasH)));
-        int x0 = int(std::lround(pen + g->X0)), y0 = int(std::lround(g->Y0));
-        for (int y = 0; y < gh; ++y)
-            for (int x = 0; x < gw; ++x) {
-                int tx = x0 + x, ty = y0 + y;
-                if (tx < 0 || ty < 0 || tx >= c.width || ty >= c.height) continue;
-                float a = float(atlas[std::size_t(v0 + y) * std::size_t(atlasW) + std::size_t(u0 + x)]) / 255;
+        // The glyph's quad on the line, and where its pixels lie in the atlas.
+        int x0 = int(std::floor(pen + g->X0)), x1 = int(std::ceil(pen + g->X1));
+        int y0 = int(std::floor(g->Y0)), y1 = int(std::ceil(g->Y1));
+        float qw = std::max(1e-3f, g->X1 - g->X0), qh = std::max(1e-3f, g->Y1 - g->Y0);
+        for (int ty = std::max(0, y0); ty < std::min(c.height, y1); ++ty)
+            for (int tx = std::max(0, x0); tx < std::min(c.width, x1); ++tx) {
+                float fu = (float(tx) + 0.5f - pen - g->X0) / qw;
+                float fv = (float(ty) + 0.5f - g->Y0) / qh;
+                if (fu < 0 || fu >= 1 || fv < 0 || fv >= 1) continue;
+                int u =
+                    std::clamp(int((g->U0 + fu * (g->U1 - g->U0)) * float(atlasW)), 0, atlasW - 1);
+                int v =
+                    std::clamp(int((g->V0 + fv * (g->V1 - g->V0)) * float(atlasH)), 0, atlasH - 1);
+                float a = float(atlas[std::size_t(v) * std::size_t(atlasW) + std::size_t(u)]) / 255;
                 float& dst = c.alpha[std::size_t(ty) * std::size_t(c.width) + std::size_t(tx)];
                 dst = std::max(dst, a);
             }
@@ -99,8 +108,9 @@ void PaintRow(RgbaImage& image, int row, const Coverage& text, Color ground, Col
             bool edge = x < kFrame || y < kFrame || x >= kBoardTextureWidth - kFrame ||
                         y >= kBoardRowHeight - kFrame;
             Color base = edge ? frame : ground;
-            float a = edge ? 0 : text.at((float(x) + 0.5f - left) / scale - 0.5f,
-                                         (float(y) + 0.5f - top) / scale - 0.5f);
+            float a = edge ? 0
+                           : text.at((float(x) + 0.5f - left) / scale - 0.5f,
+                                     (float(y) + 0.5f - top) / scale - 0.5f);
             std::uint8_t* p = &image.pixels[(std::size_t(row * kBoardRowHeight + y) *
                                                  std::size_t(kBoardTextureWidth) +
                                              std::size_t(x)) *
@@ -121,7 +131,10 @@ RgbaImage BoardTexture(const std::vector<std::string>& texts, Color ground, Colo
                                               std::size_t(kBoardRowHeight * rows) * 4)};
     ImFontAtlas atlas;
     ImFont* font = nullptr;
-    if (std::filesystem::exists(kFontFile)) font = atlas.AddFontFromFileTTF(kFontFile, kFontPixels);
+    ImFontConfig config;
+    config.OversampleH = config.OversampleV = 1;  // one atlas pixel a line pixel
+    if (std::filesystem::exists(kFontFile))
+        font = atlas.AddFontFromFileTTF(kFontFile, kFontPixels, &config);
     if (!font) font = atlas.AddFontDefault();
     unsigned char* pixels = nullptr;
     int w = 0, h = 0;

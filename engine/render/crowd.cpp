@@ -21,8 +21,8 @@ constexpr std::array<float, 66> kFigure = {
     0.19f,  0.06f,  3, 0.27f,  0.06f,  3, 0.27f,  0.52f, 3, 0.19f,  0.52f, 3,  // right arm
 };
 constexpr std::array<unsigned short, 36> kFigureIndices = {
-    0,  1,  2,  0,  2,  3,  4,  5,  6,  4,  6,  7,  8,  9,  10, 8,  10, 11,
-    8,  11, 12, 8,  12, 13, 14, 15, 16, 14, 16, 17, 18, 19, 20, 18, 20, 21};
+    0, 1,  2,  0, 2,  3,  4,  5,  6,  4,  6,  7,  8,  9,  10, 8,  10, 11,
+    8, 11, 12, 8, 12, 13, 14, 15, 16, 14, 16, 17, 18, 19, 20, 18, 20, 21};
 
 // Per seat: its position and phase, then its shirt (display colour) and shade.
 struct SeatInstance {

@@ -29,8 +29,8 @@ struct StadiumLook {
 
 struct StadiumDraw {
     StadiumLook look;
-    float time = 0;          // s of game time the stadium has been seen, for the idle motion
-    float sinceCheer = -1;   // s since the latest cheer began; negative before the first
+    float time = 0;         // s of game time the stadium has been seen, for the idle motion
+    float sinceCheer = -1;  // s since the latest cheer began; negative before the first
 };
 
 // Reads the first Stadium on an active object each frame.
@@ -42,8 +42,8 @@ public:
 
     // The look of `stadium` placed at `centre`; its board texts, when it names none, are
     // `productName` and `promotedTitle` (those that are not blank).
-    static StadiumLook LookOf(const Stadium& stadium, Vector3 centre, const std::string& productName,
-                              const std::string& promotedTitle);
+    static StadiumLook LookOf(const Stadium& stadium, Vector3 centre,
+                              const std::string& productName, const std::string& promotedTitle);
 
 private:
     Handle<Stadium> mStadium;

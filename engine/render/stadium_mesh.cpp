@@ -10,19 +10,17 @@ namespace {
 // The stands' fronts from the middle of the field, across and along.
 constexpr float kSideFront = 21.5f, kEndFront = 31.0f;
 constexpr float kSideHalfLength = 29.0f, kEndHalfLength = 20.5f;
-constexpr float kFrontWall = 1.2f;        // m high, below the first row
-constexpr float kRowDepth = 0.8f;         // m from one row's front to the next
-constexpr float kTierGap = 2.6f;          // m of fascia between a lower and an upper tier
-constexpr float kRoofClearance = 3.6f;    // m from the top row up to the roof
-constexpr float kRoofDepth = 15.0f;       // m the roof reaches from the back towards the pitch
-constexpr float kBackWall = 0.5f;         // m thick
-constexpr float kSeatSpacing = 0.5f;      // m between seats
+constexpr float kFrontWall = 1.2f;      // m high, below the first row
+constexpr float kRowDepth = 0.8f;       // m from one row's front to the next
+constexpr float kTierGap = 2.6f;        // m of fascia between a lower and an upper tier
+constexpr float kRoofClearance = 3.6f;  // m from the top row up to the roof
+constexpr float kRoofDepth = 15.0f;     // m the roof reaches from the back towards the pitch
+constexpr float kBackWall = 0.5f;       // m thick
+constexpr float kSeatSpacing = 0.5f;    // m between seats
 constexpr float kSeatFront = 0.35f, kSeatBack = 0.7f, kSeatHeight = 0.45f;  // m in a row
-constexpr float kSpectatorAt = 0.55f;     // m from a row's front to where a spectator sits
+constexpr float kSpectatorAt = 0.55f;  // m from a row's front to where a spectator sits
 constexpr float kBoardHeight = 0.9f, kBoardWidth = 6.0f;
 constexpr float kBoardSide = 18.5f, kBoardEnd = 28.0f;  // m from the middle
-constexpr float kTowerHeight = 36.0f, kTowerWidth = 1.4f;
-constexpr float kHeadWidth = 7.0f, kHeadHeight = 4.0f;
 
 struct Tier {
     int rows;
@@ -35,7 +33,17 @@ struct Side {
     Vector3 front, out, right;
     float halfLength;
     std::vector<Tier> tiers;
+    bool roof;  // else open to the sky, with floodlight masts on its back wall
 };
+
+// A floodlight: a mast and a head of lamps in rows and columns, tilted down towards the pitch.
+struct Mast {
+    float height, width, headWidth, headHeight;
+    int columns, rows;
+    float glow;  // m across the head's glow
+};
+constexpr Mast kCornerTower{36.0f, 1.4f, 7.0f, 4.0f, 4, 3, 16};
+constexpr Mast kStandMast{3.5f, 0.4f, 3.2f, 1.6f, 3, 2, 7};
 
 const Vector3 kUp{0, 1, 0};
 
@@ -59,17 +67,18 @@ Color Scaled(Color c, float s) {
     return {c.r * s, c.g * s, c.b * s, c.a};
 }
 
-const Color kShirts[] = {{0.82f, 0.12f, 0.12f, 1}, {0.95f, 0.95f, 0.95f, 1}, {0.12f, 0.22f, 0.62f, 1},
-                         {0.95f, 0.8f, 0.12f, 1},  {0.14f, 0.14f, 0.15f, 1}, {0.2f, 0.55f, 0.25f, 1},
-                         {0.92f, 0.46f, 0.1f, 1},  {0.55f, 0.72f, 0.92f, 1}, {0.6f, 0.12f, 0.4f, 1},
-                         {0.5f, 0.34f, 0.22f, 1}};
+const Color kShirts[] = {{0.82f, 0.12f, 0.12f, 1}, {0.95f, 0.95f, 0.95f, 1},
+                         {0.12f, 0.22f, 0.62f, 1}, {0.95f, 0.8f, 0.12f, 1},
+                         {0.14f, 0.14f, 0.15f, 1}, {0.2f, 0.55f, 0.25f, 1},
+                         {0.92f, 0.46f, 0.1f, 1},  {0.55f, 0.72f, 0.92f, 1},
+                         {0.6f, 0.12f, 0.4f, 1},   {0.5f, 0.34f, 0.22f, 1}};
 
 class Builder {
 public:
     Builder(const StadiumLook& look, StadiumGeometry& out) : mLook(look), mOut(out) {}
 
     void Stand(const Side& side, int sideIndex);
-    void Tower(Vector3 foot, Vector3 towardsPitch);
+    void Tower(Vector3 foot, Vector3 towardsPitch, const Mast& mast);
     void Boards(Vector3 start, Vector3 right, float length, Vector3 facing, int& next);
 
 private:
@@ -97,8 +106,8 @@ void Builder::Quad(const Vector3 (&p)[4], Vector3 normal, Color c, const float (
     for (int i : {0, 1, 2, 0, 2, 3}) mOut.triangles.push_back({p[i], normal, c, along[i], surface});
 }
 
-void Builder::Strip(const Side& s, float d0, float h0, float d1, float h1, Vector3 normal,
-                    Color c, StadiumSurface surface) {
+void Builder::Strip(const Side& s, float d0, float h0, float d1, float h1, Vector3 normal, Color c,
+                    StadiumSurface surface) {
     float L = s.halfLength;
     Quad({At(s, d0, h0, -L), At(s, d1, h1, -L), At(s, d1, h1, L), At(s, d0, h0, L)}, normal, c,
          {-L, -L, L, L}, surface);
@@ -107,8 +116,8 @@ void Builder::Strip(const Side& s, float d0, float h0, float d1, float h1, Vecto
 void Builder::Ends(const Side& s, float d0, float d1, float h, Color c) {
     for (float sign : {-1.0f, 1.0f}) {
         float a = sign * s.halfLength;
-        Quad({At(s, d0, 0, a), At(s, d1, 0, a), At(s, d1, h, a), At(s, d0, h, a)},
-             s.right * sign, c, {0, 0, 0, 0});
+        Quad({At(s, d0, 0, a), At(s, d1, 0, a), At(s, d1, h, a), At(s, d0, h, a)}, s.right * sign,
+             c, {0, 0, 0, 0});
     }
 }
 
@@ -124,7 +133,8 @@ void Builder::SeatRow(const Side& s, int sideIndex, int row, float d, float h, f
     for (int i = 0; i < count; ++i) {
         float a = -s.halfLength + (float(i) + 0.5f) * kSeatSpacing;
         auto seed = std::uint32_t(mLook.seed);
-        std::uint32_t h1 = Hash(seed, std::uint32_t(sideIndex), std::uint32_t(row), std::uint32_t(i));
+        std::uint32_t h1 =
+            Hash(seed, std::uint32_t(sideIndex), std::uint32_t(row), std::uint32_t(i));
         std::uint32_t h2 = Hash(h1, 7, 11, 13);
         Seat spot;
         spot.position = At(s, d + kSpectatorAt, h + kSeatHeight, a);
@@ -162,7 +172,18 @@ void Builder::Stand(const Side& s, int sideIndex) {
             if (!last) h += tier.rise;
         }
     }
-    float roof = h + kRoofClearance, back = d + kBackWall;
+    float back = d + kBackWall;
+    if (!s.roof) {  // a parapet, and the masts on it
+        float top = h + 1.2f;
+        Strip(s, d, h, d, top, -s.out, Scaled(dark, 0.8f));
+        Strip(s, d, top, back, top, kUp, dark);
+        Strip(s, back, 0, back, top, s.out, dark);
+        Ends(s, d, back, top, dark);
+        for (float a = -15; a <= 15; a += 10)
+            Tower(At(s, d + kBackWall / 2, top, a), -s.out, kStandMast);
+        return;
+    }
+    float roof = h + kRoofClearance;
     Strip(s, d, h, d, roof, -s.out, Scaled(dark, 0.6f));
     Strip(s, back, 0, back, roof + 0.8f, s.out, dark);
     Ends(s, d, back, roof + 0.8f, dark);
@@ -180,33 +201,35 @@ void Builder::Stand(const Side& s, int sideIndex) {
     }
 }
 
-void Builder::Tower(Vector3 foot, Vector3 towards) {
+void Builder::Tower(Vector3 foot, Vector3 towards, const Mast& mast) {
     Color steel = Scaled(mLook.standColor, 0.85f);
     Vector3 f = towards, r = Vector3::Cross(kUp, f).Normalized();
-    float w = kTowerWidth / 2;
+    float w = mast.width / 2;
     Vector3 sides[4] = {f, r, -f, -r};
     for (int i = 0; i < 4; ++i) {
         Vector3 n = sides[i], t = sides[(i + 1) % 4];
         Vector3 b0 = foot + n * w - t * w, b1 = foot + n * w + t * w;
-        Quad({b0, b1, b1 + kUp * kTowerHeight, b0 + kUp * kTowerHeight}, n, steel, {0, 0, 0, 0});
+        Quad({b0, b1, b1 + kUp * mast.height, b0 + kUp * mast.height}, n, steel, {0, 0, 0, 0});
     }
     // The head: a panel of lamps tilted down towards the pitch.
-    Vector3 centre = foot + kUp * (kTowerHeight + kHeadHeight / 2) + f * 0.8f;
+    Vector3 centre = foot + kUp * (mast.height + mast.headHeight / 2) + f * 0.2f;
     Vector3 down = (f * 0.42f - kUp).Normalized();  // the panel's up, tilted back
     Vector3 up = -down, face = Vector3::Cross(r, up).Normalized();
     if (Vector3::Dot(face, f) < 0) face = -face;
-    Vector3 hr = r * (kHeadWidth / 2), hu = up * (kHeadHeight / 2);
+    Vector3 hr = r * (mast.headWidth / 2), hu = up * (mast.headHeight / 2);
     Quad({centre - hr - hu, centre + hr - hu, centre + hr + hu, centre - hr + hu}, -face, steel,
          {0, 0, 0, 0});
     Vector3 front = centre + face * 0.15f;
-    for (int row = 0; row < 3; ++row)
-        for (int col = 0; col < 4; ++col) {
-            Vector3 c = front + r * ((float(col) - 1.5f) * 1.6f) + up * ((float(row) - 1.0f) * 1.2f);
-            Vector3 lr = r * 0.6f, lu = up * 0.45f;
+    float cw = mast.headWidth / float(mast.columns), rh = mast.headHeight / float(mast.rows);
+    for (int row = 0; row < mast.rows; ++row)
+        for (int col = 0; col < mast.columns; ++col) {
+            Vector3 c = front + r * ((float(col) - float(mast.columns - 1) / 2) * cw) +
+                        up * ((float(row) - float(mast.rows - 1) / 2) * rh);
+            Vector3 lr = r * (0.38f * cw), lu = up * (0.38f * rh);
             Quad({c - lr - lu, c + lr - lu, c + lr + lu, c - lr + lu}, face,
                  {0.92f, 0.92f, 0.9f, 1}, {0, 0, 0, 0}, StadiumSurface::Lamp);
         }
-    mOut.lamps.push_back({front + face * 0.5f, 16});
+    mOut.lamps.push_back({front + face * 0.5f, mast.glow});
 }
 
 void Builder::Boards(Vector3 start, Vector3 right, float length, Vector3 facing, int& next) {
@@ -231,10 +254,11 @@ StadiumGeometry BuildStadium(const StadiumLook& look) {
     Builder b(look, g);
     const Vector3 c = look.centre;
     std::vector<Tier> two{{12, 0.4f}, {12, 0.55f}}, one{{14, 0.42f}};
-    Side sides[] = {{c + Vector3{kSideFront, 0, 0}, {1, 0, 0}, {0, 0, -1}, kSideHalfLength, two},
-                    {c + Vector3{-kSideFront, 0, 0}, {-1, 0, 0}, {0, 0, 1}, kSideHalfLength, two},
-                    {c + Vector3{0, 0, kEndFront}, {0, 0, 1}, {1, 0, 0}, kEndHalfLength, one},
-                    {c + Vector3{0, 0, -kEndFront}, {0, 0, -1}, {-1, 0, 0}, kEndHalfLength, one}};
+    Side sides[] = {
+        {c + Vector3{kSideFront, 0, 0}, {1, 0, 0}, {0, 0, -1}, kSideHalfLength, two, true},
+        {c + Vector3{-kSideFront, 0, 0}, {-1, 0, 0}, {0, 0, 1}, kSideHalfLength, two, true},
+        {c + Vector3{0, 0, kEndFront}, {0, 0, 1}, {1, 0, 0}, kEndHalfLength, one, false},
+        {c + Vector3{0, 0, -kEndFront}, {0, 0, -1}, {-1, 0, 0}, kEndHalfLength, one, false}};
     for (int i = 0; i < 4; ++i) {
         SeatGroup group;
         group.first = g.seats.size();
@@ -258,7 +282,7 @@ StadiumGeometry BuildStadium(const StadiumLook& look) {
         for (float sz : {-1.0f, 1.0f}) {
             Vector3 foot = c + Vector3{sx * 27.0f, 0, sz * 37.0f};
             Vector3 towards = Vector3{-sx * 27.0f, 0, -sz * 37.0f}.Normalized();
-            b.Tower(foot, towards);
+            b.Tower(foot, towards, kCornerTower);
         }
     int next = 0;
     // Along both touchlines and behind both goal lines, read from the pitch.

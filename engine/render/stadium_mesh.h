@@ -34,17 +34,17 @@ struct StadiumVertex {
 // how much of the sky's light the roof leaves him.
 struct Seat {
     Vector3 position;
-    float shade = 1;   // 0..1, baked darkening
-    float take = 0;    // [0, 1): the seat is taken when its take is below the crowd's density
-    float phase = 0;   // [0, 1): his own moment in the idle motion and the jumps
-    Color shirt;       // display colour
+    float shade = 1;  // 0..1, baked darkening
+    float take = 0;   // [0, 1): the seat is taken when its take is below the crowd's density
+    float phase = 0;  // [0, 1): his own moment in the idle motion and the jumps
+    Color shirt;      // display colour
 };
 
 // An advertising board: a quad facing the pitch showing one text.
 struct Board {
     Vector3 centre, right;  // right: unit, along the board as its text reads
     float width = 0, height = 0;
-    int text = 0;           // index into the look's board texts
+    int text = 0;  // index into the look's board texts
 };
 
 // A light's head: where it shines from, for its glow.

@@ -133,8 +133,8 @@ void StadiumRenderer::Rebuild(const StadiumLook& look) {
     mStandVertices = int(g.triangles.size());
     mBoardVertices = int(g.boards.size() * 6);
     glBindBuffer(GL_ARRAY_BUFFER, mBuffer);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(GpuVertex)),
-                 vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(GpuVertex)), vertices.data(),
+                 GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 
     RgbaImage boards = BoardTexture(look.boardTexts, look.boardColor, look.boardTextColor);

@@ -6,12 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "engine/render/boards.h"
 #include "engine/render/crowd.h"
+#include "engine/render/draw_list.h"
 #include "engine/render/floodlights.h"
 #include "engine/render/stadium_mesh.h"
+#include "platform/physics.h"
+#include "tests/support/command.h"
 #include "tests/support/headless.h"
 
 namespace fg::test {
@@ -93,8 +98,8 @@ TEST(Stadium, TheSameLookGivesTheSameStadiumAndTheSeedAnotherCrowd) {
 TEST(Stadium, TheCheerRisesHoldsAndSettles) {
     struct Case {
         float since, amount;
-    } cases[] = {{-1, 0}, {0, 0}, {0.165f, 0.5f}, {0.33f, 1}, {3, 1}, {5, 1}, {5.75f, 0.5f},
-                 {6.5f, 0}, {60, 0}};
+    } cases[] = {{-1, 0}, {0, 0},        {0.165f, 0.5f}, {0.33f, 1}, {3, 1},
+                 {5, 1},  {5.75f, 0.5f}, {6.5f, 0},      {60, 0}};
     for (const Case& c : cases) EXPECT_NEAR(CheerAmount(c.since), c.amount, 1e-3f) << c.since;
 }
 
@@ -114,9 +119,8 @@ TEST(Stadium, TheWatchReadsTheSceneAndCountsTheCheerFromEachShowing) {
     EXPECT_FLOAT_EQ(d->look.crowdDensity, 0.4f);
     EXPECT_EQ(d->look.seed, 5);
     EXPECT_EQ(d->look.centre, (Vector3{0, 0, -4}));
-    EXPECT_EQ(d->look.boardTexts,
-              (std::vector<std::string>{game.world().app().productName(),
-                                        game.world().app().promotedTitle()}))
+    EXPECT_EQ(d->look.boardTexts, (std::vector<std::string>{game.world().app().productName(),
+                                                            game.world().app().promotedTitle()}))
         << "no texts named: the product and the promoted title";
     EXPECT_LT(d->sinceCheer, 0) << "no cheer before the celebration shows";
 
@@ -237,6 +241,36 @@ TEST(Stadium, ABoxIsInViewUnlessWhollyBeyondOneSideOfIt) {
         {{-30, -1, -10}, {30, 1, 10}, true},    // a box around the camera
     };
     for (const Case& c : cases) EXPECT_EQ(BoxInView(viewProj, c.low, c.high), c.seen);
+}
+
+TEST(Stadium, EveryShippedLevelStandsInOneThatCheersAtTheGoalSomeAtDuskOrNight) {
+    namespace fs = std::filesystem;
+    fs::path scenes = fs::path(FG_SOURCE_DIR) / "scenes";
+    GameSetup setup;
+    for (auto& entry : fs::directory_iterator(scenes / "prefabs"))
+        setup.files["prefabs/" + entry.path().filename().string()] = ReadFile(entry.path());
+    auto build = nlohmann::json::parse(ReadFile((scenes / "build.json").string()));
+    int darker = 0;
+    for (std::size_t index = 1; index < build["scenes"].size(); ++index) {
+        std::string file = build["scenes"][index];
+        setup.scenes = {{file, ReadFile((scenes / file).string())}};
+        HeadlessGame game(setup);
+        std::vector<Stadium*> stadiums = game.world().FindObjectsOfType<Stadium>();
+        ASSERT_EQ(stadiums.size(), 1u) << file;
+        const GameObject& o = stadiums[0]->gameObject();
+        EXPECT_EQ(o.GetComponentInChildren<Collider>(), nullptr) << file << ": nothing collides";
+        GameObject* cheer = stadiums[0]->cheerOn.Get();
+        ASSERT_NE(cheer, nullptr) << file;
+        EXPECT_EQ(cheer->name(), "GoalParticle") << file;
+        darker += stadiums[0]->timeOfDay != Stadium::TimeOfDay::Day;
+
+        DrawListBuilder builder;
+        ASSERT_TRUE(builder.Build(game.world()).stadium) << file;
+        EXPECT_LT(builder.Build(game.world()).stadium->sinceCheer, 0) << file;
+        cheer->SetActive(true);
+        EXPECT_EQ(builder.Build(game.world()).stadium->sinceCheer, 0) << file << ": the goal";
+    }
+    EXPECT_GE(darker, 2) << "levels at dusk or night";
 }
 
 }  // namespace
