@@ -187,11 +187,19 @@ void RunVsBare(benchmark::State& state, PlayedLevel& level, PlayedLevel& twin) {
     Alternate(
         state, [&] { frameTime += TimeChunk([&] { level.Frame(); }); },
         [&] {
-            Clock::duration step = TimeChunk([&] { bare.Frame(); });
-            Clock::duration walk = TimeChunk([&] { crowd.Frame(); });
-            stepTime += step;
-            crowdTime += walk;
-            bareTime += step + walk;
+            // Frame by frame, the step then the crowd, as a program on the two libraries runs
+            // them: a chunk of steps and then one of crowd updates would keep each library's
+            // code and data warm for the next frame as no game could.
+            for (int i = 0; i < kChunkFrames; ++i) {
+                Clock::time_point start = Clock::now();
+                bare.Frame();
+                Clock::time_point stepped = Clock::now();
+                crowd.Frame();
+                Clock::time_point done = Clock::now();
+                stepTime += stepped - start;
+                crowdTime += done - stepped;
+                bareTime += done - start;
+            }
         },
         [&] {
             same = same && SameMatch(state, level, twin);

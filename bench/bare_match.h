@@ -111,9 +111,10 @@ void CheckStayed(benchmark::State& state, PlayedLevel& level);
 // The engine's frames of `level` and the bare work of the same match, fed by `twin` (a second
 // PlayedLevel of the same level, as BareWorld takes it), in alternating chunks
 // (bench/alternating_chunks.h): both sides weigh the same frames of the match. Skipped with an
-// error if the twin's match parts from the measured one. Counters per
-// frame: "frame_us" the engine's, "bare_us" the bare work's, of it "bullet_us" and "crowd_us"
-// (the crowd's update, most of it obstacle avoidance); "ratio" frame_us / bare_us.
+// error if the twin's match parts from the measured one. Each bare frame is the step and then
+// the crowd's update, each timed apart. Counters per frame: "frame_us" the engine's, "bare_us"
+// the bare work's, of it "bullet_us" and "crowd_us" (the crowd's update, most of it obstacle
+// avoidance); "ratio" frame_us / bare_us.
 void RunVsBare(benchmark::State& state, PlayedLevel& level, PlayedLevel& twin);
 
 }  // namespace fg::bench
