@@ -7,18 +7,24 @@
 // A click on a shown notification brings the page's tab forward and calls its `Opened`, on the
 // main thread, while this notifier lives (Module.flickgoalNotifiers holds the live ones).
 #include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
 
 #include <string_view>
 
 #include "sdk/desktop_notifications/dbus_notifier.h"
 
 // 0: shown or asked for; 1: no Notification API here; 2: the page may not notify; 3: the browser
-// refused to show it. `id` 0: nothing to open.
-EM_JS(int, fg_browser_notify, (const char* titleText, const char* bodyText, void* notifier, int id),
-      {
+// refused to show it. `id` 0: nothing to open. A page that a service worker controls shows it
+// through the worker's registration, with the notification's `key`, title and body as its data:
+// a click then reaches the worker (web/page/sw.js), which opens the game with the key, even
+// when the page has gone meanwhile. Without a worker the page shows it itself, and its click
+// reaches the page while it lives.
+EM_JS(int, fg_browser_notify,
+      (const char* titleText, const char* bodyText, const char* keyText, void* notifier, int id), {
           if (typeof Notification == "undefined") return 1;
           var title = UTF8ToString(titleText), body = UTF8ToString(bodyText);
-          function show() {
+          var key = UTF8ToString(keyText);
+          function showOnPage() {
               var shown = new Notification(title, {body : body});
               if (!id) return;
               shown.addEventListener(
@@ -28,6 +34,20 @@ EM_JS(int, fg_browser_notify, (const char* titleText, const char* bodyText, void
                       var live = Module["flickgoalNotifiers"];
                       if (live && live[notifier])
                           Module["_fg_browser_notification_opened"](notifier, id);
+                  });
+          }
+          function show() {
+              var workers = navigator.serviceWorker;
+              if (!id || !workers || !workers.controller) return showOnPage();
+              workers.ready
+                  .then(function(registration) {
+                      return registration.showNotification(
+                          title, {body : body, tag : key, data : {key : key, title : title}});
+                  })
+                  .catch(function(e) {
+                      err("the service worker cannot show the notification (" + e +
+                          "): the page shows it");
+                      showOnPage();
                   });
           }
           try {
@@ -67,8 +87,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void fg_browser_notification_opened(fg::DbusNoti
 
 namespace fg {
 
-DbusNotifier::DbusNotifier(std::string address) : mAddress(std::move(address)) {
+DbusNotifier::DbusNotifier(std::string address, std::string appId)
+    : mAddress(std::move(address)), mAppId(std::move(appId)) {
     mService = "the browser";
+    // The page's keys are told apart from an earlier page's by the moment this one started.
+    mKeyPrefix = "page-" + std::to_string(std::uint64_t(emscripten_date_now())) + "-";
     fg_browser_notifier_lives(this, 1);
 }
 
@@ -78,6 +101,11 @@ DbusNotifier::~DbusNotifier() {
 
 void DbusNotifier::AskPermission() {
     fg_browser_ask_to_notify();
+}
+
+// A page is opened by its service worker (web/page/sw.js), not by a bus.
+void DbusNotifier::ServeActivation(Activated, Served served, bool) {
+    served("");
 }
 
 void DbusNotifier::OnActionInvoked(const char* sender, std::uint32_t id, const char* action) {
@@ -96,23 +124,27 @@ void DbusNotifier::Send(std::string, std::string title, std::string body, Done d
         id = mOpenable.empty() ? 1 : mOpenable.rbegin()->first + 1;
         mOpenable[id] = std::move(opened);
     }
-    switch (fg_browser_notify(title.c_str(), body.c_str(), this, int(id))) {
+    std::string key = id ? mKeyPrefix + std::to_string(id) : "";
+    switch (fg_browser_notify(title.c_str(), body.c_str(), key.c_str(), this, int(id))) {
         case 0:
-            return done("");
+            return done("", key);
         case 1:
             mOpenable.erase(id);
             return done(
                 "notifications to " + mAddress +
-                " failed: this browser has no Notification API (only the game's banner shows)");
+                    " failed: this browser has no Notification API (only the game's banner shows)",
+                "");
         case 2:
             mOpenable.erase(id);
             return done("notifications to " + mAddress +
-                        " failed: the browser does not allow this page to notify (only the game's "
-                        "banner shows)");
+                            " failed: the browser does not allow this page to notify (only the "
+                            "game's banner shows)",
+                        "");
         default:
             mOpenable.erase(id);
             return done("notifications to " + mAddress +
-                        " failed: the browser refused to show a notification");
+                            " failed: the browser refused to show a notification",
+                        "");
     }
 }
 
