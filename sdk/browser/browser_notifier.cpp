@@ -14,17 +14,12 @@
 #include "sdk/desktop_notifications/dbus_notifier.h"
 
 // 0: shown or asked for; 1: no Notification API here; 2: the page may not notify; 3: the browser
-// refused to show it. `id` 0: nothing to open. A page that a service worker controls shows it
-// through the worker's registration, with the notification's `key`, title and body as its data:
-// a click then reaches the worker (web/page/sw.js), which opens the game with the key, even
-// when the page has gone meanwhile. Without a worker the page shows it itself, and its click
-// reaches the page while it lives.
-EM_JS(int, fg_browser_notify,
-      (const char* titleText, const char* bodyText, const char* keyText, void* notifier, int id), {
+// refused to show it. `id` 0: nothing to open.
+EM_JS(int, fg_browser_notify, (const char* titleText, const char* bodyText, void* notifier, int id),
+      {
           if (typeof Notification == "undefined") return 1;
           var title = UTF8ToString(titleText), body = UTF8ToString(bodyText);
-          var key = UTF8ToString(keyText);
-          function showOnPage() {
+          function show() {
               var shown = new Notification(title, {body : body});
               if (!id) return;
               shown.addEventListener(
@@ -34,20 +29,6 @@ EM_JS(int, fg_browser_notify,
                       var live = Module["flickgoalNotifiers"];
                       if (live && live[notifier])
                           Module["_fg_browser_notification_opened"](notifier, id);
-                  });
-          }
-          function show() {
-              var workers = navigator.serviceWorker;
-              if (!id || !workers || !workers.controller) return showOnPage();
-              workers.ready
-                  .then(function(registration) {
-                      return registration.showNotification(
-                          title, {body : body, tag : key, data : {key : key, title : title}});
-                  })
-                  .catch(function(e) {
-                      err("the service worker cannot show the notification (" + e +
-                          "): the page shows it");
-                      showOnPage();
                   });
           }
           try {
@@ -103,7 +84,7 @@ void DbusNotifier::AskPermission() {
     fg_browser_ask_to_notify();
 }
 
-// A page is opened by its service worker (web/page/sw.js), not by a bus.
+// A page has no bus: no name to hold, nothing starts it.
 void DbusNotifier::ServeActivation(Activated, Served served, bool) {
     served("");
 }
@@ -125,7 +106,7 @@ void DbusNotifier::Send(std::string, std::string title, std::string body, Done d
         mOpenable[id] = std::move(opened);
     }
     std::string key = id ? mKeyPrefix + std::to_string(id) : "";
-    switch (fg_browser_notify(title.c_str(), body.c_str(), key.c_str(), this, int(id))) {
+    switch (fg_browser_notify(title.c_str(), body.c_str(), this, int(id))) {
         case 0:
             return done("", key);
         case 1:
