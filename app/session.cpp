@@ -100,7 +100,7 @@ void Session::StartNotifications(const std::function<double()>& gameTime) {
                                       std::getenv("DBUS_STARTER_BUS_TYPE") != nullptr},
         NotificationBusAddress(settings.notificationBus, !mOptions.headlessClock));
     auto deliver = [this, gameTime](const Reminder& r) {
-        mOutputs.Record(gameTime(), "reminder",
+        mOutputs.Record(gameTime(), OutputKind::Reminder,
                         {{"title", r.title}, {"message", r.message}, {"id", double(r.id)}});
         // Opening it just shows the game, in this run or a later one.
         mNotifications->show(r.title, r.message, {}, {"reminder", ""});

@@ -7,6 +7,7 @@
 #include "platform/json.h"
 #include "platform/log.h"
 #include "platform/outside_failure.h"
+#include "platform/pref_keys.h"
 #include "platform/prefs.h"
 #include "platform/world.h"
 #include "promo/GamePromotion.h"
@@ -23,7 +24,7 @@ constexpr const char* kHyphens = "---------------------------";
 
 void ShowMenuAd(World& world) {
     if (GamePromotion::mee)
-        GamePromotion::mee->ShowMenuAd();
+        GamePromotion::mee->ShowMenuAd(JsonReader::IsNetAvailable);
     else
         world.log().Error("JsonReader: no GamePromotion in the scene: no menu promotion");
 }
@@ -66,7 +67,7 @@ void JsonReader::StartData() {
 
 void JsonReader::LogStale() {
     world().log().Info("Using stale data version: " +
-                       world().prefs().GetString("LastDataDownloaded"));
+                       world().prefs().GetString(pref::kLastDataDownloaded));
 }
 
 bool JsonReader::ApplyRows(const std::string& reply, bool perGame) {

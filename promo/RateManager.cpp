@@ -5,6 +5,7 @@
 #include "messaging/MailHandler.h"
 #include "platform/app.h"
 #include "platform/log.h"
+#include "platform/pref_keys.h"
 #include "platform/prefs.h"
 #include "platform/world.h"
 
@@ -39,7 +40,7 @@ const Operation<RateManager> kClose("CloseRate", &RateManager::CloseRate);
 
 void SendFeedback(World& world, const std::string& text) {
     if (MailHandler::mee)
-        MailHandler::mee->SendMail(text);
+        MailHandler::mee->SendMail(text, [] { return RateManager::RateCountt; });
     else
         world.log().Error("RateManager: no MailHandler in the scene: rating not mailed");
 }
@@ -99,14 +100,14 @@ void RateManager::OnSubmitRate() {
     if (GameObject* holder = RateHolder.Get()) holder->SetActive(false);
     if (RateCountt < kStoreRating) return;
     world().app().OpenURL("market://details?id=" + world().app().packageId());
-    world().prefs().SetString(kRatedKey, "true");
+    world().prefs().SetString(pref::kRated, "true");
     if (GameObject* panel = Rateobjj.Get()) panel->SetActive(false);
     SendFeedback(world(), "No Issues \n Rated stars : " + std::to_string(RateCountt));
 }
 
 void RateManager::CloseRate() {
     if (GameObject* panel = Rateobjj.Get()) panel->SetActive(false);
-    if (world().prefs().GetString(kRatedKey) == "true") return;
+    if (world().prefs().GetString(pref::kRated) == "true") return;
     if (RateCountt == 0) return;
     SendFeedback(world(), "Skipped \n Rated stars : " + std::to_string(RateCountt));
 }
