@@ -31,6 +31,7 @@ set(FG_ENGINE_SOURCES
   engine/core/renderer.cpp
   engine/core/routines.cpp
   engine/core/scene_check_notes.cpp
+  engine/core/scene_compiler.cpp
   engine/core/scene_library.cpp
   engine/core/timed_calls.cpp
   engine/core/trace.cpp
