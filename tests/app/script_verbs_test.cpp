@@ -29,8 +29,9 @@ TEST(ScriptVerbs, SimsHelpListsEveryForm) {
     ASSERT_EQ(help.exitCode, 0);
     for (const ScriptVerbRow& row : ScriptVerbs())
         for (const ScriptForm& form : row.forms) {
-            std::string usage = "  " + std::string(row.name);
-            if (!form.arguments.empty()) usage += " " + std::string(form.arguments);
+            std::string usage = "  ";  // appended: GCC 12's -Wrestrict at -O3
+            usage.append(row.name);
+            if (!form.arguments.empty()) usage.append(" ").append(form.arguments);
             EXPECT_NE(help.out.find(usage + " "), std::string::npos) << usage;
         }
 }

@@ -49,7 +49,7 @@ TEST(SettingsTable, KeysSitUnderTheirSectionOnceWithDefaultsInRange) {
 std::optional<std::string> OtherValue(const SettingRow& row) {
     std::string_view type = SettingTypeName(row);
     if (type == "text")
-        return row.rule == SettingRule::OneOf ? "\"" + std::string(row.choices.back()) + "\""
+        return row.rule == SettingRule::OneOf ? nlohmann::json(row.choices.back()).dump()
                                               : std::string("\"https://x.test/\"");
     if (type == "list of texts") return R"(["a.b"])";
     if (type == "true or false") return SettingDefault(row) == "true" ? "false" : "true";
@@ -84,7 +84,7 @@ TEST(SettingsTable, EachKeySetsItsOwnMemberOnly) {
         std::string text = *value;
         std::string key(row.key);
         if (auto dot = key.find('.'); dot != std::string::npos) {
-            text = "{\"" + key.substr(dot + 1) + "\": " + text + "}";
+            text = nlohmann::json{{key.substr(dot + 1), nlohmann::json::parse(text)}}.dump();
             key = key.substr(0, dot);
         }
         Settings s = Settings::Parse("{\"" + key + "\": " + text + "}", "s.json");
