@@ -15,6 +15,7 @@
 #include "engine/window/frame_stats.h"
 #include "engine/window/input_mapper.h"
 #include "engine/window/link_opener.h"
+#include "engine/window/tier_control.h"
 #include "engine/window/window_host.h"
 #include "messaging/OneSignalManager.h"
 
@@ -125,7 +126,9 @@ int RunPlay(const PlayOptions& o, std::ostream& out, std::ostream& err) {
     std::unique_ptr<SdlSpeaker> speaker;  // outlives the session, whose last sounds it hears
     std::unique_ptr<Session> session;
     WindowOptions window;
+    std::optional<int> pinnedTier;
     try {
+        pinnedTier = PinnedTierOf(o.tier.empty() ? (Scripted(o) ? "high" : "auto") : o.tier);
         auto size = ParseWindowSize(o.size);
         if (!size) throw BadOption("--size must be WIDTHxHEIGHT, each 64 to 8192 (like 540x960)");
         std::tie(window.width, window.height) = *size;
@@ -205,7 +208,15 @@ int RunPlay(const PlayOptions& o, std::ostream& out, std::ostream& err) {
     });
 
     FrameStats stats;
-    FramePacer pacer(o.fpsCap.value_or(scripted ? 0 : host->refreshRate()));
+    double cap = o.fpsCap.value_or(scripted ? 0 : host->refreshRate());
+    FramePacer pacer(cap);
+    std::optional<TierControl> tiers;
+    try {
+        tiers.emplace(*host, pinnedTier, 1 / (cap > 0 ? cap : 60.0));
+    } catch (const std::exception& e) {  // a tier the driver cannot draw at
+        err << "flickgoal play: " << PrintableLine(e.what()) << "\n";
+        return 1;
+    }
     int frame = 0;
     try {
         s.Launch(o.scene.value_or(0));
@@ -246,8 +257,10 @@ int RunPlay(const PlayOptions& o, std::ostream& out, std::ostream& err) {
                 if (pushPanel) host->PanelPointer(input);
                 s.Frame(std::min(frameSeconds, kMaxFrameSeconds), input);
             }
-            workSeconds += work.seconds();
+            double own = work.seconds();
+            workSeconds += own;
             if (frame == 0) workSeconds = drawSeconds = 0;  // the first frame sets up
+            tiers->Frame(own);
             ++frame;
         }
         if (frame > 0) stats.Add(WindowHost::Now() - last);  // the last frame
@@ -281,6 +294,7 @@ int RunPlay(const PlayOptions& o, std::ostream& out, std::ostream& err) {
             f.frames, f.fps, f.medianMs, f.p99Ms, f.worstMs, firstFrame, workSeconds * 1000 / n,
             drawSeconds * 1000 / n, (workSeconds - drawSeconds) * 1000 / n);
         out << line << "stats: " << host->glDescription() << '\n';
+        out << "stats: " << tiers->Report() << '\n';
     }
     out.flush();
     return 0;

@@ -7,6 +7,7 @@
 #include "engine/render/gl.h"
 #include "engine/render/item_renderer.h"
 #include "engine/render/noise_texture.h"
+#include "engine/render/scaled_target.h"
 #include "engine/render/shadow_map.h"
 #include "engine/render/sky.h"
 #include "engine/render/trail_renderer.h"
@@ -26,18 +27,34 @@ void ClearColourOfSky(const SceneLight& light) {
 
 }  // namespace
 
-FramePasses::FramePasses(int shadowMapSize)
-    : mItems(std::make_unique<ItemRenderer>()),
-      mFigures(std::make_unique<FigureRenderer>()),
-      mShadowMap(std::make_unique<ShadowMap>(shadowMapSize)),
+FramePasses::FramePasses(const QualityTier& tier)
+    : mTier(tier),
+      mItems(std::make_unique<ItemRenderer>(tier.pcfTaps)),
+      mFigures(std::make_unique<FigureRenderer>(tier.pcfTaps)),
+      mShadowMap(std::make_unique<ShadowMap>(tier.shadowMapSize)),
       mNoise(std::make_unique<NoiseTexture>()),
-      mSky(std::make_unique<SkyRenderer>()),
-      mTrails(std::make_unique<TrailRenderer>()) {}
+      mSky(std::make_unique<SkyRenderer>(tier.cloudLayers)),
+      mTrails(std::make_unique<TrailRenderer>()),
+      mScaled(std::make_unique<ScaledTarget>()) {}
 
 FramePasses::~FramePasses() = default;
 
+void FramePasses::SetTier(const QualityTier& tier) {
+    if (tier.shadowMapSize != mTier.shadowMapSize)
+        mShadowMap = std::make_unique<ShadowMap>(tier.shadowMapSize);
+    if (tier.pcfTaps != mTier.pcfTaps) {
+        mItems = std::make_unique<ItemRenderer>(tier.pcfTaps);
+        mFigures = std::make_unique<FigureRenderer>(tier.pcfTaps);
+    }
+    if (tier.cloudLayers != mTier.cloudLayers)
+        mSky = std::make_unique<SkyRenderer>(tier.cloudLayers);
+    mTier = tier;
+    for (PassHook* hook : mHooks) hook->TierChanged(mTier);
+}
+
 void FramePasses::AddHook(PassHook* hook) {
     mHooks.push_back(hook);
+    hook->TierChanged(mTier);
 }
 
 void FramePasses::RemoveHook(PassHook* hook) {
@@ -89,7 +106,7 @@ void FramePasses::Draw(const DrawList& list, int framebufferW, int framebufferH,
                        float heightScale) {
     Clear(framebufferW, framebufferH, view);
     if (view.width <= 0 || view.height <= 0) return;
-    DrawView(list, view, heightScale);
+    DrawView(list, view, heightScale, true);
 }
 
 void FramePasses::DrawInset(const DrawList& list, const SceneCamera& camera, Viewport inset) {
@@ -104,10 +121,10 @@ void FramePasses::DrawInset(const DrawList& list, const SceneCamera& camera, Vie
     glDisable(GL_SCISSOR_TEST);
     mInset = list;
     mInset.camera = camera;
-    DrawView(mInset, inset, 1);
+    DrawView(mInset, inset, 1, false);
 }
 
-void FramePasses::DrawView(const DrawList& list, Viewport view, float heightScale) {
+void FramePasses::DrawView(const DrawList& list, Viewport view, float heightScale, bool scaled) {
     // The batcher's sizes on screen come from the camera's own field over the screen's height.
     const DrawBatches& batches = mBatcher.Build(list, float(view.height) / heightScale);
     mItems->Upload(batches);
@@ -118,7 +135,25 @@ void FramePasses::DrawView(const DrawList& list, Viewport view, float heightScal
     glDisable(GL_BLEND);
     LightFrame light = ShadowPass(list, batches);
 
+    float scale = scaled ? std::clamp(mTier.resolutionScale, 0.1f, 1.0f) : 1;
+    if (scale >= 1) {
+        glViewport(view.x, view.y, view.width, view.height);
+        DrawOpaqueAndAfter(list, batches, light, view, heightScale);
+        return;
+    }
+    Viewport small{0, 0, std::max(1, int(std::lround(float(view.width) * scale))),
+                   std::max(1, int(std::lround(float(view.height) * scale)))};
+    mScaled->Begin(small.width, small.height);
+    ClearColourOfSky(mLight);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawOpaqueAndAfter(list, batches, light, small, heightScale);
+    mScaled->End(view.x, view.y, view.width, view.height);
     glViewport(view.x, view.y, view.width, view.height);
+}
+
+// Into the bound framebuffer's `view`, its viewport already set, after the shadow pass.
+void FramePasses::DrawOpaqueAndAfter(const DrawList& list, const DrawBatches& batches,
+                                     const LightFrame& light, Viewport view, float heightScale) {
     mShadowMap->Bind(kShadowMapUnit);
     mNoise->Bind(kNoiseUnit);
     SceneCamera cam = list.camera;

@@ -17,6 +17,7 @@
 
 #include "engine/render/draw_batches.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/quality_tier.h"
 #include "engine/render/scene_light.h"
 #include "engine/render/shaders.h"
 
@@ -25,6 +26,7 @@ namespace fg {
 class FigureRenderer;
 class ItemRenderer;
 class NoiseTexture;
+class ScaledTarget;
 class ShadowMap;
 class SkyRenderer;
 class TrailRenderer;
@@ -51,18 +53,26 @@ public:
         (void)viewProj;
         (void)light;
     }
+    // The quality tier changed (FramePasses::SetTier), between two frames: from the next one
+    // on, draw to its knobs (crowdDensity; pcfTaps through ShadowDefines, relinking what was
+    // linked for another count). Also called once when the hook is added.
+    virtual void TierChanged(const QualityTier& tier) { (void)tier; }
 };
 
 class FramePasses {
 public:
-    // Compiles the shaders, uploads the meshes, makes the shadow map of `shadowMapSize` texels
-    // a side. Throws RenderError with what failed.
-    explicit FramePasses(int shadowMapSize = kDefaultShadowMapSize);
+    // Compiles the shaders, uploads the meshes, makes the shadow map: all to `tier`'s knobs.
+    // Throws RenderError with what failed.
+    explicit FramePasses(const QualityTier& tier = kQualityTiers[kBestTier]);
     ~FramePasses();
     FramePasses(const FramePasses&) = delete;
     FramePasses& operator=(const FramePasses&) = delete;
 
-    static constexpr int kDefaultShadowMapSize = 1024;
+    // Draws the frames after this one to `tier`'s knobs: remakes the shadow map, relinks the
+    // programs and tells the hooks, as far as its knobs differ from the tier in use. Throws
+    // RenderError with what failed.
+    void SetTier(const QualityTier& tier);
+    const QualityTier& tier() const { return mTier; }
 
     // Clears the framebuffer of `framebufferW` x `framebufferH` pixels to black (the bars), then
     // draws the list into `view` in the passes above.
@@ -74,7 +84,8 @@ public:
     // Draws the same list seen from `camera` into `inset`, framed in white, over what is drawn,
     // in the same passes.
     void DrawInset(const DrawList& list, const SceneCamera& camera, Viewport inset);
-    // Joins `hook` to the passes; it must outlive them or be removed first.
+    // Joins `hook` to the passes (telling it the tier in use); it must outlive them or be
+    // removed first.
     void AddHook(PassHook* hook);
     void RemoveHook(PassHook* hook);
 
@@ -83,9 +94,13 @@ public:
 private:
     void Clear(int framebufferW, int framebufferH, Viewport view);
     // The list into `view`, its camera's vertical field grown by `heightScale` (Draw's).
-    void DrawView(const DrawList& list, Viewport view, float heightScale);
+    // Drawn at the tier's resolutionScale when `scaled`, through mScaled.
+    void DrawView(const DrawList& list, Viewport view, float heightScale, bool scaled);
+    void DrawOpaqueAndAfter(const DrawList& list, const DrawBatches& batches,
+                            const LightFrame& light, Viewport view, float heightScale);
     LightFrame ShadowPass(const DrawList& list, const DrawBatches& batches);
 
+    QualityTier mTier;
     SceneLight mLight;
     BatchBuilder mBatcher;
     std::unique_ptr<ItemRenderer> mItems;
@@ -94,6 +109,7 @@ private:
     std::unique_ptr<NoiseTexture> mNoise;
     std::unique_ptr<SkyRenderer> mSky;
     std::unique_ptr<TrailRenderer> mTrails;
+    std::unique_ptr<ScaledTarget> mScaled;
     std::vector<PassHook*> mHooks;
     DrawList mInset;  // the inset's copy of the list, its memory kept
 };
