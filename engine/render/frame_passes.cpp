@@ -25,6 +25,11 @@ void ClearColourOfSky(const SceneLight& light) {
     glClearColor(light.horizon.r, light.horizon.g, light.horizon.b, 1);
 }
 
+// Every lookup through it lands off the map, where everything is lit.
+Mat4 OffTheMap() {
+    return Mat4::Translation({10, 10, 10});
+}
+
 }  // namespace
 
 FramePasses::FramePasses(const QualityTier& tier)
@@ -35,13 +40,18 @@ FramePasses::FramePasses(const QualityTier& tier)
       mNoise(std::make_unique<NoiseTexture>()),
       mSky(std::make_unique<SkyRenderer>(tier.cloudLayers)),
       mTrails(std::make_unique<TrailRenderer>()),
-      mScaled(std::make_unique<ScaledTarget>()) {}
+      mScaled(std::make_unique<ScaledTarget>()) {
+    mDrawn.shadowMatrix = OffTheMap();
+    mShadowAge = tier.shadowEvery;  // the first frame draws the map
+}
 
 FramePasses::~FramePasses() = default;
 
 void FramePasses::SetTier(const QualityTier& tier) {
-    if (tier.shadowMapSize != mTier.shadowMapSize)
+    if (tier.shadowMapSize != mTier.shadowMapSize) {
         mShadowMap = std::make_unique<ShadowMap>(tier.shadowMapSize);
+        mShadowAge = tier.shadowEvery;  // the new map is drawn before it is read
+    }
     if (tier.pcfTaps != mTier.pcfTaps) {
         mItems = std::make_unique<ItemRenderer>(tier.pcfTaps);
         mFigures = std::make_unique<FigureRenderer>(tier.pcfTaps);
@@ -82,13 +92,19 @@ void FramePasses::Clear(int framebufferW, int framebufferH, Viewport view) {
 }
 
 LightFrame FramePasses::ShadowPass(const DrawList& list, const DrawBatches& batches) {
+    if (++mShadowAge < mTier.shadowEvery) {
+        LightFrame kept = mDrawn;  // its casters where they were a frame ago
+        kept.light = mLight;
+        kept.eye = list.camera.position;
+        return kept;
+    }
+    mShadowAge = 0;
     LightFrame frame;
     frame.light = mLight;
     frame.eye = list.camera.position;
     ShadowFrustum sun = FitShadowFrustum(list, mLight.sunDirection, mShadowMap->size());
     if (sun.empty) {
-        // Every lookup lands off the map, where everything is lit.
-        frame.shadowMatrix = Mat4::Translation({10, 10, 10});
+        frame.shadowMatrix = OffTheMap();
         return frame;
     }
     frame.shadowMatrix = sun.texture;
@@ -106,7 +122,7 @@ void FramePasses::Draw(const DrawList& list, int framebufferW, int framebufferH,
                        float heightScale) {
     Clear(framebufferW, framebufferH, view);
     if (view.width <= 0 || view.height <= 0) return;
-    DrawView(list, view, heightScale, true);
+    DrawView(list, view, heightScale, true, nullptr);
 }
 
 void FramePasses::DrawInset(const DrawList& list, const SceneCamera& camera, Viewport inset) {
@@ -121,10 +137,13 @@ void FramePasses::DrawInset(const DrawList& list, const SceneCamera& camera, Vie
     glDisable(GL_SCISSOR_TEST);
     mInset = list;
     mInset.camera = camera;
-    DrawView(mInset, inset, 1, false);
+    LightFrame shadowed = mDrawn;
+    shadowed.eye = camera.position;
+    DrawView(mInset, inset, 1, false, &shadowed);
 }
 
-void FramePasses::DrawView(const DrawList& list, Viewport view, float heightScale, bool scaled) {
+void FramePasses::DrawView(const DrawList& list, Viewport view, float heightScale, bool scaled,
+                           const LightFrame* shadowed) {
     // The batcher's sizes on screen come from the camera's own field over the screen's height.
     const DrawBatches& batches = mBatcher.Build(list, float(view.height) / heightScale);
     mItems->Upload(batches);
@@ -133,7 +152,8 @@ void FramePasses::DrawView(const DrawList& list, Viewport view, float heightScal
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    LightFrame light = ShadowPass(list, batches);
+    LightFrame light = shadowed ? *shadowed : ShadowPass(list, batches);
+    if (!shadowed) mDrawn = light;
 
     float scale = scaled ? std::clamp(mTier.resolutionScale, 0.1f, 1.0f) : 1;
     if (scale >= 1) {

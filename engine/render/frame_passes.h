@@ -82,7 +82,8 @@ public:
     void Draw(const DrawList& list, int framebufferW, int framebufferH, Viewport view,
               float heightScale = 1);
     // Draws the same list seen from `camera` into `inset`, framed in white, over what is drawn,
-    // in the same passes.
+    // in the same passes but the shadow pass: after Draw of the same frame, whose shadow map it
+    // reads (casters out of that map's reach cast nothing in the inset).
     void DrawInset(const DrawList& list, const SceneCamera& camera, Viewport inset);
     // Joins `hook` to the passes (telling it the tier in use); it must outlive them or be
     // removed first.
@@ -94,10 +95,14 @@ public:
 private:
     void Clear(int framebufferW, int framebufferH, Viewport view);
     // The list into `view`, its camera's vertical field grown by `heightScale` (Draw's).
-    // Drawn at the tier's resolutionScale when `scaled`, through mScaled.
-    void DrawView(const DrawList& list, Viewport view, float heightScale, bool scaled);
+    // Drawn at the tier's resolutionScale when `scaled`, through mScaled; shadowed through the
+    // shadow map as it is when `shadowed` is given (its light seen from this list's camera),
+    // else through a new shadow pass.
+    void DrawView(const DrawList& list, Viewport view, float heightScale, bool scaled,
+                  const LightFrame* shadowed);
     void DrawOpaqueAndAfter(const DrawList& list, const DrawBatches& batches,
                             const LightFrame& light, Viewport view, float heightScale);
+    // The shadow map drawn anew, or, when the tier lets it serve another frame, as it is.
     LightFrame ShadowPass(const DrawList& list, const DrawBatches& batches);
 
     QualityTier mTier;
@@ -111,7 +116,9 @@ private:
     std::unique_ptr<TrailRenderer> mTrails;
     std::unique_ptr<ScaledTarget> mScaled;
     std::vector<PassHook*> mHooks;
-    DrawList mInset;  // the inset's copy of the list, its memory kept
+    DrawList mInset;     // the inset's copy of the list, its memory kept
+    LightFrame mDrawn;   // the last Draw's light and shadow map's place
+    int mShadowAge = 0;  // frames the shadow map has served since it was drawn
 };
 
 }  // namespace fg

@@ -94,6 +94,7 @@ TEST(QualityTier, EachTierCostsNoMoreThanTheOneAbove) {
         EXPECT_LE(b.crowdDensity, a.crowdDensity);
         EXPECT_LE(b.resolutionScale, a.resolutionScale);
         EXPECT_LE(b.cloudLayers, a.cloudLayers);
+        EXPECT_GE(b.shadowEvery, a.shadowEvery);
         EXPECT_GT(b.resolutionScale, 0);
     }
 }
