@@ -40,7 +40,8 @@ void TierChooser::EndWindow() {
     bool fast = median < mRule.budgetSeconds * mRule.upShare;
     mSlow = slow ? mSlow + 1 : 0;
     mFast = fast ? mFast + 1 : 0;
-    if (mSlow >= mRule.downWindows && mTier < kWorstTier)
+    bool farOver = median > mRule.budgetSeconds * kFarOver;
+    if ((mSlow >= mRule.downWindows || farOver) && mTier < kWorstTier)
         Change(mTier + 1);
     else if (mTier > kBestTier && mFast >= mUpNeeded[size_t(mTier - 1)])
         Change(mTier - 1);

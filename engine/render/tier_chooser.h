@@ -5,6 +5,8 @@
 // its median is compared with the budget:
 //   median over the budget            a slow window; `downWindows` of them in a row: one tier
 //                                     down
+//   median over kFarOver budgets      one tier down at once (a device far too slow for the
+//                                     best tier gets to its own in a few windows)
 //   median under upShare of the budget a fast window; `upWindows` of them in a row: one tier up
 //   anything between                  neither streak grows; both restart
 // The first window (the game setting up) and the one after each change (a shadow map being
@@ -18,6 +20,8 @@
 #include "engine/render/quality_tier.h"
 
 namespace fg {
+
+constexpr double kFarOver = 2;
 
 struct TierRule {
     double budgetSeconds = 1.0 / 60;  // the frame time to hold

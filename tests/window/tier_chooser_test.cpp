@@ -8,7 +8,8 @@ namespace fg {
 namespace {
 
 // A run of windows, each all frames of one time (ms), and the tier after each window. Windows
-// of 4 frames, a 10 ms budget: over 10 slow, under 5 fast; 2 slow windows step down, 2 fast up.
+// of 4 frames, a 10 ms budget: over 10 slow, over 20 far over, under 5 fast; 2 slow windows or
+// one far over step down, 2 fast ones up.
 struct Case {
     const char* what;
     std::vector<double> windowsMs;
@@ -17,7 +18,11 @@ struct Case {
 
 TEST(TierChooser, TiersFollowTheWindowsFrameTimes) {
     const Case cases[] = {
-        {"the first window is the set-up's and counts for nothing", {50, 50, 50}, {0, 0, 1}},
+        {"the first window is the set-up's and counts for nothing", {50, 9, 9}, {0, 0, 0}},
+        {"far over the budget: a tier down per window, and one to settle",
+         {0, 50, 50, 50, 50, 50, 50, 50},
+         {0, 1, 1, 2, 2, 3, 3, 3}},
+        {"twice the budget is slow, not far over", {0, 20, 9}, {0, 0, 0}},
         {"within the budget it stays", {9, 9, 9, 9, 9}, {0, 0, 0, 0, 0}},
         {"slow all along: a tier down per two windows and one to settle, to the worst",
          {0, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20},
