@@ -51,23 +51,22 @@ cpu_run() {
     ' cpu "$flickgoal" "$settle" "$seconds" "${demo[@]}"
 }
 
-median() { sort -g | sed -n "$(( (runs + 1) / 2 ))p"; }
+median() { sort -g | sed -n "$(( (runs + 1) / 2 ))p"; }  # the lower middle of an even count
 
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
+# $runs runs of `$1` (a run function), each printed with the unit `$2`, then their median.
+runs_of() {
+    local figures=() f
+    for _ in $(seq "$runs"); do
+        f=$("$1")
+        echo "  $f $2"
+        figures+=("$f")
+    done
+    echo "  median $(printf '%s\n' "${figures[@]}" | median) $2"
+}
+
 echo "taskset -c $cores xvfb-run -a $flickgoal ${demo[*]} --fps-cap 0, $runs runs"
-fps=()
-for _ in $(seq "$runs"); do
-    f=$(fps_run)
-    echo "  $f fps"
-    fps+=("$f")
-done
-echo "  median $(printf '%s\n' "${fps[@]}" | median) fps"
+runs_of fps_run fps
 echo "the same with --fps-cap 60: CPU over $seconds s after $settle s, $runs runs"
-cpu=()
-for _ in $(seq "$runs"); do
-    c=$(cpu_run)
-    echo "  $c % of one core"
-    cpu+=("$c")
-done
-echo "  median $(printf '%s\n' "${cpu[@]}" | median) % of one core"
+runs_of cpu_run "% of one core"
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
