@@ -7,6 +7,9 @@
 //   4. transparent the particles and the trails (trail_renderer.h), blended over the opaque
 //               depth without writing it
 //   5. UI       the host's widgets, after Draw returns
+// What each pass costs follows the quality tier in use (quality_tier.h): the shadow map's size,
+// its taps and how often it is redrawn, the clouds' detail, and the resolution: under 1, passes
+// 2 to 4 draw into a smaller framebuffer stretched over the view (scaled_target.h).
 // The light of every lit pass comes from kLightingGlsl (engine/render/shaders.h); another draw
 // path joins passes 1 and 2 through a PassHook.
 // Needs a current GL context from construction to destruction; main thread only.
