@@ -33,6 +33,7 @@ set(FG_ENGINE_SOURCES
   engine/core/scene_check_notes.cpp
   engine/core/scene_compiler.cpp
   engine/core/scene_library.cpp
+  engine/core/stadium.cpp
   engine/core/timed_calls.cpp
   engine/core/trace.cpp
   engine/core/type_registry.cpp
@@ -165,12 +166,15 @@ set(FG_APP_SOURCES
 
 # The window host's side of the engine (fg_window): drawing, window, widgets, the speaker.
 set(FG_WINDOW_SOURCES
+  engine/render/boards.cpp
+  engine/render/crowd.cpp
   engine/render/draw_batches.cpp
   engine/render/draw_list.cpp
   engine/render/figure_mesh.cpp
   engine/render/figure_motion.cpp
   engine/render/figure_renderer.cpp
   engine/render/figures.cpp
+  engine/render/floodlights.cpp
   engine/render/frame_passes.cpp
   engine/render/goal_net.cpp
   engine/render/image_file.cpp
@@ -188,6 +192,9 @@ set(FG_WINDOW_SOURCES
   engine/render/shaders.cpp
   engine/render/shadow_map.cpp
   engine/render/sky.cpp
+  engine/render/stadium.cpp
+  engine/render/stadium_mesh.cpp
+  engine/render/stadium_renderer.cpp
   engine/render/tier_chooser.cpp
   engine/render/trail_renderer.cpp
   engine/render/trails.cpp

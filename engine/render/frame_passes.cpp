@@ -10,6 +10,7 @@
 #include "engine/render/scaled_target.h"
 #include "engine/render/shadow_map.h"
 #include "engine/render/sky.h"
+#include "engine/render/stadium_renderer.h"
 #include "engine/render/trail_renderer.h"
 
 namespace fg {
@@ -40,9 +41,11 @@ FramePasses::FramePasses(const QualityTier& tier)
       mNoise(std::make_unique<NoiseTexture>()),
       mSky(std::make_unique<SkyRenderer>(tier.cloudLayers)),
       mTrails(std::make_unique<TrailRenderer>()),
+      mStadium(std::make_unique<StadiumRenderer>()),
       mScaled(std::make_unique<ScaledTarget>()) {
     mDrawn.shadowMatrix = OffTheMap();
     mShadowAge = tier.shadowEvery;  // the first frame draws the map
+    mStadium->SetCrowdShare(tier.crowdDensity);
 }
 
 FramePasses::~FramePasses() = default;
@@ -58,6 +61,7 @@ void FramePasses::SetTier(const QualityTier& tier) {
     }
     if (tier.cloudLayers != mTier.cloudLayers)
         mSky = std::make_unique<SkyRenderer>(tier.cloudLayers);
+    mStadium->SetCrowdShare(tier.crowdDensity);
     mTier = tier;
     for (PassHook* hook : mHooks) hook->TierChanged(mTier);
 }
@@ -120,6 +124,7 @@ LightFrame FramePasses::ShadowPass(const DrawList& list, const DrawBatches& batc
 
 void FramePasses::Draw(const DrawList& list, int framebufferW, int framebufferH, Viewport view,
                        float heightScale) {
+    mLight = list.stadium ? LightAt(list.stadium->look.timeOfDay, mDaylight) : mDaylight;
     Clear(framebufferW, framebufferH, view);
     if (view.width <= 0 || view.height <= 0) return;
     DrawView(list, view, heightScale, true, nullptr);
@@ -185,6 +190,7 @@ void FramePasses::DrawOpaqueAndAfter(const DrawList& list, const DrawBatches& ba
     mItems->DrawLit(batches, Pass::Plain, Pass::Net, viewProj, light, list.goalLineZ);
     mFigures->Draw(list.figures, viewProj, light);
     for (PassHook* hook : mHooks) hook->DrawOpaque(viewProj, light);
+    if (list.stadium) mStadium->DrawOpaque(*list.stadium, viewProj, light);
     mItems->DrawLit(batches, Pass::Pitch, Pass::Pitch, viewProj, light, list.goalLineZ);
 
     mSky->Draw(cam, aspect, mLight);
@@ -194,6 +200,7 @@ void FramePasses::DrawOpaqueAndAfter(const DrawList& list, const DrawBatches& ba
     glDepthMask(GL_FALSE);
     mItems->DrawLit(batches, Pass::Particle, Pass::Particle, viewProj, light, list.goalLineZ);
     glDepthMask(GL_TRUE);
+    if (list.stadium) mStadium->DrawGlow(*list.stadium, cam, viewProj);
     glDisable(GL_BLEND);
     mTrails->Draw(list.trails, viewProj);
 
