@@ -136,6 +136,10 @@ void AddPlayOptions(CLI::App& cmd, PlayOptions& o) {
     cmd.add_flag("--stats", o.stats,
                  "print frames per second and the frame time's median and 99th percentile "
                  "at the end (turns vsync off)");
+    cmd.add_option("--tier", o.tier,
+                   "the drawing's quality: auto (lowered and raised by frame time), high, "
+                   "medium, low or lowest (default: auto; high for scripted runs)")
+        ->type_name("TIER");
     cmd.add_flag("--push-panel", o.pushPanel,
                  "show the push debug panel from the start (F3 shows or hides it)");
 }

@@ -15,6 +15,7 @@
 #include "engine/window/frame_stats.h"
 #include "engine/window/input_mapper.h"
 #include "engine/window/link_opener.h"
+#include "engine/window/tier_control.h"
 #include "engine/window/window_host.h"
 #include "messaging/OneSignalManager.h"
 
@@ -121,9 +122,10 @@ std::optional<std::pair<int, int>> ParseWindowSize(const std::string& text) {
 
 namespace {
 
-// One `flickgoal play` run in its steps: Open (options, settings, session, script), OpenWindow,
-// ConnectDevice (links, speaker, the device's screen drawn over the game), Loop (the frames),
-// Finish (screenshot, stats). A step that ends the run gives its exit code.
+// One `flickgoal play` run in its steps: Open (options, settings, session, script), OpenWindow
+// (the window, its drawing's quality tier), ConnectDevice (links, speaker, the device's screen
+// drawn over the game), Loop (the frames), Finish (screenshot, stats). A step that ends the run
+// gives its exit code.
 class PlayRun {
 public:
     PlayRun(const PlayOptions& o, std::ostream& out, std::ostream& err)
@@ -145,6 +147,10 @@ private:
     // The engine's draw hook (step 6 of every frame): the device's screen, then the frame.
     void Draw();
     std::optional<int> Loop();
+    // Frames a second at most, 0 for none.
+    double FrameCap() const {
+        return mOptions.fpsCap.value_or(mScripted ? 0 : mHost->refreshRate());
+    }
     // The window's events of this frame; false while minimised (the frame is skipped).
     bool Handle(const WindowEvents& ev, double& last);
     // Waits for the frame's turn and times it against the one before.
@@ -163,6 +169,8 @@ private:
     WindowOptions mWindow;
     std::unique_ptr<WindowHost> mHost;
     std::unique_ptr<DeviceOverlay> mDevice;
+    std::optional<int> mPinnedTier;  // --tier's, or none: chosen by frame time
+    std::optional<TierControl> mTiers;
     bool mOverlay = false, mCapture = false, mPushPanel;
     double mFirstFrame = -1, mFrameSeconds = 0, mSmoothed = 1.0 / 60;
     // The frames' own time after the first (the game's and the drawing's, without waiting for
@@ -175,6 +183,8 @@ private:
 
 std::optional<int> PlayRun::Open() {
     try {
+        const std::string& tier = mOptions.tier;
+        mPinnedTier = PinnedTierOf(tier.empty() ? (mScripted ? "high" : "auto") : tier);
         auto size = ParseWindowSize(mOptions.size);
         if (!size) throw BadOption("--size must be WIDTHxHEIGHT, each 64 to 8192 (like 540x960)");
         std::tie(mWindow.width, mWindow.height) = *size;
@@ -205,6 +215,13 @@ std::optional<int> PlayRun::OpenWindow() {
         mErr << "flickgoal play: " << PrintableLine(e.what()) << "; flickgoal demo runs headless\n";
         return 2;
     } catch (const WindowError& e) {
+        mErr << "flickgoal play: " << PrintableLine(e.what()) << "\n";
+        return 1;
+    }
+    double cap = FrameCap();
+    try {
+        mTiers.emplace(*mHost, mPinnedTier, 1 / (cap > 0 ? cap : 60.0));
+    } catch (const std::exception& e) {  // a tier the driver cannot draw at
         mErr << "flickgoal play: " << PrintableLine(e.what()) << "\n";
         return 1;
     }
@@ -255,7 +272,7 @@ void PlayRun::Draw() {
 
 std::optional<int> PlayRun::Loop() {
     Session& s = *mSession;
-    FramePacer pacer(mOptions.fpsCap.value_or(mScripted ? 0 : mHost->refreshRate()));
+    FramePacer pacer(FrameCap());
     try {
         s.Launch(mOptions.scene.value_or(0));
         ScriptDriver driver(s, std::move(mScript));
@@ -321,8 +338,10 @@ void PlayRun::RunFrame(ScriptDriver& driver, InputMapper& mapper) {
         if (mPushPanel) mHost->PanelPointer(input);
         mSession->Frame(std::min(mFrameSeconds, kMaxFrameSeconds), input);
     }
-    mWorkSeconds += work.seconds();
+    double own = work.seconds();
+    mWorkSeconds += own;
     if (mFrame == 0) mWorkSeconds = mDrawSeconds = 0;  // the first frame sets up
+    mTiers->Frame(own);
     ++mFrame;
 }
 
@@ -346,6 +365,7 @@ int PlayRun::Finish() {
             f.frames, f.fps, f.medianMs, f.p99Ms, f.worstMs, mFirstFrame, mWorkSeconds * 1000 / n,
             mDrawSeconds * 1000 / n, (mWorkSeconds - mDrawSeconds) * 1000 / n);
         mOut << line << "stats: " << mHost->glDescription() << '\n';
+        mOut << "stats: " << mTiers->Report() << '\n';
     }
     mOut.flush();
     return 0;

@@ -35,6 +35,10 @@ struct PlayOptions {
     std::optional<double> fpsCap;
     float volume = 0.8f;     // of the sounds, 0..1; live windows only (scripted runs are silent)
     bool pushPanel = false;  // the push debug panel shows from the start (F3 shows or hides it)
+    // The drawing's quality tier: "auto" (chosen by frame time) or a tier's name or index
+    // (engine/render/quality_tier.h). Empty: auto for a live window, the best for scripted runs
+    // (their pictures and frame times are to be comparable from run to run).
+    std::string tier;
 };
 
 // Exit codes: 0 done, 2 a bad option, script, settings file or scene, or no display (one

@@ -188,6 +188,8 @@ set(FG_WINDOW_SOURCES
   engine/render/meshes.cpp
   engine/render/noise_texture.cpp
   engine/render/particles.cpp
+  engine/render/quality_tier.cpp
+  engine/render/scaled_target.cpp
   engine/render/shader_program.cpp
   engine/render/shaders.cpp
   engine/render/shadow_map.cpp
@@ -195,6 +197,7 @@ set(FG_WINDOW_SOURCES
   engine/render/stadium.cpp
   engine/render/stadium_mesh.cpp
   engine/render/stadium_renderer.cpp
+  engine/render/tier_chooser.cpp
   engine/render/trail_renderer.cpp
   engine/render/trails.cpp
   engine/window/debug_panel.cpp
@@ -206,6 +209,7 @@ set(FG_WINDOW_SOURCES
   engine/window/frame_stats.cpp
   engine/window/input_mapper.cpp
   engine/window/link_opener.cpp
+  engine/window/tier_control.cpp
   engine/window/ui_painter.cpp
   engine/window/window_host.cpp
   engine/audio/sdl_speaker.cpp)

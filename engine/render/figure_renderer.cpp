@@ -31,6 +31,7 @@ void main() {
     vNormal = mat3(skin) * aNormal;
     vColor = uColors[int(aRegion + 0.5)];
     vPrint = aPrint;
+    PassShadow(world.xyz, normalize(vNormal));
     gl_Position = uViewProj * world;
 }
 )";
@@ -99,9 +100,11 @@ FigureRenderer::Program::Program(unsigned program) : id(program) {
     light = LightUniforms(id);
 }
 
-FigureRenderer::FigureRenderer()
-    : mLit(LinkProgramParts("PASS_FIGURE", {kVertexShader}, {kLightingGlsl, kFragmentShader})),
-      mDepth(LinkProgram("PASS_FIGURE_DEPTH", kVertexShader, kDepthFragmentShader)) {}
+FigureRenderer::FigureRenderer(int pcfTaps)
+    : mLit(LinkProgramParts("PASS_FIGURE" + ShadowDefines(pcfTaps),
+                            {kShadowVertexGlsl, kVertexShader}, {kLightingGlsl, kFragmentShader})),
+      mDepth(LinkProgramParts("PASS_FIGURE_DEPTH", {kShadowVertexGlsl, kVertexShader},
+                              {kDepthFragmentShader})) {}
 
 FigureRenderer::~FigureRenderer() {
     for (auto& [mesh, u] : mMeshes) Free(u);

@@ -18,8 +18,9 @@ namespace fg {
 
 class FigureRenderer {
 public:
-    // Compiles the shader. Throws RenderError with the driver's message.
-    FigureRenderer();
+    // Compiles the shaders, their shadow lookups of `pcfTaps` (ShadowDefines). Throws
+    // RenderError with the driver's message.
+    explicit FigureRenderer(int pcfTaps = 4);
     ~FigureRenderer();
     FigureRenderer(const FigureRenderer&) = delete;
     FigureRenderer& operator=(const FigureRenderer&) = delete;

@@ -7,6 +7,7 @@
 #include "engine/render/gl.h"
 #include "engine/render/item_renderer.h"
 #include "engine/render/noise_texture.h"
+#include "engine/render/scaled_target.h"
 #include "engine/render/shadow_map.h"
 #include "engine/render/sky.h"
 #include "engine/render/stadium_renderer.h"
@@ -25,21 +26,49 @@ void ClearColourOfSky(const SceneLight& light) {
     glClearColor(light.horizon.r, light.horizon.g, light.horizon.b, 1);
 }
 
+// Every lookup through it lands off the map, where everything is lit.
+Mat4 OffTheMap() {
+    return Mat4::Translation({10, 10, 10});
+}
+
 }  // namespace
 
-FramePasses::FramePasses(int shadowMapSize)
-    : mItems(std::make_unique<ItemRenderer>()),
-      mFigures(std::make_unique<FigureRenderer>()),
-      mShadowMap(std::make_unique<ShadowMap>(shadowMapSize)),
+FramePasses::FramePasses(const QualityTier& tier)
+    : mTier(tier),
+      mItems(std::make_unique<ItemRenderer>(tier.pcfTaps)),
+      mFigures(std::make_unique<FigureRenderer>(tier.pcfTaps)),
+      mShadowMap(std::make_unique<ShadowMap>(tier.shadowMapSize)),
       mNoise(std::make_unique<NoiseTexture>()),
-      mSky(std::make_unique<SkyRenderer>()),
+      mSky(std::make_unique<SkyRenderer>(tier.cloudLayers)),
       mTrails(std::make_unique<TrailRenderer>()),
-      mStadium(std::make_unique<StadiumRenderer>()) {}
+      mStadium(std::make_unique<StadiumRenderer>()),
+      mScaled(std::make_unique<ScaledTarget>()) {
+    mDrawn.shadowMatrix = OffTheMap();
+    mShadowAge = tier.shadowEvery;  // the first frame draws the map
+    mStadium->SetCrowdShare(tier.crowdDensity);
+}
 
 FramePasses::~FramePasses() = default;
 
+void FramePasses::SetTier(const QualityTier& tier) {
+    if (tier.shadowMapSize != mTier.shadowMapSize) {
+        mShadowMap = std::make_unique<ShadowMap>(tier.shadowMapSize);
+        mShadowAge = tier.shadowEvery;  // the new map is drawn before it is read
+    }
+    if (tier.pcfTaps != mTier.pcfTaps) {
+        mItems = std::make_unique<ItemRenderer>(tier.pcfTaps);
+        mFigures = std::make_unique<FigureRenderer>(tier.pcfTaps);
+    }
+    if (tier.cloudLayers != mTier.cloudLayers)
+        mSky = std::make_unique<SkyRenderer>(tier.cloudLayers);
+    mStadium->SetCrowdShare(tier.crowdDensity);
+    mTier = tier;
+    for (PassHook* hook : mHooks) hook->TierChanged(mTier);
+}
+
 void FramePasses::AddHook(PassHook* hook) {
     mHooks.push_back(hook);
+    hook->TierChanged(mTier);
 }
 
 void FramePasses::RemoveHook(PassHook* hook) {
@@ -67,13 +96,19 @@ void FramePasses::Clear(int framebufferW, int framebufferH, Viewport view) {
 }
 
 LightFrame FramePasses::ShadowPass(const DrawList& list, const DrawBatches& batches) {
+    if (++mShadowAge < mTier.shadowEvery) {
+        LightFrame kept = mDrawn;  // its casters where they were a frame ago
+        kept.light = mLight;
+        kept.eye = list.camera.position;
+        return kept;
+    }
+    mShadowAge = 0;
     LightFrame frame;
     frame.light = mLight;
     frame.eye = list.camera.position;
     ShadowFrustum sun = FitShadowFrustum(list, mLight.sunDirection, mShadowMap->size());
     if (sun.empty) {
-        // Every lookup lands off the map, where everything is lit.
-        frame.shadowMatrix = Mat4::Translation({10, 10, 10});
+        frame.shadowMatrix = OffTheMap();
         return frame;
     }
     frame.shadowMatrix = sun.texture;
@@ -92,7 +127,7 @@ void FramePasses::Draw(const DrawList& list, int framebufferW, int framebufferH,
     mLight = list.stadium ? LightAt(list.stadium->look.timeOfDay, mDaylight) : mDaylight;
     Clear(framebufferW, framebufferH, view);
     if (view.width <= 0 || view.height <= 0) return;
-    DrawView(list, view, heightScale);
+    DrawView(list, view, heightScale, true, nullptr);
 }
 
 void FramePasses::DrawInset(const DrawList& list, const SceneCamera& camera, Viewport inset) {
@@ -107,10 +142,13 @@ void FramePasses::DrawInset(const DrawList& list, const SceneCamera& camera, Vie
     glDisable(GL_SCISSOR_TEST);
     mInset = list;
     mInset.camera = camera;
-    DrawView(mInset, inset, 1);
+    LightFrame shadowed = mDrawn;
+    shadowed.eye = camera.position;
+    DrawView(mInset, inset, 1, false, &shadowed);
 }
 
-void FramePasses::DrawView(const DrawList& list, Viewport view, float heightScale) {
+void FramePasses::DrawView(const DrawList& list, Viewport view, float heightScale, bool scaled,
+                           const LightFrame* shadowed) {
     // The batcher's sizes on screen come from the camera's own field over the screen's height.
     const DrawBatches& batches = mBatcher.Build(list, float(view.height) / heightScale);
     mItems->Upload(batches);
@@ -119,9 +157,28 @@ void FramePasses::DrawView(const DrawList& list, Viewport view, float heightScal
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    LightFrame light = ShadowPass(list, batches);
+    LightFrame light = shadowed ? *shadowed : ShadowPass(list, batches);
+    if (!shadowed) mDrawn = light;
 
+    float scale = scaled ? std::clamp(mTier.resolutionScale, 0.1f, 1.0f) : 1;
+    if (scale >= 1) {
+        glViewport(view.x, view.y, view.width, view.height);
+        DrawOpaqueAndAfter(list, batches, light, view, heightScale);
+        return;
+    }
+    Viewport small{0, 0, std::max(1, int(std::lround(float(view.width) * scale))),
+                   std::max(1, int(std::lround(float(view.height) * scale)))};
+    mScaled->Begin(small.width, small.height);
+    ClearColourOfSky(mLight);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawOpaqueAndAfter(list, batches, light, small, heightScale);
+    mScaled->End(view.x, view.y, view.width, view.height);
     glViewport(view.x, view.y, view.width, view.height);
+}
+
+// Into the bound framebuffer's `view`, its viewport already set, after the shadow pass.
+void FramePasses::DrawOpaqueAndAfter(const DrawList& list, const DrawBatches& batches,
+                                     const LightFrame& light, Viewport view, float heightScale) {
     mShadowMap->Bind(kShadowMapUnit);
     mNoise->Bind(kNoiseUnit);
     SceneCamera cam = list.camera;

@@ -9,6 +9,9 @@
 //               depth without writing it; the floodlights' glow added
 // A stadium's time of day sets the frame's light from the daylight of light() (floodlights.h).
 //   5. UI       the host's widgets, after Draw returns
+// What each pass costs follows the quality tier in use (quality_tier.h): the shadow map's size,
+// its taps and how often it is redrawn, the clouds' detail, and the resolution: under 1, passes
+// 2 to 4 draw into a smaller framebuffer stretched over the view (scaled_target.h).
 // The light of every lit pass comes from kLightingGlsl (engine/render/shaders.h); another draw
 // path joins passes 1 and 2 through a PassHook.
 // Needs a current GL context from construction to destruction; main thread only.
@@ -19,6 +22,7 @@
 
 #include "engine/render/draw_batches.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/quality_tier.h"
 #include "engine/render/scene_light.h"
 #include "engine/render/shaders.h"
 
@@ -27,6 +31,7 @@ namespace fg {
 class FigureRenderer;
 class ItemRenderer;
 class NoiseTexture;
+class ScaledTarget;
 class ShadowMap;
 class SkyRenderer;
 class StadiumRenderer;
@@ -54,18 +59,26 @@ public:
         (void)viewProj;
         (void)light;
     }
+    // The quality tier changed (FramePasses::SetTier), between two frames: from the next one
+    // on, draw to its knobs (crowdDensity; pcfTaps through ShadowDefines, relinking what was
+    // linked for another count). Also called once when the hook is added.
+    virtual void TierChanged(const QualityTier& tier) { (void)tier; }
 };
 
 class FramePasses {
 public:
-    // Compiles the shaders, uploads the meshes, makes the shadow map of `shadowMapSize` texels
-    // a side. Throws RenderError with what failed.
-    explicit FramePasses(int shadowMapSize = kDefaultShadowMapSize);
+    // Compiles the shaders, uploads the meshes, makes the shadow map: all to `tier`'s knobs.
+    // Throws RenderError with what failed.
+    explicit FramePasses(const QualityTier& tier = kQualityTiers[kBestTier]);
     ~FramePasses();
     FramePasses(const FramePasses&) = delete;
     FramePasses& operator=(const FramePasses&) = delete;
 
-    static constexpr int kDefaultShadowMapSize = 1024;
+    // Draws the frames after this one to `tier`'s knobs: remakes the shadow map, relinks the
+    // programs and tells the hooks, as far as its knobs differ from the tier in use. Throws
+    // RenderError with what failed.
+    void SetTier(const QualityTier& tier);
+    const QualityTier& tier() const { return mTier; }
 
     // Clears the framebuffer of `framebufferW` x `framebufferH` pixels to black (the bars), then
     // draws the list into `view` in the passes above.
@@ -75,9 +88,11 @@ public:
     void Draw(const DrawList& list, int framebufferW, int framebufferH, Viewport view,
               float heightScale = 1);
     // Draws the same list seen from `camera` into `inset`, framed in white, over what is drawn,
-    // in the same passes.
+    // in the same passes but the shadow pass: after Draw of the same frame, whose shadow map it
+    // reads (casters out of that map's reach cast nothing in the inset).
     void DrawInset(const DrawList& list, const SceneCamera& camera, Viewport inset);
-    // Joins `hook` to the passes; it must outlive them or be removed first.
+    // Joins `hook` to the passes (telling it the tier in use); it must outlive them or be
+    // removed first.
     void AddHook(PassHook* hook);
     void RemoveHook(PassHook* hook);
 
@@ -88,9 +103,17 @@ public:
 private:
     void Clear(int framebufferW, int framebufferH, Viewport view);
     // The list into `view`, its camera's vertical field grown by `heightScale` (Draw's).
-    void DrawView(const DrawList& list, Viewport view, float heightScale);
+    // Drawn at the tier's resolutionScale when `scaled`, through mScaled; shadowed through the
+    // shadow map as it is when `shadowed` is given (its light seen from this list's camera),
+    // else through a new shadow pass.
+    void DrawView(const DrawList& list, Viewport view, float heightScale, bool scaled,
+                  const LightFrame* shadowed);
+    void DrawOpaqueAndAfter(const DrawList& list, const DrawBatches& batches,
+                            const LightFrame& light, Viewport view, float heightScale);
+    // The shadow map drawn anew, or, when the tier lets it serve another frame, as it is.
     LightFrame ShadowPass(const DrawList& list, const DrawBatches& batches);
 
+    QualityTier mTier;
     SceneLight mDaylight;
     SceneLight mLight;  // this frame's
     BatchBuilder mBatcher;
@@ -101,8 +124,11 @@ private:
     std::unique_ptr<SkyRenderer> mSky;
     std::unique_ptr<TrailRenderer> mTrails;
     std::unique_ptr<StadiumRenderer> mStadium;
+    std::unique_ptr<ScaledTarget> mScaled;
     std::vector<PassHook*> mHooks;
-    DrawList mInset;  // the inset's copy of the list, its memory kept
+    DrawList mInset;     // the inset's copy of the list, its memory kept
+    LightFrame mDrawn;   // the last Draw's light and shadow map's place
+    int mShadowAge = 0;  // frames the shadow map has served since it was drawn
 };
 
 }  // namespace fg

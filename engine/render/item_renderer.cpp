@@ -48,17 +48,19 @@ bool CastingPass(Pass p) {
 
 }  // namespace
 
-ItemRenderer::ItemRenderer() {
+ItemRenderer::ItemRenderer(int pcfTaps) {
     for (int p = 0; p < kLitPassCount; ++p) {
         Program& program = mPrograms[std::size_t(p)];
-        program.id = LinkProgramParts(kPassDefines[p], {kItemVertexGlsl},
+        program.id = LinkProgramParts(kPassDefines[p] + ShadowDefines(pcfTaps),
+                                      {kShadowVertexGlsl, kItemVertexGlsl},
                                       {kLightingGlsl, kItemFragmentGlsl});
         program.viewProjLoc = glGetUniformLocation(program.id, "uViewProj");
         program.goalLoc = glGetUniformLocation(program.id, "uGoalZ");
         program.grassLoc = glGetUniformLocation(program.id, "uGrass");
         program.light = LightUniforms(program.id);
     }
-    mDepth.id = LinkProgramParts("PASS_DEPTH", {kItemVertexGlsl}, {kDepthFragmentGlsl});
+    mDepth.id =
+        LinkProgramParts("PASS_DEPTH", {kShadowVertexGlsl, kItemVertexGlsl}, {kDepthFragmentGlsl});
     mDepth.viewProjLoc = glGetUniformLocation(mDepth.id, "uViewProj");
     glGenBuffers(1, &mInstanceBuffer);
     for (int i = 0; i < kMeshCount; ++i) mMeshes[std::size_t(i)] = Upload(DataOf(MeshId(i)));

@@ -15,8 +15,9 @@ struct MeshData;
 
 class ItemRenderer {
 public:
-    // Compiles the programs and uploads the meshes. Throws RenderError with the driver's message.
-    ItemRenderer();
+    // Compiles the programs, their shadow lookups of `pcfTaps` (ShadowDefines), and uploads the
+    // meshes. Throws RenderError with the driver's message.
+    explicit ItemRenderer(int pcfTaps = 4);
     ~ItemRenderer();
     ItemRenderer(const ItemRenderer&) = delete;
     ItemRenderer& operator=(const ItemRenderer&) = delete;

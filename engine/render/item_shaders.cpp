@@ -30,6 +30,9 @@ void main() {
     vec3 a = abs(vNormal);
     vCords = a.z > a.x && a.z > a.y ? world.xy : (a.x > a.y ? world.zy : world.xz);
 #endif
+#ifndef PASS_DEPTH
+    PassShadow(world.xyz, normalize(vNormal));
+#endif
     gl_Position = uViewProj * world;
 }
 )";

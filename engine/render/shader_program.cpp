@@ -1,5 +1,6 @@
 #include "engine/render/shader_program.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,12 @@ unsigned LinkProgram(const char* define, const char* vertexSource, const char* f
 
 unsigned LinkProgramParts(const std::string& define, std::initializer_list<const char*> vertexParts,
                           std::initializer_list<const char*> fragmentParts) {
-    std::string head = std::string(kShaderVersion) + "#define " + define + "\n";
+    std::string head = kShaderVersion;
+    for (size_t at = 0; at < define.size();) {
+        size_t end = std::min(define.find(' ', at), define.size());
+        if (end > at) head += "#define " + define.substr(at, end - at) + "\n";
+        at = end + 1;
+    }
     unsigned vs = Compile(GL_VERTEX_SHADER, define, head, vertexParts);
     unsigned fs = 0;
     try {

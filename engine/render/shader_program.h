@@ -14,9 +14,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Compiles and links a vertex and a fragment shader, each after the version line and
-// `#define DEFINE`. Needs a current GL context; throws RenderError with the driver's message,
-// naming `define`.
+// Compiles and links a vertex and a fragment shader, each after the version line and a
+// `#define` of each word of `define` ("PASS_PITCH SHADOW_TAPS_1"). Needs a current GL context;
+// throws RenderError with the driver's message, naming `define`.
 unsigned LinkProgram(const char* define, const char* vertexSource, const char* fragmentSource);
 // The same with each shader pasted together from parts, in order (a shared include first).
 unsigned LinkProgramParts(const std::string& define, std::initializer_list<const char*> vertexParts,

@@ -6,13 +6,20 @@
 // before its own main, calls
 //     vec3 lit = Lighting(ToLinear(albedo), worldPosition, unitNormal);
 //     oColor = Display(Hazed(lit, worldPosition));
-// and, after linking, is given the frame's values through LightUniforms. Colours work linear
+// and, after linking, is given the frame's values through LightUniforms. A program whose vertex
+// shader pastes kShadowVertexGlsl in front of its own main and calls
+//     PassShadow(worldPosition, unitNormal);
+// there, and that is linked with SHADOW_FROM_VERTEX defined, has the shadow map's coordinates
+// computed per vertex instead of per pixel. Linked with SHADOW_TAPS_1 defined, it takes one
+// filtered shadow lookup per pixel instead of four (ShadowDefines). Colours work linear
 // between ToLinear and Display; Display encodes for the screen (gamma 2), so what the
 // framebuffer holds is already display colour, as ImGui's widgets drawn over it expect.
 //
 // Programs compile under OpenGL 3.3 core and under WebGL 2 (GLSL ES 3.00) from the same source
 // (engine/render/shader_program.h).
 #pragma once
+
+#include <string>
 
 #include "engine/render/matrix.h"
 #include "engine/render/scene_light.h"
@@ -21,6 +28,12 @@
 namespace fg {
 
 extern const char* const kLightingGlsl;
+extern const char* const kShadowVertexGlsl;
+
+// The defines a program's shadow lookups are linked with for `pcfTaps` (1: SHADOW_TAPS_1, any
+// other: four) when its vertex shader passes the coordinates: " SHADOW_FROM_VERTEX..." to be
+// appended to its own.
+std::string ShadowDefines(int pcfTaps);
 
 // The texture units every program of the frame finds its shared textures on: the shadow map
 // (kLightingGlsl's uShadowMap) and the noise of noise_texture.h.

@@ -29,9 +29,14 @@ uniform float uSunDisc, uStars;  // SceneLight's
 uniform sampler2D uNoise;
 out vec4 oColor;
 
-// Clouds on a layer far above: two scales of the shared noise, their cover thresholded.
+// Clouds on a layer far above: two scales of the shared noise (CLOUDS_1: the coarse one only),
+// their cover thresholded.
 float Clouds(vec2 p) {
+#ifdef CLOUDS_1
+    float n = texture(uNoise, p * 0.03).r;
+#else
     float n = 0.65 * texture(uNoise, p * 0.03).r + 0.35 * texture(uNoise, p * 0.1 + 0.3).r;
+#endif
     return smoothstep(0.6 - 0.3 * uCover, 0.78 - 0.2 * uCover, n);
 }
 
@@ -70,8 +75,9 @@ ViewRays RaysOf(const SceneCamera& camera, float aspect) {
     return {f, r * (t * aspect), u * t};
 }
 
-SkyRenderer::SkyRenderer() {
-    mProgram = LinkProgramParts("SKY", {kSkyVertex}, {kSkyFragment});
+SkyRenderer::SkyRenderer(int cloudLayers) {
+    mProgram =
+        LinkProgramParts(cloudLayers == 1 ? "SKY CLOUDS_1" : "SKY", {kSkyVertex}, {kSkyFragment});
     glGenVertexArrays(1, &mVao);
     auto at = [this](const char* name) { return glGetUniformLocation(mProgram, name); };
     mForward = at("uForward");

@@ -18,8 +18,9 @@ ViewRays RaysOf(const SceneCamera& camera, float aspect);
 
 class SkyRenderer {
 public:
-    // Throws RenderError with the driver's message.
-    SkyRenderer();
+    // Clouds of `cloudLayers` scales of noise (1, or 2 for the finer detail). Throws RenderError
+    // with the driver's message.
+    explicit SkyRenderer(int cloudLayers = 2);
     ~SkyRenderer();
     SkyRenderer(const SkyRenderer&) = delete;
     SkyRenderer& operator=(const SkyRenderer&) = delete;

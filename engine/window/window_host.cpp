@@ -125,6 +125,7 @@ struct WindowHost::Impl {
     bool video = false;  // SDL's video is started
     bool imgui = false;
     std::unique_ptr<FramePasses> renderer;
+    int tier = kBestTier;
     DrawListBuilder drawList;
     UiPainter painter;
     DebugPanel panel;
@@ -327,6 +328,7 @@ bool WindowHost::Draw(const World& world, const UiSystem& ui, const std::vector<
     FrameSignature signature;
     signature.AddValue(fbW);
     signature.AddValue(fbH);
+    signature.AddValue(m.tier);
     signature.Add(list);
     // Idle costs nothing: with nothing over the scene there is no ImGui frame at all.
     bool widgets = !ui.shown().empty() || !device.empty() || overlay || panel;
@@ -367,6 +369,18 @@ bool WindowHost::Draw(const World& world, const UiSystem& ui, const std::vector<
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     }
     return true;
+}
+
+void WindowHost::SetTier(int tier) {
+    Impl& m = *mImpl;
+    tier = std::clamp(tier, kBestTier, kWorstTier);
+    if (tier == m.tier) return;
+    m.renderer->SetTier(kQualityTiers[size_t(tier)]);
+    m.tier = tier;
+}
+
+int WindowHost::tier() const {
+    return mImpl->tier;
 }
 
 RgbaImage WindowHost::ReadFrame() const {

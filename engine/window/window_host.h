@@ -108,6 +108,12 @@ public:
     // once keeps them from delaying the frames after it.
     void Finish();
 
+    // The frames after this one are drawn at tier `tier` of kQualityTiers
+    // (engine/render/quality_tier.h), the first of them whatever the last one showed. Throws
+    // RenderError when the driver cannot make what the tier needs.
+    void SetTier(int tier);
+    int tier() const;
+
     // The letterbox in window pixels (input, widgets).
     Letterbox letterbox() const;
     // Text widths in the font the device's items are painted in (DeviceOverlay's layout).

@@ -298,6 +298,30 @@ TEST_F(PlayWindow, TheFrameCapPacesFrames) {
     EXPECT_LT(fps, 21);
 }
 
+// Every tier draws the scene with its shadows, the lowest at half the pixels each way; --stats
+// says which tier drew it. A scripted run pins the best unless told.
+TEST_F(PlayWindow, EachQualityTierDrawsTheSceneAndStatsNameIt) {
+    struct Case {
+        const char* option;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"", "stats: quality tier high (pinned)"},
+        {"--tier medium", "stats: quality tier medium (pinned)"},
+        {"--tier 2", "stats: quality tier low (pinned)"},
+        {"--tier lowest", "stats: quality tier lowest (pinned)"},
+        {"--tier auto", "stats: quality tier "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        RgbaImage img = Shot(80, std::string("--stats ") + c.option);
+        EXPECT_NE(mLast.out.find(c.said), std::string::npos) << mLast.out;
+        EXPECT_GT(Count(img, kWhole, Grass), 540 * 960 / 4) << "the pitch";
+        EXPECT_GT(Count(img, {0, 650, 150, 800}, ShadedGrass), 1000) << "the kicker's shadow";
+    }
+    EXPECT_NE(mLast.out.find("(chosen by frame time; "), std::string::npos) << mLast.out;
+}
+
 TEST_F(PlayWindow, TheSameScriptDrawsTheSamePicture) {
     RgbaImage a = Shot(125);  // in flight: kicked at 1.75 s, spinning, with its shadow below
     RgbaImage b = Shot(125);
@@ -483,6 +507,7 @@ TEST(Play, BadOptionsGiveOneMessageAndExitCodeTwo) {
         {"play --screenshot x.png", "--screenshot needs --frames"},
         {"play --frames 1 --scene 99", "no scene with build index 99"},
         {"play --fps-cap -5", "--fps-cap"},
+        {"play --frames 1 --tier best", "--tier must be one of auto, high, medium, low, lowest"},
     };
     for (auto& c : cases) {
         CommandResult r = RunWithoutDisplay(c.args);

@@ -36,6 +36,7 @@
 #include "engine/window/frame_stats.h"
 #include "engine/window/input_mapper.h"
 #include "engine/window/link_opener.h"
+#include "engine/window/tier_control.h"
 #include "engine/window/window_host.h"
 #include "web/page/page_device.h"
 #include "web/page/page_sound.h"
@@ -55,12 +56,17 @@ constexpr double kMaxFrameSeconds = 0.1;
 constexpr int kDemoFps = 60;
 constexpr double kDemoSeconds = 8;
 constexpr float kVolume = 0.8f;  // as the window's default
+// The intervals between animation frames a tier must hold (their median), from which the page
+// chooses its drawing's quality tier: a browser paces its frames, so a page at the display's
+// rate shows no room to spare and a lowered tier is not raised again.
+constexpr double kTierBudgetSeconds = 1.0 / 50;
 
 struct Page {
     std::unique_ptr<PageSound> sound;  // outlives the session, whose last sounds it hears
     std::unique_ptr<Session> session;
     std::unique_ptr<WindowHost> host;
     std::unique_ptr<DeviceOverlay> device;
+    std::unique_ptr<TierControl> tiers;
     std::unique_ptr<ScriptDriver> demo;  // with ?demo=N
     InputMapper mapper;
     ScreenKeeper screen;
@@ -105,7 +111,10 @@ void PlayFrame() {
     double now = WindowHost::Now();
     bool counted = p.firstFrame >= 0;  // the frames after the first one drawn
     p.frameSeconds = now - p.last;
-    if (counted) p.intervals.Add(p.frameSeconds);
+    if (counted) {
+        p.intervals.Add(p.frameSeconds);
+        p.tiers->Frame(p.frameSeconds);
+    }
     p.last = now;
     if (p.demo) {
         p.frameSeconds = 1.0 / kDemoFps;
@@ -218,6 +227,10 @@ void Start() {
         p.sound = std::make_unique<PageSound>(kVolume, s.log());
         s.audio().SetSpeaker(p.sound->speaker());
     }
+    // ?tier=NAME pins the drawing's quality tier; a demo's is the best unless it says.
+    const char* tier = std::getenv("FLICKGOAL_PAGE_TIER");
+    p.tiers = std::make_unique<TierControl>(
+        *p.host, PinnedTierOf(tier ? tier : (demo >= 0 ? "high" : "auto")), kTierBudgetSeconds);
     p.device = std::make_unique<DeviceOverlay>(p.host->textMeasure());
     p.device->SetScreenSize(float(window.screenWidth), float(window.screenHeight));
     s.engine().SetDrawHook([&p, &s] {
@@ -309,18 +322,22 @@ EMSCRIPTEN_KEEPALIVE double fg_page_first_frame() {
 }
 // The frames after the first one, as JSON: how many, the rate and the intervals between them
 // (median, 99th percentile, worst, ms), and the mean cost of a frame in the page: the whole,
-// its drawing (WebGL calls), and the engine's (the rest). A demo's count stops with it.
+// its drawing (WebGL calls), and the engine's (the rest); and the quality tier drawn at, with
+// its changes ("tier", TierControl's Report). A demo's count stops with it.
 EMSCRIPTEN_KEEPALIVE const char* fg_page_frames() {
     fg::Page& p = *fg::gPage;
     fg::FrameSummary f = p.intervals.Summary();
     double n = f.frames > 0 ? f.frames : 1;
-    char text[320];
-    std::snprintf(text, sizeof text,
-                  "{\"frames\":%d,\"fps\":%.2f,\"medianMs\":%.3f,\"p99Ms\":%.3f,"
-                  "\"worstMs\":%.3f,\"frameMs\":%.4f,\"drawMs\":%.4f,\"engineMs\":%.4f}",
-                  f.frames, f.fps, f.medianMs, f.p99Ms, f.worstMs, p.frameMs / n, p.drawMs / n,
-                  (p.frameMs - p.drawMs) / n);
-    p.report = text;
+    nlohmann::json frames{{"frames", f.frames},
+                          {"fps", f.fps},
+                          {"medianMs", f.medianMs},
+                          {"p99Ms", f.p99Ms},
+                          {"worstMs", f.worstMs},
+                          {"frameMs", p.frameMs / n},
+                          {"drawMs", p.drawMs / n},
+                          {"engineMs", (p.frameMs - p.drawMs) / n},
+                          {"tier", p.tiers ? p.tiers->Report() : std::string()}};
+    p.report = frames.dump();
     return p.report.c_str();
 }
 }
