@@ -7,7 +7,7 @@
 
 #include "app/session.h"
 #include "config/RecordTable.h"
-#include "config/ZuData.h"
+#include "config/ZuRecord.h"
 #include "engine/core/hand_over.h"
 #include "engine/core/outside_text.h"
 #include "engine/net/clients.h"
@@ -116,7 +116,7 @@ std::vector<Row> CheckTitleData(const std::string& text, std::string& fault) {
         if (row.why.empty()) {
             row.verdict = Verdict::Ignored;
             row.why = IgnoredWhy(key, &RecordField::titleKey);
-        } else if (key == "externalimage" && ZuData::MenuAdImage != value) {
+        } else if (key == "externalimage" && ZuRecord::MenuAdImage != value) {
             row.verdict = Verdict::Ignored;
             row.why = "read only when \"" + std::string(flag.titleKey) + "\" is \"yes\"";
         }
@@ -138,7 +138,7 @@ std::string Shown(const RecordValue& v) {
 
 // What a player sees with this record, from the rules of the launch, the promotion and pacing.
 std::vector<std::string> PlayerSees() {
-    using Z = ZuData;
+    using Z = ZuRecord;
     std::vector<std::string> lines;
     if (Z::NeedMenuAd == "yes")
         lines.push_back("menu promotion: shown once the common document is fetched, promoting " +
@@ -227,7 +227,7 @@ int RunCheck(const CheckOptions& o, std::ostream& out, std::ostream& err) {
         err << "flickgoal check: " << o.source << ": " << e.what() << "\n";
         return 2;
     }
-    ZuData::ResetRecord();
+    ZuRecord::ResetRecord();
     StartRecordFrom(settings);
     std::vector<RecordValue> defaults;
     for (const RecordField& f : RecordFields()) defaults.push_back(RecordFieldValue(f));
@@ -245,7 +245,7 @@ int RunCheck(const CheckOptions& o, std::ostream& out, std::ostream& err) {
             << "\n";
     else
         PrintText(rows, fault, defaults, out);
-    ZuData::ResetRecord();
+    ZuRecord::ResetRecord();
     return whole ? 0 : 1;
 }
 

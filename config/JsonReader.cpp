@@ -23,7 +23,7 @@ constexpr const char* kHyphens = "---------------------------";
 
 void ShowMenuAd(World& world) {
     if (GamePromotion::mee)
-        GamePromotion::mee->ShowMenuAd();
+        GamePromotion::mee->ShowMenuAd(JsonReader::IsNetAvailable);
     else
         world.log().Error("JsonReader: no GamePromotion in the scene: no menu promotion");
 }

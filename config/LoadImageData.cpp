@@ -58,7 +58,8 @@ Routine LoadImageData::StartData(Sprite /*SpriteObj*/) {
         sprite = image->picture;
     }
     ZuData::MenuAd_Image = sprite;
-    if (JsonReader::IsNetAvailable && GamePromotion::mee) GamePromotion::mee->ShowMenuAd();
+    if (JsonReader::IsNetAvailable && GamePromotion::mee)
+        GamePromotion::mee->ShowMenuAd(JsonReader::IsNetAvailable);
 }
 
 }  // namespace fg

@@ -10,7 +10,7 @@ namespace {
 const bool kDefaultsInPlace = (ZuData::ResetRecord(), true);
 }
 
-void ZuData::ResetRecord() {
+void ZuRecord::ResetRecord() {
     ResetRecordFields();
 }
 

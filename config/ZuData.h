@@ -1,46 +1,25 @@
-// The configuration record (the static fields, with their launch defaults) and the
-// configuration-and-ads component of the loading scene, which lives as long as the app.
+// The configuration-and-ads component of the loading scene, which lives as long as the app: the
+// ad mediator with the ad identifiers, the interstitial pacing and the launch's start-up. Code
+// that only reads or writes the configuration record includes config/ZuRecord.h instead.
 #pragma once
 
 #include <string>
 
 #include "ads/Ads_NewManger.h"
+#include "config/ZuRecord.h"
 #include "platform/handle.h"
 #include "platform/picture.h"
 #include "platform/registry.h"
 
 namespace fg {
 
-class ZuData : public Ads_NewManger {
+class ZuData : public Ads_NewManger, public ZuRecord {
 public:
     static const TypeInfo& Type();
 
-    // --- The configuration record: process-wide, back to its defaults at every launch. Its
-    // defaults, remote keys and launch values are the rows of config/RecordTable.cpp. ---
-    // The live instance, set when it starts; null before and after.
+    // The live instance, set when it starts; null before and after. The record's fields are
+    // ZuRecord's (config/ZuRecord.h), reached as ZuData's too.
     static inline ZuData* mee = nullptr;
-    static inline std::string NeedMenuAd;
-    static inline std::string NeedBannerAd;
-    static inline std::string needExternalAd;
-    static inline std::string MenuAdUrl;
-    static inline std::string MenuAd2Url;  // default: the "menuAd2Url" deployment setting
-    static inline std::string MenuAdImage;
-    static inline std::string GameToDownload;
-    static inline float AddDelay;     // s
-    static inline float AddDelay_lf;  // s
-    static inline float AddDelay_ls;  // s
-    static inline float MAddDelay;    // s
-    static inline std::string forceOpen;
-    static inline std::string externalwelcome;
-    static inline std::string NeedRate;
-    static inline std::string showads;
-    static inline std::string isinSale;
-    static inline std::string infomsg;
-    static inline std::string addtitle;
-    static inline int RateAtNum;
-    static inline bool RequestRaised;
-    // Every field of the record back to its launch default (MenuAd2Url to the empty text).
-    static void ResetRecord();
 
     // --- Instance settings of the loading scene. ---
     Handle<GameObject> logo;
@@ -55,7 +34,7 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-    // --- Ad pacing (config/ZuData_pacing.cpp). ---
+    // --- Interstitial pacing (ads/interstitial_pacing.cpp). ---
     static const Operation<ZuData> kCallMyAds;
     // A screen asks for an interstitial: logs "show add " and, when `Ad_delay` is at least
     // 0.1 s, schedules CallMyAds that many seconds of game time from now; a shorter delay
@@ -71,8 +50,6 @@ public:
     void Update() override;
 
     // --- The launch: start-up after the documents, the first-run step (ZuData_launch.cpp). ---
-    // The promoted title's picture once downloaded; none at launch.
-    static inline Sprite MenuAd_Image;
     // Initialises the ad networks when the per-game document arrived in this run, and always
     // schedules the first-run step 6 s later. Every call schedules one more.
     void StartIntilizeAds();

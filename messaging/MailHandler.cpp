@@ -5,7 +5,6 @@
 #include "platform/outside_failure.h"
 #include "platform/smtp.h"
 #include "platform/world.h"
-#include "promo/RateManager.h"
 
 namespace fg {
 
@@ -33,13 +32,13 @@ void MailHandler::OnDestroy() {
     if (mee == this) mee = nullptr;
 }
 
-void MailHandler::SendMail(const std::string& bodymsg) {
-    StartRoutine(SendMyMail(bodymsg));
+void MailHandler::SendMail(const std::string& bodymsg, StarCount stars) {
+    StartRoutine(SendMyMail(bodymsg, std::move(stars)));
 }
 
-Routine MailHandler::SendMyMail(std::string bodymsg) {
+Routine MailHandler::SendMyMail(std::string bodymsg, StarCount stars) {
     std::uint64_t request = mNextRequest++;
-    mWaiting.emplace(request, std::move(bodymsg));
+    mWaiting.emplace(request, Request{std::move(bodymsg), std::move(stars)});
     co_await WaitSeconds{kSendDelay};
     auto waiting = mWaiting.find(request);
     if (waiting == mWaiting.end()) co_return;  // a quit has sent it
@@ -55,17 +54,17 @@ Routine MailHandler::SendMyMail(std::string bodymsg) {
 }
 
 void MailHandler::SendWaitingAtQuit() {
-    std::map<std::uint64_t, std::string> waiting;
+    std::map<std::uint64_t, Request> waiting;
     waiting.swap(mWaiting);
-    for (auto& [request, body] : waiting) {
-        std::shared_ptr<const MailSend> send = Send(std::move(body));
+    for (auto& [number, request] : waiting) {
+        std::shared_ptr<const MailSend> send = Send(std::move(request));
         // A send that could not start is done already; the others are the quit's to wait for.
         if (send && send->IsDone() && !send->error().empty())
             LogOutsideFailure(world().log(), FailureCost::PlayerLoses, send->error());
     }
 }
 
-std::shared_ptr<const MailSend> MailHandler::Send(std::string bodymsg) {
+std::shared_ptr<const MailSend> MailHandler::Send(Request request) {
     SmtpClient* smtp = world().sdks().smtp;
     if (!smtp) {
         LogOutsideFailure(world().log(), FailureCost::PlayerLoses,
@@ -73,11 +72,10 @@ std::shared_ptr<const MailSend> MailHandler::Send(std::string bodymsg) {
         return nullptr;
     }
     const std::string& mailbox = smtp->mailbox();
-    MailMessage mail{
-        mailbox,
-        {mailbox},
-        world().app().productName() + " Review : " + std::to_string(RateManager::RateCountt),
-        std::move(bodymsg)};
+    MailMessage mail{mailbox,
+                     {mailbox},
+                     world().app().productName() + " Review : " + std::to_string(request.stars()),
+                     std::move(request.body)};
     return smtp->Send(std::move(mail));
 }
 

@@ -27,8 +27,9 @@ public:
     void OnDestroy() override;
 
     // Hides the logo; with NeedMenuAd exactly "yes" shows the panel with the promoted title's
-    // picture and texts, otherwise leaves for build index 1.
-    void ShowMenuAd();
+    // picture and texts, otherwise leaves for build index 1. `gameDataArrived` (the launch's
+    // per-game document was read) is only logged.
+    void ShowMenuAd(bool gameDataArrived);
     void CallNextScene();
     // The panel's open control: leaves for build index 1 and opens the promoted title's page.
     void OpenUrl();

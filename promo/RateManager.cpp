@@ -39,7 +39,7 @@ const Operation<RateManager> kClose("CloseRate", &RateManager::CloseRate);
 
 void SendFeedback(World& world, const std::string& text) {
     if (MailHandler::mee)
-        MailHandler::mee->SendMail(text);
+        MailHandler::mee->SendMail(text, [] { return RateManager::RateCountt; });
     else
         world.log().Error("RateManager: no MailHandler in the scene: rating not mailed");
 }

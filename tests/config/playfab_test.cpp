@@ -14,7 +14,7 @@
 
 #include "app/session.h"
 #include "config/PlayFabManager.h"
-#include "config/ZuData.h"
+#include "config/ZuRecord.h"
 #include "tests/config/http_server.h"
 #include "tests/config/playfab_server.h"
 #include "tests/support/command.h"
@@ -496,9 +496,9 @@ TEST(Cloud, TitleDataAndGameDataRacingWhicheverArrivesLastWinsFieldByField) {
             return false;
         };
         runUntil([&] { return logged("Download Json success") && logged("false got data:"); });
-        EXPECT_EQ(ZuData::AddDelay, c.addDelay);
-        EXPECT_EQ(ZuData::showads, "gamedata");
-        EXPECT_EQ(ZuData::isinSale, "titledata");
+        EXPECT_EQ(ZuRecord::AddDelay, c.addDelay);
+        EXPECT_EQ(ZuRecord::showads, "gamedata");
+        EXPECT_EQ(ZuRecord::isinSale, "titledata");
     }
 }
 

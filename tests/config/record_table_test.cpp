@@ -5,7 +5,7 @@
 #include <set>
 
 #include "config/RecordTable.h"
-#include "config/ZuData.h"
+#include "config/ZuRecord.h"
 #include "tests/support/command.h"
 
 namespace fg::test {
@@ -49,16 +49,16 @@ TEST(RecordTable, EachKeyOfASourceNamesOneField) {
 
 // The reset brings back every field the documents, the title data or a launch may change.
 TEST(RecordTable, TheResetBringsBackEveryDefault) {
-    ZuData::ResetRecord();
+    ZuRecord::ResetRecord();
     std::vector<RecordValue> defaults;
     for (const RecordField& f : RecordFields()) defaults.push_back(RecordFieldValue(f));
     for (const RecordField& f : RecordFields()) SetFromText(f, "7");
-    ZuData::RequestRaised = true;
-    ZuData::ResetRecord();
+    ZuRecord::RequestRaised = true;
+    ZuRecord::ResetRecord();
     for (std::size_t i = 0; i < RecordFields().size(); ++i)
         EXPECT_EQ(RecordFieldValue(RecordFields()[i]), defaults[i]) << RecordFields()[i].name;
-    EXPECT_EQ(ZuData::infomsg, " ");
-    EXPECT_EQ(ZuData::MAddDelay, 60.0f);
+    EXPECT_EQ(ZuRecord::infomsg, " ");
+    EXPECT_EQ(ZuRecord::MAddDelay, 60.0f);
 }
 
 struct DocumentRow {
