@@ -177,6 +177,7 @@ set(FG_WINDOW_SOURCES
   engine/render/shaders.cpp
   engine/render/shadow_map.cpp
   engine/render/sky.cpp
+  engine/render/steer_arc.cpp
   engine/render/trail_renderer.cpp
   engine/render/trails.cpp
   engine/window/debug_panel.cpp

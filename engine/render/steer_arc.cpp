@@ -8,11 +8,11 @@ namespace fg {
 namespace {
 
 constexpr Color kSteerColor{1.0f, 0.82f, 0.25f, 0.85f};
-constexpr float kLift = 0.03f;                     // m above the pitch, over the finger's trail
+constexpr float kLift = 0.03f;  // m above the pitch, over the finger's trail
 constexpr float kStartWidth = 0.34f, kEndWidth = 0.16f;  // m
 constexpr float kHeadLength = 0.5f, kHeadWidth = 0.55f;  // m
 constexpr float kRingInner = 0.42f, kRingOuter = 0.52f;  // m
-constexpr float kFullPush = 30;  // m/s²: the arc at full strength
+constexpr float kFullPush = 30;                          // m/s²: the arc at full strength
 constexpr int kArcSegments = 16, kRingSegments = 24;
 
 TrailVertex At(Vector3 p, Color c, float alpha) {
@@ -96,7 +96,8 @@ void SteerArc::Arc(float alpha, std::vector<TrailVertex>& out) const {
         float t = kArcSeconds * float(i) / kArcSegments;
         Vector3 p = start + v * t + push * (0.5f * t * t);
         float step = (p - path.back()).Length();
-        if (length + step > kMaxArcLength) p = path.back() + (p - path.back()) * ((kMaxArcLength - length) / step);
+        if (length + step > kMaxArcLength)
+            p = path.back() + (p - path.back()) * ((kMaxArcLength - length) / step);
         length += (p - path.back()).Length();
         path.push_back(p);
     }
