@@ -88,9 +88,6 @@ NetSprings::Panel NetSprings::PanelOf(const DrawItem& box) {
     };
     p.cols = nodes(p.u);
     p.rows = nodes(p.v);
-    std::size_t n = std::size_t((p.cols + 1) * (p.rows + 1));
-    p.offset.assign(n, 0);
-    p.speed.assign(n, 0);
     return p;
 }
 
@@ -112,6 +109,11 @@ void NetSprings::Strike(Panel& p, Vector3 ball, float radius, Vector3 velocity) 
     float side = across >= 0 ? 1.0f : -1.0f;
     float into = -side * Vector3::Dot(velocity, p.normal);
     if (!fresh || into < kLeastStrike) return;
+    std::size_t n = std::size_t((p.cols + 1) * (p.rows + 1));
+    if (p.offset.size() != n) {
+        p.offset.assign(n, 0);
+        p.speed.assign(n, 0);
+    }
     for (int j = 1; j < p.rows; ++j)
         for (int i = 1; i < p.cols; ++i) {
             float du = (float(i) / float(p.cols) - s) * lu,
@@ -127,7 +129,8 @@ void NetSprings::Strike(Panel& p, Vector3 ball, float radius, Vector3 velocity) 
 void NetSprings::Step(Panel& p, float h) {
     int w = p.cols + 1;
     float most = 0, fastest = 0;
-    std::vector<float> before = p.offset;
+    p.before = p.offset;
+    const std::vector<float>& before = p.before;
     for (int j = 1; j < p.rows; ++j)
         for (int i = 1; i < p.cols; ++i) {
             std::size_t k = std::size_t(j * w + i);
@@ -178,7 +181,7 @@ void NetSprings::Update(DrawList& list, const Vector3* ball, float radius, float
             nets.push_back(i);
     mPanels.resize(nets.size());
     for (std::size_t k = 0; k < nets.size(); ++k) {
-        Panel fresh = PanelOf(list.items[nets[k]]);
+        Panel fresh = PanelOf(list.items[nets[k]]);  // no nodes yet: nothing allocated
         if (!SamePlace(mPanels[k], fresh)) mPanels[k] = std::move(fresh);
     }
     if (ball && mHadBall && dt > 0)

@@ -43,7 +43,8 @@ private:
         Vector3 centre, u, v, normal;  // u, v: its edges; normal: unit
         float thick = 0;
         int cols = 2, rows = 2;
-        std::vector<float> offset, speed;  // per node, along normal
+        std::vector<float> offset, speed;  // per node, along normal; empty until struck
+        std::vector<float> before;         // a step's offsets as it began
         bool touching = false;
         bool moving = false;
     };

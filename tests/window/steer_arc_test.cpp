@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include "tests/support/trail_vertices.h"
+
 namespace fg::test {
 namespace {
 
@@ -44,12 +46,6 @@ struct SteerRun {
 Vector3 Tip(const std::vector<TrailVertex>& out, Vector3 ball) {
     const float* p = out.back().position;
     return {p[0] - ball.x, 0, p[2] - ball.z};
-}
-
-float MaxAlpha(const std::vector<TrailVertex>& out) {
-    float a = 0;
-    for (const TrailVertex& v : out) a = std::max(a, v.color[3]);
-    return a;
 }
 
 TEST(SteerArc, AFlicksPressShowsNothingAndOneHeldJustPastTheWaitOnlyAFaintArc) {
