@@ -197,6 +197,7 @@ set(FG_WINDOW_SOURCES
   engine/render/stadium.cpp
   engine/render/stadium_mesh.cpp
   engine/render/stadium_renderer.cpp
+  engine/render/steer_arc.cpp
   engine/render/tier_chooser.cpp
   engine/render/trail_renderer.cpp
   engine/render/trails.cpp

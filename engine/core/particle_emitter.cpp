@@ -7,9 +7,15 @@ const TypeInfo& ParticleEmitter::Type() {
         TypeBuilder<ParticleEmitter>(
             "ParticleEmitter",
             "Puts out particles (confetti, sparks, a kick's trail, turf) while its object is "
-            "active, and a burst each time it becomes active; only the window reads it.")
+            "active, and a burst each time it becomes active or its ball is kicked; only the "
+            "window reads it.")
             .Field("burst", &ParticleEmitter::burst,
-                   "particles at once each time the object becomes active", "", Between(0, 5000))
+                   "particles at once each time the object becomes active (or at a kick)", "",
+                   Between(0, 5000))
+            .EnumField("burstOn", &ParticleEmitter::burstOn, {"Shown", "Kick"},
+                       "when the burst comes: Shown, as the object becomes active; Kick, as the "
+                       "drawn boot meets the object's ball, from the spot it lay on, the "
+                       "emitter's +z turned the way the ball goes")
             .Field("rate", &ParticleEmitter::rate, "particles a second while it is active", "/s",
                    Between(0, 5000))
             .Field("lifetime", &ParticleEmitter::lifetime, "how long a particle lasts", "s",
@@ -19,8 +25,10 @@ const TypeInfo& ParticleEmitter::Type() {
             .Field("area", &ParticleEmitter::area, "size of the box around origin they start in",
                    "m")
             .Field("speed", &ParticleEmitter::speed, "speed at the start", "m/s", AtLeast(0))
+            .Field("direction", &ParticleEmitter::direction,
+                   "the axis the starts spread around (straight up by default)")
             .Field("spread", &ParticleEmitter::spread,
-                   "largest angle of the start from straight up", "degrees", Between(0, 180))
+                   "largest angle of the start from `direction`", "degrees", Between(0, 180))
             .Field("gravity", &ParticleEmitter::gravity, "downward acceleration", "m/s²")
             .Field("drag", &ParticleEmitter::drag, "share of the speed lost each second", "1/s",
                    Between(0, 20))

@@ -161,11 +161,21 @@ const DrawList& DrawListBuilder::Build(const World& world) {
     list.goalView = GoalView(mFigures.fallen());
     mTrails.Build(list.camera, list.groundHeight, world.time(), mFingerDown ? &mFinger : nullptr,
                   moment.ball ? &drawnBall : nullptr, ballSpeed, list.trails);
-    mParticles.Update(world, world.deltaTime());
+    BuildSteer(world, moment.ball ? &drawnBall : nullptr);
+    ParticleKick kick;
+    bool contact = TurfKick(kick);
+    mParticles.Update(world, world.deltaTime(), contact ? &kick : nullptr);
     list.particles.clear();
     mParticles.Draw(list.particles);
     list.stadium = mStadium.Build(world, world.deltaTime());
     CloseNets(list);
+    float ballRadius = 0;
+    for (const DrawItem& item : list.items)
+        if (item.material == Material::Ball) {
+            ballRadius = BoundingRadius(item);
+            break;
+        }
+    mNets.Update(list, moment.ball ? &drawnBall : nullptr, ballRadius, world.deltaTime());
     ClearCameraView();
     return list;
 }
@@ -220,6 +230,32 @@ FigureBuilder::Moment DrawListBuilder::KickMoment(const World& world) {
         mList.kick = *since == 0;
     }
     return moment;
+}
+
+void DrawListBuilder::BuildSteer(const World& world, const Vector3* drawnBall) {
+    const Input& input = world.input();
+    SteerFrame f;
+    f.time = world.time();
+    f.dt = world.deltaTime();
+    f.timeScale = world.timeScale();
+    f.held = mFingerDown;
+    f.travel = {input.GetAxis(Axis::MouseX), input.GetAxis(Axis::MouseY)};
+    f.ball = drawnBall;
+    if (const Rigidbody* ball = mBall.Get()) f.ballVelocity = ball->velocity();
+    f.ground = mList.groundHeight;
+    mSteer.Build(f, mList.trails);
+}
+
+// The kick whose boot met the ball this frame, for the emitters that burst on a kick.
+bool DrawListBuilder::TurfKick(ParticleKick& out) const {
+    const Rigidbody* ball = mBall.Get();
+    if (!mKick.contact() || !ball) return false;
+    out.ball = &ball->gameObject();
+    out.spot = mKick.spot();
+    Vector3 v = ball->velocity();
+    Vector3 ground{v.x, 0, v.z};
+    if (ground.Length() > 1e-3f) out.heading = ground.Normalized();
+    return true;
 }
 
 void DrawListBuilder::ClearCameraView() {

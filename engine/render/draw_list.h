@@ -12,15 +12,16 @@
 //     spin shows; Net a mesh of cords; Pitch the lawn; every other kind lit plain colour.
 //   - A GoalPost's or Crossbar's box is a round bar along its longest side, as thick as its
 //     thinner sides, rounded at its ends; a Net behind the goal line is closed to it by a roof
-//     and two sides (goal_net.h).
+//     and two sides, and every face of it gives where the drawn ball strikes (goal_net.h).
 //   - The colour is the Renderer's; with no Renderer, light grey.
 //   - The particles of every ParticleEmitter (platform/particles.h), moved on by the frame's
 //     game time each time the list is built.
 //   - A Footballer whose rig has every bone is a skinned figure (engine/render/figures.h), in
 //     his Kit and Physique; his body parts' colliders are not drawn as shapes.
 //   - The ball kicked from its spot by a kicker is drawn from his strike's contact on
-//     (engine/render/kick_watch.h).
-//   - The finger's trail on the pitch and the ball's ribbon (engine/render/trails.h).
+//     (engine/render/kick_watch.h); at the contact its Kick emitters burst (the turf).
+//   - The finger's trail on the pitch and the ball's ribbon (engine/render/trails.h); during a
+//     long press, the steer's arc from the ball (engine/render/steer_arc.h).
 //   - The first Stadium on an active object, with the crowd's clock and cheer
 //     (engine/render/stadium.h).
 //   - While any footballer is a ragdoll, goalView frames them all from high behind them.
@@ -41,10 +42,12 @@
 #include <vector>
 
 #include "engine/render/figures.h"
+#include "engine/render/goal_net.h"
 #include "engine/render/kick_watch.h"
 #include "engine/render/matrix.h"
 #include "engine/render/particles.h"
 #include "engine/render/stadium.h"
+#include "engine/render/steer_arc.h"
 #include "engine/render/trails.h"
 #include "platform/handle.h"
 #include "platform/math.h"
@@ -122,6 +125,8 @@ private:
     void AddTube(const Mat4& local, Vector3 size, const DrawItem& item);
     void ClearCameraView();
     FigureBuilder::Moment KickMoment(const World& world);
+    bool TurfKick(ParticleKick& out) const;
+    void BuildSteer(const World& world, const Vector3* drawnBall);
     static std::optional<SceneCamera> GoalView(const std::vector<Vector3>& fallen);
 
     // A kicker this near the ball's spot takes its kicks.
@@ -135,6 +140,8 @@ private:
     KickWatch mKick;
     TrailBuilder mTrails;
     StadiumWatch mStadium;
+    SteerArc mSteer;
+    NetSprings mNets;
     bool mFingerDown = false;  // this frame: the pointer held off the interface
     Vector2 mFinger;
     Handle<Rigidbody> mBall;  // this frame's ball, the first Ball of a moving body

@@ -11,13 +11,17 @@ Mat4 KickWatch::Watch(const Mat4& model, Vector3 position, float speed, float ti
         mSpot = mLastPosition;
         mSpotModel = mLastModel;
         mPast.clear();
+        mContactShown = false;
     }
+    mContact = false;
     mSeen = true;
     mLastSpeed = speed;
     mLastPosition = position;
     mLastModel = model;
     if (!mKickTime) return model;
     float since = time - *mKickTime;
+    if (since >= kContactSeconds && !mContactShown && since <= kShownSeconds)
+        mContact = mContactShown = true;
     bool settled = since > kShownSeconds;
     if (settled || since < 0) {  // shown whole, or the clock went back (a new scene)
         mKickTime.reset();
@@ -39,6 +43,7 @@ Mat4 KickWatch::Watch(const Mat4& model, Vector3 position, float speed, float ti
 
 void KickWatch::Lost() {
     mSeen = false;
+    mContact = false;
     mKickTime.reset();
     mPast.clear();
 }

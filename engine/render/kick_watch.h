@@ -10,7 +10,8 @@
 // the kicker in reach (a long press may already have set the ball rolling slowly). Frame by
 // frame, the release kicking at frame K:
 //   before K       the ball drawn where it is
-//   K .. contact   drawn where it was on frame K - 1 (its spot); SinceKick() counts from 0
+//   K .. contact   drawn where it was on frame K - 1 (its spot); SinceKick() counts from 0;
+//                  the first frame at or after the contact, contact() is true (turf flies)
 //   after contact  drawn where it was `lag` seconds ago, lag falling from kContactSeconds to 0
 //   after that     drawn where it is; the next leap is the next kick
 #pragma once
@@ -40,6 +41,8 @@ public:
     std::optional<float> SinceKick(float time) const;
     // Where the ball rested before the kick.
     Vector3 spot() const { return mSpot; }
+    // The boot met the ball on the last Watch's frame: once a kick.
+    bool contact() const { return mContact; }
 
 private:
     struct Past {
@@ -51,6 +54,7 @@ private:
     Vector3 mLastPosition;
     Mat4 mLastModel;
     std::optional<float> mKickTime;
+    bool mContact = false, mContactShown = false;
     Vector3 mSpot;
     Mat4 mSpotModel;
     std::deque<Past> mPast;  // since the kick, for the late drawing

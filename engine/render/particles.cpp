@@ -18,6 +18,19 @@ Vector3 Unit(Vector3 v) {
     return l > 1e-6f ? v * (1 / l) : Vector3{0, 1, 0};
 }
 
+// Turns `v` about +y by `yaw` radians: +z goes to (sin yaw, 0, cos yaw).
+Vector3 Yawed(Vector3 v, float yaw) {
+    float c = std::cos(yaw), s = std::sin(yaw);
+    return {v.x * c + v.z * s, v.y, -v.x * s + v.z * c};
+}
+
+// Two unit vectors square to `axis` and to each other; for straight up, x and z.
+void Across(Vector3 axis, Vector3& u, Vector3& v) {
+    Vector3 ref = std::abs(axis.z) > 0.999f ? Vector3{1, 0, 0} : Vector3{0, 0, 1};
+    u = Vector3::Cross(axis, ref).Normalized();
+    v = Vector3::Cross(u, axis);
+}
+
 }  // namespace
 
 float ParticleSystem::Next(Emitter& e) {
@@ -25,18 +38,22 @@ float ParticleSystem::Next(Emitter& e) {
     return float(e.random >> 8) / float(1u << 24);
 }
 
-void ParticleSystem::Emit(Emitter& e, const ParticleEmitter& def, int count) {
-    Vector3 base = def.gameObject().transform().position() + def.origin;
+void ParticleSystem::Emit(Emitter& e, const ParticleEmitter& def, int count, Vector3 at,
+                          float yaw) {
+    Vector3 base = at + Yawed(def.origin, yaw);
     const Color colours[] = {def.color1, def.color2, def.color3, def.color4};
     float cone = std::clamp(def.spread, 0.0f, 180.0f) * kDegToRad;
+    Vector3 w = Unit(Yawed(def.direction, yaw)), u, v;
+    Across(w, u, v);
     for (int i = 0; i < count && mAlive < kMaxParticles; ++i, ++mAlive) {
         Particle p;
         p.position = base + Vector3{(Next(e) - 0.5f) * def.area.x, (Next(e) - 0.5f) * def.area.y,
                                     (Next(e) - 0.5f) * def.area.z};
-        // Uniform over the cap of the cone around +y.
+        // Uniform over the cap of the cone around w.
         float cosTheta = 1 - Next(e) * (1 - std::cos(cone)), phi = kTwoPi * Next(e);
         float sinTheta = std::sqrt(std::max(0.0f, 1 - cosTheta * cosTheta));
-        Vector3 dir{sinTheta * std::cos(phi), cosTheta, sinTheta * std::sin(phi)};
+        Vector3 dir =
+            u * (sinTheta * std::cos(phi)) + w * cosTheta + v * (sinTheta * std::sin(phi));
         p.velocity = dir * (def.speed * (0.6f + 0.4f * Next(e)));
         p.axis = Unit({Next(e) - 0.5f, Next(e) - 0.5f, Next(e) - 0.5f});
         p.spin = (Next(e) * 2 - 1) * kMaxSpin;
@@ -47,7 +64,7 @@ void ParticleSystem::Emit(Emitter& e, const ParticleEmitter& def, int count) {
     }
 }
 
-void ParticleSystem::Update(const World& world, float dt) {
+void ParticleSystem::Update(const World& world, float dt, const ParticleKick* kick) {
     for (auto& [serial, e] : mEmitters) e.seen = false;
     for (const GameObject* o : world.objects()) {
         auto* def = o->GetComponent<ParticleEmitter>();
@@ -60,13 +77,17 @@ void ParticleSystem::Update(const World& world, float dt) {
         }
         e.seen = true;
         bool active = o->activeInHierarchy();
-        if (active && !e.wasActive) Emit(e, *def, def->burst);
+        Vector3 at = o->transform().position();
+        bool onKick = def->burstOn == ParticleEmitter::BurstOn::Kick;
+        if (active && !e.wasActive && !onKick) Emit(e, *def, def->burst, at);
+        if (active && onKick && kick && kick->ball == o)
+            Emit(e, *def, def->burst, kick->spot, std::atan2(kick->heading.x, kick->heading.z));
         e.wasActive = active;
         if (active && def->rate > 0) {
             e.owed += def->rate * dt;
             int whole = int(e.owed);
             e.owed -= float(whole);
-            Emit(e, *def, whole);
+            Emit(e, *def, whole, at);
         }
         float slow = std::max(0.0f, 1 - def->drag * dt);
         for (Particle& p : e.particles) {

@@ -14,7 +14,16 @@
 
 namespace fg {
 
+class GameObject;
 class World;
+
+// The moment the drawn boot meets the ball (kick_watch.h): the ball's object, the spot it lay
+// on and the way it goes over the ground (unit, y 0).
+struct ParticleKick {
+    const GameObject* ball = nullptr;
+    Vector3 spot;
+    Vector3 heading{0, 0, 1};
+};
 
 // One particle as a frame draws it: a small square tumbling about its own axis.
 struct ParticleDraw {
@@ -27,9 +36,10 @@ struct ParticleDraw {
 class ParticleSystem {
 public:
     // Moves every particle on by `dt` seconds of game time, starts those the emitters put out
-    // (a burst for each emitter whose object became active since the last call) and drops the
-    // expired and those of emitters that are gone.
-    void Update(const World& world, float dt);
+    // (a burst for each Shown emitter whose object became active since the last call, and for
+    // each Kick emitter on `kick`'s ball) and drops the expired and those of emitters that are
+    // gone. `kick`: the boot met the ball this frame, else null.
+    void Update(const World& world, float dt, const ParticleKick* kick = nullptr);
     // This frame's particles, appended to `out`.
     void Draw(std::vector<ParticleDraw>& out) const;
     std::size_t count() const;
@@ -51,7 +61,9 @@ private:
         std::vector<Particle> particles;
         bool seen = false;
     };
-    void Emit(Emitter& e, const ParticleEmitter& def, int count);
+    // `count` particles from `base` + origin, the emitter's frame turned by `yaw` (radians
+    // about +y).
+    void Emit(Emitter& e, const ParticleEmitter& def, int count, Vector3 base, float yaw = 0);
     float Next(Emitter& e);  // [0, 1)
 
     std::map<std::uint64_t, Emitter> mEmitters;  // by the emitter's object serial

@@ -17,6 +17,7 @@ float DrawnZ(const Mat4& model) {
 // to 15 m/s along z, and is watched for a second.
 struct KickRun {
     std::vector<float> drawn, actual;
+    std::vector<int> contacts;  // the frames whose contact() was true
     explicit KickRun(bool kicker) {
         KickWatch watch;
         float z = 0, speed = 0.5f;
@@ -27,6 +28,7 @@ struct KickRun {
             drawn.push_back(
                 DrawnZ(watch.Watch(model, {0, 0.25f, z}, speed, float(i) * kDt, kicker)));
             actual.push_back(z);
+            if (watch.contact()) contacts.push_back(i);
         }
     }
 };
@@ -50,11 +52,13 @@ TEST(KickWatch, TheBallWaitsForTheStrikeThenCatchesUpWithItsPath) {
             EXPECT_FLOAT_EQ(run.drawn[at], run.actual[at]) << "caught up";
         }
     }
+    EXPECT_EQ(run.contacts, std::vector<int>{contact}) << "the boot meets the ball once";
 }
 
 TEST(KickWatch, WithoutAKickerInReachTheBallIsDrawnWhereItIs) {
     KickRun run(false);
     EXPECT_EQ(run.drawn, run.actual);
+    EXPECT_TRUE(run.contacts.empty());
 }
 
 }  // namespace

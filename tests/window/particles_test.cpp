@@ -1,6 +1,6 @@
 // The emitters' particles as the drawing simulates them: a burst each time the emitter's object
 // becomes active, a steady rate while it is, their life and fall, their own random numbers, the
-// cap, and an emitter's particles going with it.
+// cap, an emitter's particles going with it, and the turf a kick throws up.
 #include "engine/render/particles.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +100,44 @@ TEST(Particles, TheirNumberIsCappedAndTheyGoWithTheirEmitter) {
     std::vector<ParticleDraw> out;
     particles.Draw(out);
     EXPECT_EQ(out.size(), particles.count());
+}
+
+TEST(Particles, AKickEmitterBurstsOnlyAtAKickOfItsOwnBallFromTheSpotTurnedWithTheKick) {
+    HeadlessGame game(R"({"objects": [
+      {"name": "Ball", "position": [3, 0.25, 5],
+       "components": [{"type": "ParticleEmitter", "burst": 30, "burstOn": "Kick",
+                       "lifetime": 1, "origin": [0, -0.2, -0.1], "direction": [0, 1, 1],
+                       "speed": 2, "spread": 10, "gravity": 0}]},
+      {"name": "Other", "components": [{"type": "ParticleEmitter", "burst": 30,
+                                        "burstOn": "Kick"}]}
+    ]})");
+    ParticleSystem particles;
+    particles.Update(game.world(), 0.1f);
+    EXPECT_EQ(particles.count(), 0u) << "no burst as it is shown";
+    const GameObject& ball = game.Get("Ball");
+    struct Case {
+        const char* what;
+        Vector3 heading;
+    } cases[] = {{"kicked along +z", {0, 0, 1}}, {"kicked along +x", {1, 0, 0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ParticleSystem fresh;
+        ParticleKick kick{&ball, {1, 0.25f, 2}, c.heading};
+        fresh.Update(game.world(), 0.0f, &kick);
+        std::vector<ParticleDraw> start;
+        fresh.Draw(start);
+        ASSERT_EQ(start.size(), 30u) << "only the kicked ball's emitter";
+        Vector3 from = Vector3{1, 0.05f, 2} - c.heading * 0.1f;  // the origin turned too
+        fresh.Update(game.world(), 0.1f);
+        std::vector<ParticleDraw> later;
+        fresh.Draw(later);
+        for (std::size_t i = 0; i < start.size(); ++i) {
+            EXPECT_NEAR((start[i].position - from).Length(), 0, 1e-4f) << "from the spot";
+            Vector3 way = (later[i].position - start[i].position).Normalized();
+            Vector3 axis = (c.heading + Vector3{0, 1, 0}).Normalized();
+            EXPECT_GT(Vector3::Dot(way, axis), std::cos(11 * kDegToRad)) << "up and onwards";
+        }
+    }
 }
 
 }  // namespace

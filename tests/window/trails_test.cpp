@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "engine/render/draw_list.h"
+#include "tests/support/trail_vertices.h"
 
 namespace fg::test {
 namespace {
@@ -21,12 +22,6 @@ SceneCamera Above() {
     cam.forward = Vector3{0, -1, 1e-4f}.Normalized();
     cam.fovY = 60;
     return cam;
-}
-
-float MaxAlpha(const std::vector<TrailVertex>& v) {
-    float a = 0;
-    for (const TrailVertex& t : v) a = std::max(a, t.color[3]);
-    return a;
 }
 
 TEST(Trails, TheFingersStrokeLiesOnThePitchUnderItAndFades) {
