@@ -13,6 +13,7 @@
 #include "match/Enemy.h"
 #include "match/GoalKeeper.h"
 #include "match/InGameUi.h"
+#include "match/MatchHud.h"
 #include "match/Player.h"
 #include "match/PlayerController.h"
 #include "match/PlayerFollow.h"
@@ -32,6 +33,7 @@ const TypeRegistry& AllTypes() {
         RegisterEngineTypes(t);
         for (const TypeInfo* type : {&Player::Type(),
                                      &InGameUi::Type(),
+                                     &MatchHud::Type(),
                                      &Enemy::Type(),
                                      &GoalKeeper::Type(),
                                      &PlayerFollow::Type(),

@@ -63,6 +63,8 @@ set(FG_ENGINE_SOURCES
   engine/physics/shapes.cpp
   engine/prefs/sqlite_prefs.cpp
   engine/ui/drawn_sprites.cpp
+  engine/ui/text_fit.cpp
+  engine/ui/ui_style.cpp
   engine/ui/ui_system.cpp)
 
 # fg_engine's network clients on libcurl (desktop only).
@@ -110,6 +112,7 @@ set(FG_GAME_SOURCES
   match/Enemy.cpp
   match/GoalKeeper.cpp
   match/InGameUi.cpp
+  match/MatchHud.cpp
   match/MatchSounds.cpp
   match/Player.cpp
   match/PlayerController.cpp

@@ -36,6 +36,17 @@ public:
     Color color;
 };
 
+// A line of text for the player's eyes only, written while the game runs (the level's number, the
+// score in play): drawn as a Text is, but not a Text, so no record of the match holds it.
+class Caption : public Widget {
+public:
+    static const TypeInfo& Type();
+    Caption() { raycastTarget = false; }
+    std::string text;
+    float fontSize = 48;  // pixels
+    Color color;
+};
+
 class Image : public Widget {
 public:
     static const TypeInfo& Type();

@@ -38,8 +38,8 @@ void RegisterEngineTypes(TypeRegistry& types) {
     for (const TypeInfo* t :
          {&Rigidbody::Type(), &SphereCollider::Type(), &BoxCollider::Type(),
           &CapsuleCollider::Type(), &PlaneCollider::Type(), &Panel::Type(), &Text::Type(),
-          &Image::Type(), &Button::Type(), &Animator::Type(), &Camera::Type(), &Renderer::Type(),
-          &Kit::Type(), &Physique::Type(), &ParticleEmitter::Type()})
+          &Caption::Type(), &Image::Type(), &Button::Type(), &Animator::Type(), &Camera::Type(),
+          &Renderer::Type(), &Kit::Type(), &Physique::Type(), &ParticleEmitter::Type()})
         types.Add(*t);
     for (const TypeInfo* t : {&NavMeshSurface::Type(), &NavMeshAgent::Type()}) types.Add(*t);
     for (const TypeInfo* t : {&CharacterJoint::Type(), &CharacterController::Type()}) types.Add(*t);

@@ -33,6 +33,8 @@ struct Letterbox {
 // letterbox's (1 when nothing grows: a window as tall as the screen or wider, or `tallest` no
 // taller than the screen): the camera's vertical field grows by it, so that the picture keeps
 // its framing across.
+// The tallest screen filled without bars, height over width: 9:21, the tallest phones sold.
+constexpr float kTallestFilled = 21.0f / 9;
 struct WorldArea {
     float x = 0, y = 0, width = 0, height = 0;  // window pixels, top-left corner, y downwards
     float heightScale = 1;

@@ -91,6 +91,18 @@ const TypeInfo& Text::Type() {
     return type;
 }
 
+const TypeInfo& Caption::Type() {
+    static const TypeInfo type =
+        WidgetType<Caption>("Caption",
+                            "A line of text written while the game runs, for the player only: "
+                            "drawn as a Text, held by no report.")
+            .Field("text", &Caption::text, "the text shown until the game writes another")
+            .Field("fontSize", &Caption::fontSize, "letter height", "px", Above(0, 2000))
+            .Field("color", &Caption::color, "text colour, RGBA 0..1")
+            .Build();
+    return type;
+}
+
 const TypeInfo& Image::Type() {
     static const TypeInfo type =
         WidgetType<Image>("Image", "A picture, or a plain colour when it has none.")

@@ -105,12 +105,13 @@ void AddFullScreenAd(std::vector<DeviceItem>& out, const ShownFullScreenAd& ad, 
     out.push_back(close);
 }
 
-void AddToast(std::vector<DeviceItem>& out, const ShownToast& toast, float w,
+// `floor`: the top of what the toast must not cover (the banners), 0 when nothing shows there.
+void AddToast(std::vector<DeviceItem>& out, const ShownToast& toast, float w, float floor,
               const TextMeasure& measure) {
     float width = std::min(measure(toast.text, kToastText) + 2 * kToastPadX, w - 2 * kToastMargin);
     float rise = float(std::clamp(toast.age / kToastRiseSeconds, 0.0, 1.0));
-    Rect r{(w - width) / 2, kToastBottom - kToastRise * (1 - rise), width,
-           kToastText + 2 * kToastPadY};
+    float bottom = std::max(kToastBottom, floor > 0 ? floor + kToastMargin : 0.0f);
+    Rect r{(w - width) / 2, bottom - kToastRise * (1 - rise), width, kToastText + 2 * kToastPadY};
     DeviceItem item = Label(DeviceLayer::Toast, r, toast.text, kToastText, kWhite);
     item.fill = kToastFace;
     item.fill.a *= rise;
@@ -137,28 +138,6 @@ void AddNotification(std::vector<DeviceItem>& out, const ShownNotificationBanner
     line(n.body, kNoticeBody, kGreyInk);
 }
 
-// Greedy word wrap at `width`; a word longer than a line gets a line of its own.
-std::vector<std::string> Wrap(const std::string& text, float size, float width,
-                              const TextMeasure& measure) {
-    std::vector<std::string> lines;
-    std::string line;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t end = std::min(text.find(' ', at), text.size());
-        std::string word = text.substr(at, end - at);
-        std::string longer = line.empty() ? word : line + ' ' + word;
-        if (!line.empty() && measure(longer, size) > width) {
-            lines.push_back(line);
-            line = word;
-        } else {
-            line = longer;
-        }
-        at = end + 1;
-    }
-    if (!line.empty() || lines.empty()) lines.push_back(line);
-    return lines;
-}
-
 DeviceItem DialogButton(const std::string& label, float right, float bottom, DeviceAction action,
                         const TextMeasure& measure) {
     float width =
@@ -174,27 +153,26 @@ DeviceItem DialogButton(const std::string& label, float right, float bottom, Dev
 void AddDialog(std::vector<DeviceItem>& out, const ShownDialog& dialog, float w, float h,
                const TextMeasure& measure) {
     constexpr DeviceLayer layer = DeviceLayer::Dialog;
+    constexpr float titleLine = kDialogTitle * 1.4f;
     float cardW = w - 2 * kDialogMargin, textW = cardW - 2 * kDialogPad;
-    std::vector<std::string> lines = Wrap(dialog.message, kDialogMessage, textW, measure);
+    std::vector<std::string> titles = WrapText(dialog.title, kDialogTitle, textW, measure);
+    std::vector<std::string> lines = WrapText(dialog.message, kDialogMessage, textW, measure);
     float buttonsH = kDialogButtonH + 2 * kDialogButtonPad;
-    float cardH = kDialogPad + kDialogTitle * 1.4f + 16 * kDp + float(lines.size()) * kDialogLine +
-                  kDialogPad + buttonsH;
+    float cardH = kDialogPad + float(titles.size()) * titleLine + 16 * kDp +
+                  float(lines.size()) * kDialogLine + kDialogPad + buttonsH;
     Rect card{kDialogMargin, (h - cardH) / 2, cardW, cardH};
     out.push_back(Fill(layer, {0, 0, w, h}, kScrim));
     out.push_back(Fill(layer, card, kWhite, 8 * kDp));
     float x = card.x + kDialogPad, top = card.y + card.height - kDialogPad;
-    DeviceItem title = Label(layer, {x, top - kDialogTitle * 1.4f, textW, kDialogTitle * 1.4f},
-                             dialog.title, kDialogTitle, kInk);
-    title.leftAligned = true;
-    out.push_back(title);
-    top -= kDialogTitle * 1.4f + 16 * kDp;
-    for (const std::string& line : lines) {
-        DeviceItem item = Label(layer, {x, top - kDialogLine, textW, kDialogLine}, line,
-                                kDialogMessage, kGreyInk);
+    auto line = [&](const std::string& text, float size, float height, Color ink) {
+        DeviceItem item = Label(layer, {x, top - height, textW, height}, text, size, ink);
         item.leftAligned = true;
         out.push_back(item);
-        top -= kDialogLine;
-    }
+        top -= height;
+    };
+    for (const std::string& title : titles) line(title, kDialogTitle, titleLine, kInk);
+    top -= 16 * kDp;
+    for (const std::string& text : lines) line(text, kDialogMessage, kDialogLine, kGreyInk);
     float right = card.x + card.width - kDialogButtonPad, bottom = card.y + kDialogButtonPad;
     DeviceItem yes = DialogButton(dialog.yes, right, bottom, DeviceAction::AnswerYes, measure);
     DeviceItem no = DialogButton(dialog.no, yes.rect.x - kDialogButtonPad, bottom,
@@ -215,7 +193,8 @@ std::vector<DeviceItem> LayoutDevice(const DeviceScreen& shown, float screenW, f
     for (const ShownBanner& banner : shown.banners) AddBanner(items, banner, screenW);
     if (shown.dialog) AddDialog(items, *shown.dialog, screenW, screenH, measure);
     if (shown.ad) AddFullScreenAd(items, *shown.ad, screenW, screenH);
-    if (shown.toast) AddToast(items, *shown.toast, screenW, measure);
+    float bannerTop = shown.banners.empty() ? 0 : kBannerH;
+    if (shown.toast) AddToast(items, *shown.toast, screenW, bannerTop, measure);
     if (shown.notification) AddNotification(items, *shown.notification, screenW, screenH);
     return items;
 }

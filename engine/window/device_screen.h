@@ -8,12 +8,13 @@
 //
 //   Banner  a 320 x 100 dp strip at the bottom centre per banner shown: "Test Ad", the network,
 //           the ad unit; it takes no input
-//   Dialog  a dimmed screen and a card: title, message wrapped to the card, and the buttons
+//   Dialog  a dimmed screen and a card: title and message wrapped to the card, and the buttons
 //           (negative left of positive) at its lower right; modal
 //   Ad      the full screen: "Test Ad", the network, the format, the ad unit, a close button at
 //           the top right and, for a rewarded video, the countdown to its reward; modal, over a
 //           dialog because an ad is an activity of its own
-//   Toast   a rounded dark strip with white text, 64 dp above the bottom, rising into place
+//   Toast   a rounded dark strip with white text, 64 dp above the bottom (16 dp above the
+//           banners when they are taller), rising into place
 //           during its first quarter second; takes no input
 //   Notification  a system notification's banner: a white card 8 dp from the top, the app's
 //           name, the title and the line; on top of everything, takes no input
@@ -26,6 +27,7 @@
 #include <vector>
 
 #include "engine/app/ad_settings.h"
+#include "engine/ui/text_fit.h"
 #include "platform/math.h"
 
 namespace fg {
@@ -85,8 +87,6 @@ struct DeviceItem {
     DeviceAction action = DeviceAction::None;
 };
 
-// Width in screen pixels of `text` at `fontSize` screen pixels high.
-using TextMeasure = std::function<float(std::string_view text, float fontSize)>;
 // An average letter of a sans-serif font: for tests and a host without fonts.
 float EstimatedTextWidth(std::string_view text, float fontSize);
 

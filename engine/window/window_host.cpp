@@ -327,7 +327,7 @@ bool WindowHost::Draw(const World& world, const UiSystem& ui, const std::vector<
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplSDL2_NewFrame();
         ImGui::NewFrame();
-        m.painter.Paint(ui.shown(), letterbox());
+        m.painter.Paint(ui.shown(), letterbox(), world.clock());
         PaintDevice(device, letterbox(), m.painter.font());
         if (panel) m.panel.Paint(letterbox(), m.painter.font(), panel);
         if (overlay) m.painter.PaintOverlay(*overlay);

@@ -42,8 +42,9 @@ struct WindowOptions {
     bool vsync = true;
     // A window taller than the screen, up to this many times as high as wide, shows the world
     // from edge to edge above and below the screen, whose widgets and input keep their
-    // letterbox (engine/render/letterbox.h's FillTall); 0: bars.
-    float fillTallest = 0;
+    // letterbox (engine/render/letterbox.h's FillTall); 0: bars. The window and the page share
+    // the default: every portrait phone up to 9:21 without bars, landscape letterboxed.
+    float fillTallest = kTallestFilled;
 };
 
 // What Poll saw besides input.

@@ -139,7 +139,7 @@ TEST(PlayerKick, AReleaseOverTheUserInterfaceNeitherKicksNorResetsTheCountdown) 
     m.Frame(MouseDown({540, 200}));
     for (int i = 0; i < 3; ++i) m.Frame();
     EXPECT_EQ(m.player().wait, 6);
-    m.Frame(MouseUp({540, 1430}));  // on the Play button
+    m.Frame(MouseUp({540, 1570}));  // on the Play button
     EXPECT_EQ(m.player().wait, 6);
     EXPECT_TRUE(m.Forces("Impulse").empty());
 }

@@ -48,21 +48,22 @@ TEST(DeviceScreen, ElementsSitWhereAPhoneShowsThemInEveryWindow) {
         return Find(items, DeviceLayer::Dialog, DeviceAction::AnswerNo);
     };
     // Banner 320 x 100 dp at the bottom centre; close 48 dp, 12 dp from the top right corner;
-    // the toast 64 dp above the bottom; the dialog's buttons at its lower right, No left of Yes.
+    // the toast 16 dp above the banner (not over its label); the dialog's buttons at its lower
+    // right, No left of Yes.
     const Placement table[] = {
         {540, 960, "banner", {30, 810, 480, 150}},
         {540, 960, "close", {450, 18, 72, 72}},
-        {540, 960, "toast", {176.7f, 807, 186.6f, 57}},
+        {540, 960, "toast", {176.7f, 729, 186.6f, 57}},
         {540, 960, "yes", {396, 540, 96, 54}},
         {540, 960, "no", {288, 540, 96, 54}},
         {1920, 1080, "banner", {690, 911.25f, 540, 168.75f}},
         {1920, 1080, "close", {1162.5f, 20.25f, 81, 81}},
-        {1920, 1080, "toast", {855.0375f, 907.875f, 209.925f, 64.125f}},
+        {1920, 1080, "toast", {855.0375f, 820.125f, 209.925f, 64.125f}},
         {1920, 1080, "yes", {1101.75f, 607.5f, 108, 60.75f}},
         {1920, 1080, "no", {980.25f, 607.5f, 108, 60.75f}},
         {540, 1200, "banner", {30, 930, 480, 150}},
         {540, 1200, "close", {450, 138, 72, 72}},
-        {540, 1200, "toast", {176.7f, 927, 186.6f, 57}},
+        {540, 1200, "toast", {176.7f, 849, 186.6f, 57}},
         {540, 1200, "yes", {396, 660, 96, 54}},
     };
     for (const Placement& p : table) {

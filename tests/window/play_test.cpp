@@ -68,8 +68,12 @@ bool White(int r, int g, int b) {
 bool BallPatch(int r, int g, int b) {
     return r < 45 && g < 45 && b < 45;
 }  // nothing else is this dark
+// A button's face: its colour, or the lighter shade of its raised upper half.
 bool ButtonBlue(int r, int g, int b) {
-    return std::abs(r - 51) < 12 && std::abs(g - 115) < 12 && std::abs(b - 230) < 12;
+    auto near = [&](int r0, int g0, int b0) {
+        return std::abs(r - r0) < 12 && std::abs(g - g0) < 12 && std::abs(b - b0) < 12;
+    };
+    return near(51, 115, 230) || near(80, 135, 234);
 }
 
 const Area kWhole{0, 0, 540, 960};

@@ -55,8 +55,6 @@ constexpr double kMaxFrameSeconds = 0.1;
 constexpr int kDemoFps = 60;
 constexpr double kDemoSeconds = 8;
 constexpr float kVolume = 0.8f;  // as the window's default
-// The tallest phone screen the world fills without bars, height over width (9:21).
-constexpr float kTallestPhone = 21.0f / 9;
 
 struct Page {
     std::unique_ptr<PageSound> sound;  // outlives the session, whose last sounds it hears
@@ -200,7 +198,6 @@ void Start() {
     WindowOptions window;
     window.screenWidth = s.settings().screenWidth;
     window.screenHeight = s.settings().screenHeight;
-    window.fillTallest = kTallestPhone;
     p.host = std::make_unique<WindowHost>(window);
     s.log().Info("web: " + p.host->glDescription() +
                  (s.settings().mail.relayUrl.empty()
