@@ -87,7 +87,6 @@ float F(const Json& j, std::size_t i) {
     return j[i].get<float>();
 }
 
-
 // The limits of the object keys position, rotation and scale.
 constexpr Limits kPositionLimits = Between(-1e5, 1e5);      // m
 constexpr Limits kRotationLimits = Between(-36000, 36000);  // deg
@@ -113,7 +112,8 @@ bool IsScenePath(const std::string& path) {
     return true;
 }
 
-const SceneCompiler::PrefabDoc& SceneCompiler::Prefab(const std::string& name, const std::string& where) {
+const SceneCompiler::PrefabDoc& SceneCompiler::Prefab(const std::string& name,
+                                                      const std::string& where) {
     auto it = mPrefabs.find(name);
     if (it != mPrefabs.end()) return it->second;
     if (name.empty() || name.size() > kMaxObjectNameLength ||
@@ -140,7 +140,8 @@ void SceneCompiler::Spend(std::size_t units, const std::string& at) {
                          std::to_string(kMaxExpandedBytes >> 20) + " MiB of prefab text");
 }
 
-std::unique_ptr<CompiledScene> SceneCompiler::Compile(const std::string& name, const std::string& file) {
+std::unique_ptr<CompiledScene> SceneCompiler::Compile(const std::string& name,
+                                                      const std::string& file) {
     mScene = std::make_unique<CompiledScene>();
     mScene->name = name;
     mScene->file = file;
@@ -171,7 +172,7 @@ std::unique_ptr<CompiledScene> SceneCompiler::Compile(const std::string& name, c
 }
 
 void SceneCompiler::Expand(const Json& object, int parent, int scope, const std::string& where,
-                      const Json* parts) {
+                           const Json* parts) {
     if (!object.is_object()) throw SceneError(where + ": an object must be a JSON object");
     if (object.contains("prefab")) return ExpandPrefab(object, parent, scope, where);
     const Json& tree = parts ? *parts : object;
@@ -237,7 +238,8 @@ void SceneCompiler::Expand(const Json& object, int parent, int scope, const std:
     mScene->objects[index].end = int(mScene->objects.size());
 }
 
-void SceneCompiler::ExpandPrefab(const Json& instance, int parent, int scope, const std::string& where) {
+void SceneCompiler::ExpandPrefab(const Json& instance, int parent, int scope,
+                                 const std::string& where) {
     if (!instance["prefab"].is_string()) throw SceneError(where + ": \"prefab\" must be a name");
     std::string name = instance["prefab"];
     std::string at = where + ": prefab '" + name + "'";
@@ -307,7 +309,8 @@ void SceneCompiler::ApplyOverrides(Json& root, const Json& overrides, const std:
     }
 }
 
-PlannedComponent SceneCompiler::CompileComponent(const Json& c, int object, const std::string& where) {
+PlannedComponent SceneCompiler::CompileComponent(const Json& c, int object,
+                                                 const std::string& where) {
     if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
         throw SceneError(where + ": every component needs a \"type\" name");
     std::string typeName = c["type"];
@@ -331,7 +334,7 @@ PlannedComponent SceneCompiler::CompileComponent(const Json& c, int object, cons
 }
 
 PlannedValue SceneCompiler::CompileValue(const FieldInfo& f, const Json& v, int object,
-                                    const std::string& at) {
+                                         const std::string& at) {
     auto bad = [&]() {
         return SceneError(at + ": expected " + std::string(FieldKindName(f.kind)) + ", got " +
                           Describe(v));
@@ -455,7 +458,7 @@ PlannedAction SceneCompiler::PlanAction(const Json& v, int object, const std::st
 // Objects are in pre-order, so a scope and the descendants of `under` are each a range of
 // indices, and the objects of a name within them a range of the sorted mByName list.
 int SceneCompiler::FindIn(const std::string& name, const Scope& s, int under,
-                     const std::string& at) const {
+                          const std::string& at) const {
     auto named = mByName.find(name);
     if (named == mByName.end()) return -1;
     int begin = s.begin, end = s.end;
@@ -490,6 +493,5 @@ int SceneCompiler::Resolve(const std::string& ref, int object, const std::string
     }
     throw SceneError(at + ": no object named '" + ref + "'");
 }
-
 
 }  // namespace fg

@@ -46,9 +46,12 @@ private:
     // `parts`, when given, holds the object's components and children in place of `object`.
     void Expand(const nlohmann::json& object, int parent, int scope, const std::string& where,
                 const nlohmann::json* parts = nullptr);
-    void ExpandPrefab(const nlohmann::json& instance, int parent, int scope, const std::string& where);
-    void ApplyOverrides(nlohmann::json& root, const nlohmann::json& overrides, const std::string& where);
-    PlannedComponent CompileComponent(const nlohmann::json& c, int object, const std::string& where);
+    void ExpandPrefab(const nlohmann::json& instance, int parent, int scope,
+                      const std::string& where);
+    void ApplyOverrides(nlohmann::json& root, const nlohmann::json& overrides,
+                        const std::string& where);
+    PlannedComponent CompileComponent(const nlohmann::json& c, int object,
+                                      const std::string& where);
     PlannedValue CompileValue(const FieldInfo& f, const nlohmann::json& v, int object,
                               const std::string& where);
     PlannedAction PlanAction(const nlohmann::json& v, int object, const std::string& where) const;
