@@ -12,13 +12,18 @@
 #include "app/autoplay_command.h"
 #include "app/check_command.h"
 #include "app/data_dir.h"
+#include "app/fuzz_dictionaries.h"
 #include "app/game_types.h"
+#include "app/prefs_docs.h"
 #include "app/reminders_command.h"
 #include "app/scene_docs.h"
+#include "app/script_verbs.h"
 #include "app/session.h"
 #include "app/sim_command.h"
 #include "app/utc_time.h"
 #include "config/RecordTable.h"
+#include "engine/app/outputs.h"
+#include "engine/app/settings_table.h"
 #include "engine/core/outside_text.h"
 
 namespace fg {
@@ -47,7 +52,8 @@ const CLI::Validator kFileName(
     "");
 
 void AddSimOptions(CLI::App& cmd, SimOptions& o) {
-    cmd.add_option("--script", o.script, "input script: one 'TIME VERB ARGS' per line (see README)")
+    cmd.add_option("--script", o.script,
+                   "input script: one 'TIME VERB ARGS' per line (the verbs below)")
         ->check(CLI::ExistingFile);
     cmd.add_option(
            "--seconds", o.seconds,
@@ -252,26 +258,11 @@ int RunCommandLine(int argc, char** argv, WindowSide& window) {
         "JSON report. Exit code 2 for a bad option, script, settings file or scene.");
     AddSimOptions(*simCmd, sim);
     simCmd->footer(
-        R"(Script lines are "TIME VERB ARGS" ('#' starts a comment). TIME is seconds of real time since
-launch (0 to 1000000); positions are pixels of the 1080 x 1920 screen, y upwards (-10000 to
-10000). A number out of its range or not finite is an error at its line:
-  press X Y | move X Y | release X Y     a finger: touch 0 and pointer button 0 together
-  swipe X1 Y1 X2 Y2 SECONDS              press, a move every frame, release (at most 60 s)
-  mouse-press X Y | mouse-move X Y | mouse-release X Y   the mouse alone, no touch
-  key NAME                               Space, Escape, Left, Right, Up, Down, W, A, S, D, F1,
-                                         F2 (opens the ad test page)
-  click OBJECT                           a finger pressed and released on the centre of the one
-                                         shown button of that name, or path (LevelFailed/Retry)
-  axis NAME VALUE                        Horizontal, Vertical, Mouse X or Mouse Y held at VALUE
-  timescale V                            game time runs V times as fast (0 to 100)
-  pause | resume                         the app goes to the background and comes back
-  scene NAME                             open the scene of that name (as F2 the ad test page),
-                                         once the launch has left the loading scene
-  clock +DURATION                        the wall clock moves forward: seconds, or with a unit
-                                         s, m, h or d (+30d)
-  push receive BODY [| DATA]             a push notification arrives (DATA: additional data, JSON)
-  push open [button=ID] BODY [| DATA]    the player opens one, or presses its button ID
-Log lines: "TIME LEVEL TEXT" (game time, info/warning/error/trace). The report is one JSON object:
+        "Script lines are \"TIME VERB ARGS\" ('#' starts a comment). TIME is seconds of real "
+        "time since\nlaunch; positions are pixels of the 1080 x 1920 screen, y upwards. A number "
+        "out of its range\nor not finite is an error at its line:\n" +
+        ScriptVerbsHelp() +
+        R"(Log lines: "TIME LEVEL TEXT" (game time, info/warning/error/trace). The report is one JSON object:
 scene, time, objects (name, tag, active, position; velocity and kinematic for rigid bodies, text
 for texts, animator for animated characters), config, prefs, outputs, push (the push status
 line and tags), log.)");
@@ -292,9 +283,27 @@ line and tags), log.)");
     CLI::App* docsCmd = app.add_subcommand(
         "docs",
         "Print the component reference of docs/scenes.md, generated from the component tables.");
-    bool recordDocs = false;
+    bool recordDocs = false, settingsDocs = false;
     docsCmd->add_flag("--record", recordDocs,
                       "print instead the configuration record's table of docs/record.md");
+    docsCmd->add_flag("--settings", settingsDocs,
+                      "print instead the deployment settings' table of docs/settings.md");
+    bool scriptDocs = false;
+    docsCmd->add_flag("--script", scriptDocs,
+                      "print instead the script verbs' table of docs/script.md");
+    bool prefsDocs = false;
+    docsCmd->add_flag("--prefs", prefsDocs,
+                      "print instead the preference keys' table of docs/prefs.md");
+    bool outputDocs = false;
+    docsCmd->add_flag("--outputs", outputDocs,
+                      "print instead the output kinds' table of docs/outputs.md");
+    std::string dictionary;
+    docsCmd
+        ->add_option("--dict", dictionary,
+                     "print instead the fuzz dictionary of a fuzz target (settings, script)")
+        ->check([](const std::string& name) {
+            return FuzzDictionary(name) ? "" : "no generated dictionary for '" + name + "'";
+        });
 
     CheckOptions check;
     CLI::App* checkCmd = AddCheckCommand(app, check);
@@ -305,7 +314,18 @@ line and tags), log.)");
     if (*simCmd) return RunSim(sim, std::cout, std::cerr);
     if (*playCmd) return window.Play(play, std::cout, std::cerr);
     if (*docsCmd) {
-        std::cout << (recordDocs ? RecordReference() : ComponentReference(AllTypes()));
+        if (!dictionary.empty())
+            std::cout << *FuzzDictionary(dictionary);
+        else if (scriptDocs)
+            std::cout << ScriptReference();
+        else if (prefsDocs)
+            std::cout << PrefsReference();
+        else if (outputDocs)
+            std::cout << OutputsReference();
+        else if (settingsDocs)
+            std::cout << SettingsReference();
+        else
+            std::cout << (recordDocs ? RecordReference() : ComponentReference(AllTypes()));
         return 0;
     }
     if (*demoCmd) return RunSim(demo, std::cout, std::cerr);

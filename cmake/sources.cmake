@@ -13,6 +13,8 @@ set(FG_ENGINE_SOURCES
   engine/app/outputs.cpp
   engine/app/secret.cpp
   engine/app/settings.cpp
+  engine/app/settings_docs.cpp
+  engine/app/settings_table.cpp
   engine/audio/mixer.cpp
   engine/audio/recorded_audio.cpp
   engine/audio/sound_synth.cpp
@@ -145,14 +147,17 @@ set(FG_APP_SOURCES
   app/check_command.cpp
   app/command_line.cpp
   app/data_dir.cpp
+  app/fuzz_dictionaries.cpp
   app/game_types.cpp
   app/level_workers.cpp
+  app/prefs_docs.cpp
   app/quit_wait.cpp
   app/reminders_command.cpp
   app/report.cpp
   app/scene_docs.cpp
   app/script.cpp
   app/script_driver.cpp
+  app/script_verbs.cpp
   app/session.cpp
   app/sim_command.cpp
   app/utc_time.cpp

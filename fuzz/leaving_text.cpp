@@ -14,7 +14,7 @@ void CheckLeaves(std::string_view text) {
     LogSink log;
     log.Warning(text);
     Outputs outputs;
-    outputs.Record(0, "push", {{"body", std::string(text)}});
+    outputs.Record(0, OutputKind::Push, {{"body", std::string(text)}});
     const LogLine line = log.lines().back();
     const std::string body = std::get<std::string>(outputs.all().back().members.back().second);
     (void)nlohmann::ordered_json{{"log", line.text}, {"body", body}}.dump();

@@ -38,7 +38,9 @@ void AdNetworkStandIn::RecordShown(AdFormat format, const std::string& adUnit, c
     std::vector<std::pair<std::string, OutputValue>> members{
         {"network", std::string(AdNetworkName(mNetwork))}, {"adUnit", adUnit}};
     if (action) members.emplace_back("action", std::string(action));
-    mContext.outputs.Record(now(), std::string(AdFormatName(format)), std::move(members));
+    constexpr OutputKind kOpened[kAdFormats]{OutputKind::Interstitial, OutputKind::Rewarded,
+                                             OutputKind::Banner};  // by AdFormat
+    mContext.outputs.Record(now(), kOpened[std::size_t(format)], std::move(members));
 }
 
 void AdNetworkStandIn::Warn(const std::string& text) {
