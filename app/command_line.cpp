@@ -22,9 +22,9 @@
 #include "app/sim_command.h"
 #include "app/utc_time.h"
 #include "config/RecordTable.h"
-#include "engine/app/outputs.h"
-#include "engine/app/settings_table.h"
 #include "engine/core/outside_text.h"
+#include "engine/host/outputs.h"
+#include "engine/host/settings_table.h"
 
 namespace fg {
 
@@ -245,6 +245,49 @@ int RunDefault(const PlayOptions& play, const AutoplayOptions& autoplay, WindowS
     return RunAutoplay(autoplay, std::cout, std::cerr);
 }
 
+// The documents `flickgoal docs` prints besides the component reference, each made from its
+// table and held equal to its file by a test.
+struct GeneratedDoc {
+    const char* flag;
+    const char* help;
+    std::string (*text)();
+};
+const GeneratedDoc kGeneratedDocs[] = {
+    {"--record", "print instead the configuration record's table of docs/record.md",
+     &RecordReference},
+    {"--settings", "print instead the deployment settings' table of docs/settings.md",
+     &SettingsReference},
+    {"--outputs", "print instead the output kinds' table of docs/outputs.md", &OutputsReference},
+    {"--prefs", "print instead the preference keys' table of docs/prefs.md", &PrefsReference},
+    {"--script", "print instead the script verbs' table of docs/script.md", &ScriptReference},
+};
+
+struct DocsChoice {
+    bool chosen[std::size(kGeneratedDocs)] = {};
+    std::string dictionary;  // a fuzz target's name
+};
+
+CLI::App* AddDocsCommand(CLI::App& app, DocsChoice& choice) {
+    CLI::App* cmd = app.add_subcommand(
+        "docs",
+        "Print the component reference of docs/scenes.md, generated from the component tables.");
+    for (std::size_t i = 0; i < std::size(kGeneratedDocs); ++i)
+        cmd->add_flag(kGeneratedDocs[i].flag, choice.chosen[i], kGeneratedDocs[i].help);
+    cmd->add_option("--dict", choice.dictionary,
+                    "print instead the fuzz dictionary of a fuzz target (settings, script)")
+        ->check([](const std::string& name) {
+            return FuzzDictionary(name) ? "" : "no generated dictionary for '" + name + "'";
+        });
+    return cmd;
+}
+
+// A dictionary first, then the first document chosen in the table's order.
+std::string DocsText(const DocsChoice& choice) {
+    if (!choice.dictionary.empty()) return *FuzzDictionary(choice.dictionary);
+    for (std::size_t i = 0; i < std::size(kGeneratedDocs); ++i)
+        if (choice.chosen[i]) return kGeneratedDocs[i].text();
+    return ComponentReference(AllTypes());
+}
 }  // namespace
 
 int RunCommandLine(int argc, char** argv, WindowSide& window) {
@@ -280,30 +323,8 @@ line and tags), log.)");
     AutoplayOptions autoplay;
     CLI::App* autoplayCmd = AddAutoplayCommand(app, autoplay);
 
-    CLI::App* docsCmd = app.add_subcommand(
-        "docs",
-        "Print the component reference of docs/scenes.md, generated from the component tables.");
-    bool recordDocs = false, settingsDocs = false;
-    docsCmd->add_flag("--record", recordDocs,
-                      "print instead the configuration record's table of docs/record.md");
-    docsCmd->add_flag("--settings", settingsDocs,
-                      "print instead the deployment settings' table of docs/settings.md");
-    bool scriptDocs = false;
-    docsCmd->add_flag("--script", scriptDocs,
-                      "print instead the script verbs' table of docs/script.md");
-    bool prefsDocs = false;
-    docsCmd->add_flag("--prefs", prefsDocs,
-                      "print instead the preference keys' table of docs/prefs.md");
-    bool outputDocs = false;
-    docsCmd->add_flag("--outputs", outputDocs,
-                      "print instead the output kinds' table of docs/outputs.md");
-    std::string dictionary;
-    docsCmd
-        ->add_option("--dict", dictionary,
-                     "print instead the fuzz dictionary of a fuzz target (settings, script)")
-        ->check([](const std::string& name) {
-            return FuzzDictionary(name) ? "" : "no generated dictionary for '" + name + "'";
-        });
+    DocsChoice docs;
+    CLI::App* docsCmd = AddDocsCommand(app, docs);
 
     CheckOptions check;
     CLI::App* checkCmd = AddCheckCommand(app, check);
@@ -314,18 +335,7 @@ line and tags), log.)");
     if (*simCmd) return RunSim(sim, std::cout, std::cerr);
     if (*playCmd) return window.Play(play, std::cout, std::cerr);
     if (*docsCmd) {
-        if (!dictionary.empty())
-            std::cout << *FuzzDictionary(dictionary);
-        else if (scriptDocs)
-            std::cout << ScriptReference();
-        else if (prefsDocs)
-            std::cout << PrefsReference();
-        else if (outputDocs)
-            std::cout << OutputsReference();
-        else if (settingsDocs)
-            std::cout << SettingsReference();
-        else
-            std::cout << (recordDocs ? RecordReference() : ComponentReference(AllTypes()));
+        std::cout << DocsText(docs);
         return 0;
     }
     if (*demoCmd) return RunSim(demo, std::cout, std::cerr);

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/ad_settings.h"
+#include "engine/host/ad_settings.h"
 #include "platform/input.h"
 #include "platform/math.h"
 

@@ -192,7 +192,7 @@ std::string Wrapped(std::string lead, std::string_view text, std::size_t indent)
     bool first = true;
     for (std::string word; words >> word; first = false) {
         if (!first && line.size() + 1 + word.size() > kWidth) {
-            out += "\n" + std::string(indent, ' ');
+            out.append("\n").append(indent, ' ');
             line = std::string(indent, ' ');
         } else if (!first) {
             out += " ";
@@ -345,21 +345,27 @@ std::string ScriptVerbsHelp() {
     std::string out;
     for (const ScriptVerbRow& row : kVerbs)
         for (const ScriptForm& form : row.forms) {
-            std::string usage = std::string(row.name);
-            if (!form.arguments.empty()) usage += " " + std::string(form.arguments);
-            usage.resize(std::max<std::size_t>(usage.size() + 1, 39), ' ');
-            out += Wrapped("  " + usage, form.help, 41);
+            std::string usage = "  ";
+            usage.append(row.name);
+            if (!form.arguments.empty()) usage.append(" ").append(form.arguments);
+            usage.resize(std::max<std::size_t>(usage.size() + 1, 41), ' ');
+            out += Wrapped(usage, form.help, 41);
         }
     std::string ranges;
     for (const ScriptArgument& a : kArguments)
-        ranges += std::string(ranges.empty() ? "" : "; ") + std::string(a.names) + " " +
-                  Decimal(a.min) + " to " + Decimal(a.max);
+        ranges.append(ranges.empty() ? "" : "; ")
+            .append(a.names)
+            .append(" ")
+            .append(Decimal(a.min))
+            .append(" to ")
+            .append(Decimal(a.max));
     return out + Wrapped("Ranges: ", ranges + ".", 2) +
            "NETWORK: AdMob, ironSource, UnityAds; FORMAT: interstitial, rewarded, banner.\n";
 }
 
-// A table cell's text: a '|' of its own would end the cell.
 namespace {
+// A table cell's text: a '|' of its own would end the cell. Texts here are built by appending:
+// GCC 12 misjudges a literal prepended to a temporary (-Wrestrict) at -O3.
 std::string Cell(std::string_view text) {
     std::string out;
     for (char c : text) out += c == '|' ? std::string("\\|") : std::string(1, c);
@@ -371,13 +377,26 @@ std::string ScriptReference() {
     std::string out = "| verb | arguments | what it does |\n|---|---|---|\n";
     for (const ScriptVerbRow& row : kVerbs)
         for (const ScriptForm& form : row.forms)
-            out += "| `" + std::string(row.name) + "` | " +
-                   (form.arguments.empty() ? "" : "`" + Cell(form.arguments) + "`") + " | " +
-                   Cell(form.help) + " |\n";
+            out.append("| `")
+                .append(row.name)
+                .append("` | ")
+                .append(form.arguments.empty() ? "" : "`")
+                .append(Cell(form.arguments))
+                .append(form.arguments.empty() ? "" : "`")
+                .append(" | ")
+                .append(Cell(form.help))
+                .append(" |\n");
     out += "\n| argument | from | to | unit |\n|---|---|---|---|\n";
     for (const ScriptArgument& a : kArguments)
-        out += "| " + std::string(a.names) + " | " + Decimal(a.min) + " | " + Decimal(a.max) +
-               " | " + std::string(a.unit) + " |\n";
+        out.append("| ")
+            .append(a.names)
+            .append(" | ")
+            .append(Decimal(a.min))
+            .append(" | ")
+            .append(Decimal(a.max))
+            .append(" | ")
+            .append(a.unit)
+            .append(" |\n");
     return out;
 }
 

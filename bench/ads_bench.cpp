@@ -29,8 +29,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/app/outputs.h"
 #include "engine/core/hand_over.h"
+#include "engine/host/outputs.h"
 #include "platform/log.h"
 #include "platform/world.h"
 #include "sdk/sdk_stand_ins.h"

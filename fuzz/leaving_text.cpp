@@ -4,9 +4,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/app/log_sink.h"
-#include "engine/app/outputs.h"
 #include "engine/core/outside_text.h"
+#include "engine/host/log_sink.h"
+#include "engine/host/outputs.h"
 
 namespace fg::fuzz {
 

@@ -20,7 +20,7 @@ struct PrefKey {
 
 namespace pref {
 inline constexpr PrefKey kDeviceId{
-    "deviceUniqueIdentifier", PrefType::Text, "engine/app/app_facts",
+    "deviceUniqueIdentifier", PrefType::Text, "engine/host/app_facts",
     "32 hex digits, made the first time the device's identifier is asked for (none set)"};
 inline constexpr PrefKey kFirstInstall{
     "Mfrstinstall", PrefType::Text, "config/ZuData_launch",

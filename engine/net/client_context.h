@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "engine/app/outputs.h"
 #include "engine/core/hand_over.h"
+#include "engine/host/outputs.h"
 #include "platform/smtp.h"
 
 namespace fg {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/app/outputs.h"
 #include "engine/core/hand_over.h"
+#include "engine/host/outputs.h"
 #include "platform/log.h"
 
 namespace fg {

@@ -1,7 +1,7 @@
 #include "sdk/common/ad_network_stand_in.h"
 
-#include "engine/app/outputs.h"
 #include "engine/core/hand_over.h"
+#include "engine/host/outputs.h"
 #include "platform/log.h"
 
 namespace fg {

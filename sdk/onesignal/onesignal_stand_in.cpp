@@ -2,9 +2,9 @@
 
 #include <cctype>
 
-#include "engine/app/outputs.h"
-#include "engine/app/secret.h"
 #include "engine/core/hand_over.h"
+#include "engine/host/outputs.h"
+#include "engine/host/secret.h"
 #include "platform/http.h"
 #include "platform/log.h"
 #include "platform/popups.h"

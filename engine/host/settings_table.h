@@ -1,7 +1,7 @@
 // The deployment settings as one table: each row is a key of the settings file with the member
 // it sets, its type, range, unit, rule, secret flag and doc line. The settings reader, the
 // reference of docs/settings.md and the settings fuzz target's dictionary all read this table, so
-// a new setting is one row here and its member (with its default) in engine/app/settings.h.
+// a new setting is one row here and its member (with its default) in engine/host/settings.h.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +13,7 @@
 #include <variant>
 #include <vector>
 
-#include "engine/app/settings.h"
+#include "engine/host/settings.h"
 
 namespace fg {
 
@@ -34,7 +34,7 @@ struct SettingSection {};
 using SettingReader = void (*)(const nlohmann::json& value, const std::string& file,
                                const LaunchValueCheck& check, Settings& out);
 // A key that is refused: it would hold a secret, which only the environment or an owner-only
-// file may give (engine/app/secret.h).
+// file may give (engine/host/secret.h).
 struct SettingSecret {
     std::string_view noun;         // "the password": what the secret is
     std::string_view variable;     // "FLICKGOAL_SMTP_PASSWORD"

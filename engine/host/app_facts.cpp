@@ -1,4 +1,4 @@
-#include "engine/app/app_facts.h"
+#include "engine/host/app_facts.h"
 
 #include <cstdio>
 

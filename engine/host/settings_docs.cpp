@@ -3,7 +3,7 @@
 #include <set>
 #include <type_traits>
 
-#include "engine/app/settings_table.h"
+#include "engine/host/settings_table.h"
 
 namespace fg {
 
@@ -29,28 +29,41 @@ bool IsNumber(const SettingRow& row) {
         row.member);
 }
 
+// Texts here are built by appending: GCC 12 misjudges a literal prepended to a temporary
+// (-Wrestrict) at -O3.
 std::string Code(std::string_view text) {
-    return "`" + std::string(text) + "`";
+    std::string code = "`";
+    code.append(text).append("`");
+    return code;
 }
 
 std::string Meaning(const SettingRow& row) {
     std::string meaning(row.doc);
     if (auto* secret = std::get_if<SettingSecret>(&row.member))
-        meaning += ": " + std::string(secret->noun) + " is a secret, read from " +
-                   Code(secret->variable) + " or " + Code(secret->fileSetting);
+        meaning.append(": ")
+            .append(secret->noun)
+            .append(" is a secret, read from ")
+            .append(Code(secret->variable))
+            .append(" or ")
+            .append(Code(secret->fileSetting));
     if (row.rule == SettingRule::Https) meaning += "; empty or https:// only";
     if (row.rule == SettingRule::OneOf) {
         meaning += "; one of";
-        for (std::string_view choice : row.choices) meaning += " " + Code(choice);
+        for (std::string_view choice : row.choices) meaning.append(" ").append(Code(choice));
     }
     return meaning;
 }
 
 std::string Row(const SettingRow& row) {
     std::string range = IsNumber(row) ? Num(row.min) + " to " + Num(row.max) : "";
-    return "| " + Code(row.key) + " | " + std::string(SettingTypeName(row)) + " | " + range +
-           " | " + SettingDefault(row) + " | " + std::string(row.unit) + " | " +
-           (row.readBy == SettingReaderOf::Game ? "game" : "host") + " | " + Meaning(row) + " |\n";
+    std::string out = "| ";
+    for (const std::string& cell :
+         {Code(row.key), std::string(SettingTypeName(row)), range, SettingDefault(row),
+          std::string(row.unit), std::string(row.readBy == SettingReaderOf::Game ? "game" : "host"),
+          Meaning(row)})
+        out.append(cell).append(" | ");
+    out.back() = '\n';
+    return out;
 }
 
 constexpr const char* kHeader =
@@ -89,7 +102,7 @@ std::string SettingDefault(const SettingRow& row) {
                 const auto& value = member(defaults);
                 using T = std::remove_cvref_t<decltype(value)>;
                 if constexpr (std::is_same_v<T, std::string>)
-                    return value.empty() ? "empty" : "\"" + value + "\"";
+                    return value.empty() ? "empty" : std::string("\"").append(value).append("\"");
                 else if constexpr (std::is_same_v<T, std::vector<std::string>>)
                     return value.empty() ? "none" : std::to_string(value.size()) + " ids";
                 else if constexpr (std::is_same_v<T, bool>)
@@ -104,10 +117,16 @@ std::string SettingDefault(const SettingRow& row) {
 }
 
 std::string SettingsReference() {
-    std::string out = "## Keys of the file\n\n" + std::string(kHeader);
+    std::string out = "## Keys of the file\n\n";
+    out += kHeader;
     for (const SettingRow& row : SettingRows()) {
         if (std::holds_alternative<SettingSection>(row.member))
-            out += "\n## " + Code(row.key) + ": " + std::string(row.doc) + "\n\n" + kHeader;
+            out.append("\n## ")
+                .append(Code(row.key))
+                .append(": ")
+                .append(row.doc)
+                .append("\n\n")
+                .append(kHeader);
         else
             out += Row(row);
     }
@@ -115,7 +134,7 @@ std::string SettingsReference() {
         "\n## The game's own values\n\nRead by the game's code at each launch, not by the "
         "host's services:";
     for (const SettingRow& row : SettingRows())
-        if (row.readBy == SettingReaderOf::Game) out += " " + Code(row.key);
+        if (row.readBy == SettingReaderOf::Game) out.append(" ").append(Code(row.key));
     return out + ".\n";
 }
 
@@ -124,7 +143,8 @@ std::vector<std::string> SettingsDictionaryNames() {
     std::set<std::string_view> seen;
     for (const SettingRow& row : SettingRows()) {
         std::string_view name = row.key.substr(row.key.rfind('.') + 1);
-        if (seen.insert(name).second) names.push_back("\"\\\"" + std::string(name) + "\\\"\"");
+        if (seen.insert(name).second)
+            names.push_back(std::string("\"\\\"").append(name).append("\\\"\""));
     }
     return names;
 }

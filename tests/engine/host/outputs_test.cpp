@@ -1,6 +1,6 @@
 // The output kinds' table: docs/outputs.md is made from it, and every output the saved reports
 // hold is of a kind it names, with only the members that kind's row documents.
-#include "engine/app/outputs.h"
+#include "engine/host/outputs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "engine/app/settings.h"
+#include "engine/host/settings.h"
 
 #include <cstdio>
 #include <type_traits>
 
-#include "engine/app/settings_table.h"
 #include "engine/core/outside_text.h"
+#include "engine/host/settings_table.h"
 #include "engine/json/json_reader.h"
 
 namespace fg {

@@ -2,7 +2,7 @@
 // once and kept in the preferences; from the seed in repeatable runs, random in live ones.
 #include <gtest/gtest.h>
 
-#include "engine/app/app_facts.h"
+#include "engine/host/app_facts.h"
 #include "engine/prefs/sqlite_prefs.h"
 #include "platform/pref_keys.h"
 

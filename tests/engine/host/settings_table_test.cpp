@@ -1,6 +1,6 @@
 // The deployment settings' table: docs/settings.md and the settings fuzz dictionary are made
 // from it, and each of its rows reads into its own member.
-#include "engine/app/settings_table.h"
+#include "engine/host/settings_table.h"
 
 #include <gtest/gtest.h>
 

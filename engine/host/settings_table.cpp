@@ -1,4 +1,4 @@
-#include "engine/app/settings_table.h"
+#include "engine/host/settings_table.h"
 
 #include <array>
 #include <nlohmann/json.hpp>

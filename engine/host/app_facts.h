@@ -4,8 +4,8 @@
 #include <functional>
 #include <random>
 
-#include "engine/app/outputs.h"
-#include "engine/app/settings.h"
+#include "engine/host/outputs.h"
+#include "engine/host/settings.h"
 #include "platform/app.h"
 #include "platform/pref_keys.h"
 #include "platform/prefs.h"
@@ -27,6 +27,7 @@ public:
 
     const std::string& productName() const override { return mSettings.productName; }
     const std::string& packageId() const override { return mSettings.packageId; }
+    const std::string& promotedTitle() const override { return mSettings.giftGameName; }
     const std::string& platform() const override { return mSettings.platform; }
     const std::string& deviceUniqueIdentifier() const override;
     std::int64_t UnixTime() const override { return mNow(); }

@@ -1,4 +1,4 @@
-#include "engine/app/outputs.h"
+#include "engine/host/outputs.h"
 
 #include "engine/core/outside_text.h"
 
