@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 
 #include "app/data_dir.h"
 #include "app/game_types.h"
@@ -76,6 +77,9 @@ Session::Session(SessionOptions options)
     mSdks->oneSignal().Connect({*mPrefs, mDevice, [this] { return mApp->UnixTime(); },
                                 mOptions.settings.productName, mOptions.seed,
                                 !mOptions.headlessClock});
+    mNotifications->SetReopener("push", [this](const std::string& data, const std::string& action) {
+        mSdks->oneSignal().OpenStored(data, action);
+    });
     mEngine = std::make_unique<Engine>(
         mOptions.types ? *mOptions.types : AllTypes(), *mScenes,
         EngineServices{*mPrefs, mLog, *mApp, mTracer, mOptions.settings.mouseSensitivity,
@@ -92,12 +96,14 @@ void Session::StartNotifications(const std::function<double()>& gameTime) {
                                       mOptions.headlessClock
                                           ? DesktopNotifications::Delivery::Repeatable
                                           : DesktopNotifications::Delivery::Live,
-                                      settings.productName},
+                                      settings.productName, mOptions.prefsPath,
+                                      std::getenv("DBUS_STARTER_BUS_TYPE") != nullptr},
         NotificationBusAddress(settings.notificationBus, !mOptions.headlessClock));
     auto deliver = [this, gameTime](const Reminder& r) {
         mOutputs.Record(gameTime(), OutputKind::Reminder,
                         {{"title", r.title}, {"message", r.message}, {"id", double(r.id)}});
-        mNotifications->show(r.title, r.message, {});  // opening it just shows the game
+        // Opening it just shows the game, in this run or a later one.
+        mNotifications->show(r.title, r.message, {}, {"reminder", ""});
     };
     mReminders = std::make_unique<DesktopLocalNotifications>(
         mOptions.prefsPath,

@@ -88,6 +88,7 @@ set(FG_SDK_SOURCES
   sdk/common/ad_network_stand_in.cpp
   sdk/common/sdk_thread.cpp
   sdk/desktop_notifications/desktop_notifications.cpp
+  sdk/desktop_notifications/shown_notification_store.cpp
   sdk/ironsource/ironsource_stand_in.cpp
   sdk/local_notifications/desktop_local_notifications.cpp
   sdk/local_notifications/reminder_store.cpp
@@ -101,6 +102,7 @@ set(FG_SDK_SOURCES
 
 # fg_sdk's desktop notifications over D-Bus (desktop only).
 set(FG_SDK_DESKTOP_SOURCES
+  sdk/desktop_notifications/dbus_activation.cpp
   sdk/desktop_notifications/dbus_notifier.cpp
   sdk/desktop_notifications/sd_bus_library.cpp)
 

@@ -3,7 +3,8 @@
 # scripts, in a 270 x 480 window (a quarter of the default's pixels, to keep the tree small):
 # every level before the kick (frame 90, the menu gone) and after its goal (frame 240), and the
 # first launch's loading screen with its first dialog (frame 30), the rate prompt over a level,
-# and a tall phone's window (9:19.5) filled without bars.
+# a banner under level 1 in play (the world ends above it), and a tall phone's window (9:19.5)
+# filled without bars.
 #   tools/screenshots.sh [FLICKGOAL-WINDOW [FOLDER]]
 # defaults: build/release/flickgoal-window, docs/images/after. Two runs at a time.
 set -euo pipefail
@@ -28,9 +29,13 @@ for level in 1 2 3 4 5 6 7 8; do
 done
 shot launch 0 30
 rate=$(mktemp)
-trap 'rm -f "$rate"' EXIT
+banner=$(mktemp)
+trap 'rm -f "$rate" "$banner"' EXIT
 echo "0.5 call RateManager.OpenRate" >"$rate"
+printf '%s\n' "0.5 dialog no" "1 dialog yes" "1.5 click PromotionClose" "3 click Play" \
+  "3.5 call ZuData.AdsIntlize" "4 call ZuData.RequestBanner" >"$banner"
 shot rate-prompt 1 60 "$rate" &
+shot banner 0 330 "$banner" &
 shot tall-window 2 90 "$root/scenes/demo/level02.txt" 270x585 &
 wait
 echo "screenshots: $(ls "$out"/*.png | wc -l) pictures in $out"

@@ -43,4 +43,13 @@ WorldArea FillTall(const Letterbox& box, float windowH, float tallest) {
     return area;
 }
 
+WorldArea KeepClearBelow(WorldArea area, float windowH, float reserved) {
+    float floor = windowH - reserved;
+    if (reserved <= 0 || area.y + area.height <= floor || area.height <= 0) return area;
+    float height = std::max(floor - area.y, 0.0f);
+    area.heightScale *= height / area.height;
+    area.height = height;
+    return area;
+}
+
 }  // namespace fg

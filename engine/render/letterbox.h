@@ -40,5 +40,10 @@ struct WorldArea {
     float heightScale = 1;
 };
 WorldArea FillTall(const Letterbox& box, float windowH, float tallest);
+// The world's area kept clear of the lowest `reserved` pixels of a window `windowH` high (a
+// banner along its bottom edge): its bottom raised to them when it reaches lower, the vertical
+// field shrunk with the height (heightScale), so that the picture keeps its scale and only loses
+// a strip at its top and bottom. Unchanged when it ends above them.
+WorldArea KeepClearBelow(WorldArea area, float windowH, float reserved);
 
 }  // namespace fg

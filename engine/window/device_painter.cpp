@@ -23,13 +23,25 @@ void PaintText(ImDrawList& draw, ImFont* font, const DeviceItem& item, const Rec
 
 }  // namespace
 
-void PaintDevice(const std::vector<DeviceItem>& items, const Letterbox& box, ImFont* font) {
+namespace {
+// Window pixels an item moves to sit on the window's edge instead of the screen's.
+float EdgeShift(DeviceLayer layer, const Letterbox& box, float windowH) {
+    if (layer == DeviceLayer::Banner || layer == DeviceLayer::Toast)
+        return std::max(windowH - (box.y + box.height()), 0.0f);
+    if (layer == DeviceLayer::Notification) return -std::max(box.y, 0.0f);
+    return 0;
+}
+}  // namespace
+
+void PaintDevice(const std::vector<DeviceItem>& items, const Letterbox& box, float windowH,
+                 ImFont* font) {
     if (items.empty()) return;
     ImDrawList& draw = *ImGui::GetBackgroundDrawList();
     if (!font) font = ImGui::GetFont();
-    draw.PushClipRect({box.x, box.y}, {box.x + box.width(), box.y + box.height()}, true);
+    draw.PushClipRect({box.x, 0}, {box.x + box.width(), windowH}, true);
     for (const DeviceItem& item : items) {
         Rect r = box.ToWindow(item.rect);
+        r.y += EdgeShift(item.layer, box, windowH);
         if (item.fill.a > 0)
             draw.AddRectFilled({r.x, r.y}, {r.x + r.width, r.y + r.height}, Colour(item.fill),
                                item.radius * box.scale);
@@ -38,6 +50,13 @@ void PaintDevice(const std::vector<DeviceItem>& items, const Letterbox& box, ImF
             PaintText(draw, font, item, r, size);
     }
     draw.PopClipRect();
+}
+
+float BannerHeight(const std::vector<DeviceItem>& items, const Letterbox& box) {
+    float top = 0;
+    for (const DeviceItem& item : items)
+        if (item.layer == DeviceLayer::Banner) top = std::max(top, item.rect.y + item.rect.height);
+    return top * box.scale;
 }
 
 TextMeasure FontTextMeasure(ImFont* font) {

@@ -12,7 +12,14 @@ struct ImFont;
 
 namespace fg {
 
-void PaintDevice(const std::vector<DeviceItem>& items, const Letterbox& box, ImFont* font);
+// `windowH`: the window's height. What takes no touch along the bottom (the banners and the toast
+// above them) sits on the window's bottom edge, and the notification on its top edge, when the
+// window is taller than the screen; everything else keeps the screen's place.
+void PaintDevice(const std::vector<DeviceItem>& items, const Letterbox& box, float windowH,
+                 ImFont* font);
+// How many window pixels of the window's bottom the banners take (0 without one): the world is
+// kept clear of them.
+float BannerHeight(const std::vector<DeviceItem>& items, const Letterbox& box);
 
 // Text widths in `font`, for the layout; builds the font atlas on first use if need be.
 TextMeasure FontTextMeasure(ImFont* font);

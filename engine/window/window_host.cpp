@@ -8,6 +8,7 @@
 #include <emscripten/html5.h>  // emscripten_vibrate
 #endif
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -63,6 +64,12 @@ Vector2 FingerPoint(const SDL_TouchFingerEvent& f, SDL_Window* window) {
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
     return {f.x * float(w), f.y * float(h)};
+}
+
+int WindowHeight(SDL_Window* window) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    return h;
 }
 
 std::string EnvText(const char* name) {
@@ -328,7 +335,7 @@ bool WindowHost::Draw(const World& world, const UiSystem& ui, const std::vector<
         ImGui_ImplSDL2_NewFrame();
         ImGui::NewFrame();
         m.painter.Paint(ui.shown(), letterbox(), world.clock());
-        PaintDevice(device, letterbox(), m.painter.font());
+        PaintDevice(device, letterbox(), float(WindowHeight(m.window)), m.painter.font());
         if (panel) m.panel.Paint(letterbox(), m.painter.font(), panel);
         if (overlay) m.painter.PaintOverlay(*overlay);
         ImGui::Render();
@@ -341,6 +348,9 @@ bool WindowHost::Draw(const World& world, const UiSystem& ui, const std::vector<
     Letterbox px = Letterbox::Fit(float(fbW), float(fbH), float(m.options.screenWidth),
                                   float(m.options.screenHeight));
     WorldArea area = FillTall(px, float(fbH), m.options.fillTallest);
+    // The banner hides no part of the flick area: the world ends above it.
+    float toFramebuffer = px.scale / std::max(letterbox().scale, 1e-6f);
+    area = KeepClearBelow(area, float(fbH), BannerHeight(device, letterbox()) * toFramebuffer);
     Viewport view{int(area.x + 0.5f), int(float(fbH) - area.y - area.height + 0.5f),
                   int(area.width + 0.5f), int(area.height + 0.5f)};
     m.renderer->Draw(list, fbW, fbH, view, area.heightScale);

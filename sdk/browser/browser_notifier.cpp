@@ -7,6 +7,7 @@
 // A click on a shown notification brings the page's tab forward and calls its `Opened`, on the
 // main thread, while this notifier lives (Module.flickgoalNotifiers holds the live ones).
 #include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
 
 #include <string_view>
 
@@ -67,8 +68,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void fg_browser_notification_opened(fg::DbusNoti
 
 namespace fg {
 
-DbusNotifier::DbusNotifier(std::string address) : mAddress(std::move(address)) {
+DbusNotifier::DbusNotifier(std::string address, std::string appId)
+    : mAddress(std::move(address)), mAppId(std::move(appId)) {
     mService = "the browser";
+    // The page's keys are told apart from an earlier page's by the moment this one started.
+    mKeyPrefix = "page-" + std::to_string(std::uint64_t(emscripten_date_now())) + "-";
     fg_browser_notifier_lives(this, 1);
 }
 
@@ -78,6 +82,11 @@ DbusNotifier::~DbusNotifier() {
 
 void DbusNotifier::AskPermission() {
     fg_browser_ask_to_notify();
+}
+
+// A page has no bus: no name to hold, nothing starts it.
+void DbusNotifier::ServeActivation(Activated, Served served, bool) {
+    served("");
 }
 
 void DbusNotifier::OnActionInvoked(const char* sender, std::uint32_t id, const char* action) {
@@ -96,23 +105,27 @@ void DbusNotifier::Send(std::string, std::string title, std::string body, Done d
         id = mOpenable.empty() ? 1 : mOpenable.rbegin()->first + 1;
         mOpenable[id] = std::move(opened);
     }
+    std::string key = id ? mKeyPrefix + std::to_string(id) : "";
     switch (fg_browser_notify(title.c_str(), body.c_str(), this, int(id))) {
         case 0:
-            return done("");
+            return done("", key);
         case 1:
             mOpenable.erase(id);
             return done(
                 "notifications to " + mAddress +
-                " failed: this browser has no Notification API (only the game's banner shows)");
+                    " failed: this browser has no Notification API (only the game's banner shows)",
+                "");
         case 2:
             mOpenable.erase(id);
             return done("notifications to " + mAddress +
-                        " failed: the browser does not allow this page to notify (only the game's "
-                        "banner shows)");
+                            " failed: the browser does not allow this page to notify (only the "
+                            "game's banner shows)",
+                        "");
         default:
             mOpenable.erase(id);
             return done("notifications to " + mAddress +
-                        " failed: the browser refused to show a notification");
+                            " failed: the browser refused to show a notification",
+                        "");
     }
 }
 

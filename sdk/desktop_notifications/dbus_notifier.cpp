@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <system_error>
 
+#include "sdk/desktop_notifications/dbus_activation.h"
 #include "sdk/desktop_notifications/sd_bus_library.h"
 
 namespace fg {
@@ -100,20 +102,20 @@ void Hear(const SdBusLibrary& sd, sd_bus* bus) {
     }
 }
 
+// `appId` (may be empty) is sent as the "desktop-entry" hint: the service knows the app, and
+// may start it to open the notification after the game has quit.
 Notified Notify(const Bus& bus, const std::string& appName, const std::string& title,
-                const std::string& body, bool openable) {
+                const std::string& body, bool openable, const std::string& appId) {
     const SdBusLibrary& sd = *bus.get_deleter().sd;
     sd_bus_error error{};  // SD_BUS_ERROR_NULL, which is a C compound literal
     sd_bus_message* reply = nullptr;
     // app_name, replaces_id, app_icon, summary, body, actions (key, label pairs), hints,
     // expire_timeout (-1: the service's default)
-    int rc = openable ? sd.call_method(bus.get(), kService, kPath, kService, "Notify", &error,
-                                       &reply, "susssasa{sv}i", appName.c_str(), std::uint32_t(0),
-                                       "", title.c_str(), body.c_str(), 2u, kDefaultAction, "Open",
-                                       0u, std::int32_t(-1))
-                      : sd.call_method(bus.get(), kService, kPath, kService, "Notify", &error,
-                                       &reply, "susssasa{sv}i", appName.c_str(), std::uint32_t(0),
-                                       "", title.c_str(), body.c_str(), 0u, 0u, std::int32_t(-1));
+    unsigned actions = openable ? 2 : 0, hints = appId.empty() ? 0 : 1;
+    int rc = sd.call_method(bus.get(), kService, kPath, kService, "Notify", &error, &reply,
+                            "susssasa{sv}i", appName.c_str(), std::uint32_t(0), "", title.c_str(),
+                            body.c_str(), actions, kDefaultAction, "Open", hints, "desktop-entry",
+                            "s", appId.c_str(), std::int32_t(-1));
     Notified n;
     if (rc < 0)
         n.failure = "desktop notification not sent: org.freedesktop.Notifications.Notify: " +
@@ -128,7 +130,8 @@ Notified Notify(const Bus& bus, const std::string& appName, const std::string& t
 
 }  // namespace
 
-DbusNotifier::DbusNotifier(std::string address) : mAddress(std::move(address)) {
+DbusNotifier::DbusNotifier(std::string address, std::string appId)
+    : mAddress(std::move(address)), mAppId(std::move(appId)) {
     mWakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (mWakeFd < 0)
         throw std::system_error(errno, std::generic_category(),
@@ -152,13 +155,55 @@ void DbusNotifier::AskPermission() {}  // a bus needs no leave
 
 void DbusNotifier::Send(std::string appName, std::string title, std::string body, Done done,
                         Opened opened) {
+    Job job;
+    job.appName = std::move(appName);
+    job.title = std::move(title);
+    job.body = std::move(body);
+    job.done = std::move(done);
+    job.opened = std::move(opened);
+    Queue(std::move(job));
+}
+
+void DbusNotifier::ServeActivation(Activated activated, Served served, bool startingCall) {
+    Job job;
+    job.activated = std::move(activated);
+    job.served = std::move(served);
+    job.startingCall = startingCall;
+    Queue(std::move(job));
+}
+
+void DbusNotifier::Queue(Job job) {
     {
         std::lock_guard lock(mLock);
-        mJobs.push_back({std::move(appName), std::move(title), std::move(body), std::move(done),
-                         std::move(opened)});
+        mJobs.push_back(std::move(job));
     }
     std::uint64_t one = 1;
     [[maybe_unused]] ssize_t n = write(mWakeFd, &one, sizeof one);
+}
+
+void DbusNotifier::OnActivated(const std::string& notification) {
+    ++mActivations;
+    if (mActivated) mActivated(notification);
+}
+
+std::string DbusNotifier::Serve(sd_bus* bus, Job& job) {
+    const SdBusLibrary& sd = Loaded();
+    mActivated = std::move(job.activated);
+    mApplication = std::make_unique<ApplicationObject>(
+        sd, bus, [this](const std::string& notification) { OnActivated(notification); });
+    std::string error = mApplication->Offer(mAppId);
+    if (!error.empty() || !job.startingCall) return error;
+    // The bus holds the call that started the game until the name is ours, then sends it.
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kCallTimeoutMs);
+    for (;;) {
+        Hear(sd, bus);
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            end - std::chrono::steady_clock::now());
+        if (mActivations > 0 || left.count() <= 0) return "";
+        int events = sd.get_events(bus);
+        pollfd fd{sd.get_fd(bus), short(events > 0 ? events : POLLIN), 0};
+        poll(&fd, 1, int(left.count()));
+    }
 }
 
 void DbusNotifier::OnActionInvoked(const char* sender, std::uint32_t id, const char* action) {
@@ -201,12 +246,19 @@ void DbusNotifier::Run() {
     while (Take(job, bus.get())) {
         std::string error;
         if (!bus) {
+            mApplication.reset();  // its connection is gone
             bus = Connect(mAddress, this, error);
             mOpenable.clear();
         }
+        if (job.served) {
+            job.served(bus ? Serve(bus.get(), job) : error);
+            continue;
+        }
+        std::string key;
         if (bus) {
-            Notified n = Notify(bus, job.appName, job.title, job.body, bool(job.opened));
+            Notified n = Notify(bus, job.appName, job.title, job.body, bool(job.opened), mAppId);
             error = n.failure;
+            if (n.failure.empty() && n.id != 0) key = std::to_string(n.id);
             if (n.failure.empty() && n.id != 0 && job.opened) {
                 mService = n.service;
                 mOpenable[n.id] = std::move(job.opened);
@@ -215,7 +267,7 @@ void DbusNotifier::Run() {
             Hear(*bus.get_deleter().sd, bus.get());
         }
         if (!error.empty() && bus && !bus.get_deleter().sd->is_open(bus.get())) bus.reset();
-        job.done(error);
+        job.done(error, key);
     }
 }
 

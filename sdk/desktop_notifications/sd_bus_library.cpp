@@ -37,6 +37,11 @@ bool LoadSdBusFrom(const char* file, SdBusLibrary& library, std::string& error) 
     lib.Bind("sd_bus_get_events", b.get_events);
     lib.Bind("sd_bus_message_read", b.message_read);
     lib.Bind("sd_bus_message_get_sender", b.message_get_sender);
+    lib.Bind("sd_bus_request_name", b.request_name);
+    lib.Bind("sd_bus_add_object_vtable", b.add_object_vtable);
+    lib.Bind("sd_bus_reply_method_return", b.reply_method_return);
+    lib.Bind("sd_bus_reply_method_errorf", b.reply_method_errorf);
+    lib.Bind("sd_bus_object_vtable_format", b.object_vtable_format);
     error = lib.error();
     return error.empty();
 }

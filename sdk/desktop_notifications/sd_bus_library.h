@@ -29,6 +29,15 @@ struct SdBusLibrary {
     decltype(&sd_bus_get_events) get_events;
     decltype(&sd_bus_message_read) message_read;
     decltype(&sd_bus_message_get_sender) message_get_sender;
+    // What the app's own name on the bus needs (org.freedesktop.Application: a click on a
+    // notification after the game has quit starts it).
+    decltype(&sd_bus_request_name) request_name;
+    decltype(&sd_bus_add_object_vtable) add_object_vtable;
+    decltype(&sd_bus_reply_method_return) reply_method_return;
+    decltype(&sd_bus_reply_method_errorf) reply_method_errorf;
+    // The vtable format's marker, which an object's vtable must point to (the header's
+    // SD_BUS_VTABLE_START names it, which would link the library at start).
+    const unsigned* object_vtable_format;
 };
 
 // Any thread: the library, loaded on the first call of the process; null when it cannot be,

@@ -37,6 +37,15 @@ std::string Hex(std::uint64_t v, int digits) {
     return s;
 }
 
+// What a later run needs to open a shown notification as this one would.
+std::string StoredPayload(const OSNotificationPayload& payload) {
+    OSDictionary stored{{"notificationID", payload.notificationID},
+                        {"title", payload.title},
+                        {"body", payload.body}};
+    if (payload.additionalData) stored.emplace_back("additionalData", *payload.additionalData);
+    return ToJsonText(stored);
+}
+
 bool Lists(const OSDictionary& notification, const char* member, const std::string& id) {
     const OSValue* ids = FindMember(notification, member);
     const OSList* list = ids ? std::get_if<OSList>(&ids->value) : nullptr;
@@ -141,6 +150,9 @@ void OneSignalStandIn::HandleNotificationReceived(NotificationReceived handler) 
 
 void OneSignalStandIn::HandleNotificationOpened(NotificationOpened handler) {
     mOpened = std::move(handler);
+    std::vector<OSNotificationOpenedResult> held;
+    held.swap(mHeldOpened);
+    for (const OSNotificationOpenedResult& result : held) Opened(result);
 }
 
 void OneSignalStandIn::EndInit() {
@@ -350,9 +362,11 @@ void OneSignalStandIn::Deliver(const OSNotificationPayload& payload) {
         std::string title = payload.title.empty() ? mDevice->productName : payload.title;
         // Opened from the system as the `push open` verb opens one: the same result.
         if (SystemNotifications* desktop = mDevice->sdks.notifications)
-            desktop->show(title, payload.body, [this, payload](const std::string& action) {
-                Opened({action, {mDisplay, true, payload}});
-            });
+            desktop->show(title, payload.body,
+                          [this, payload](const std::string& action) {
+                              Opened({action, {mDisplay, true, payload}});
+                          },
+                          {"push", StoredPayload(payload)});
         mContext.outputs.Record(mContext.handOver.time(), OutputKind::Push,
                                 {{"title", title}, {"body", payload.body}});
     }
@@ -367,9 +381,25 @@ void OneSignalStandIn::Open(const IncomingPush& push) {
     Opened({push.button, {mDisplay, true, Payload(push)}});
 }
 
+void OneSignalStandIn::OpenStored(const std::string& stored, const std::string& action) {
+    std::optional<OSDictionary> kept = FromJsonText(stored);
+    auto text = [&kept](const char* member) {
+        const OSValue* v = kept ? FindMember(*kept, member) : nullptr;
+        return v && v->text() ? *v->text() : std::string();
+    };
+    OSNotificationPayload payload{text("notificationID"), text("title"), text("body"), {}};
+    if (const OSValue* data = kept ? FindMember(*kept, "additionalData") : nullptr)
+        if (const auto* map = std::get_if<OSDictionary>(&data->value))
+            payload.additionalData = *map;
+    Opened({action, {mDisplay, false, std::move(payload)}});
+}
+
 void OneSignalStandIn::Opened(const OSNotificationOpenedResult& result) {
     Raise(0, [this, result] {
-        if (mOpened) mOpened(result);
+        if (mOpened)
+            mOpened(result);
+        else
+            mHeldOpened.push_back(result);
     });
 }
 

@@ -92,6 +92,9 @@ public:
     // warning; the notification still arrives.
     void Receive(const IncomingPush& push);
     void Open(const IncomingPush& push);
+    // Main thread: the player opened a notification shown by an earlier run, whose payload is
+    // `stored` (the Reopen data this SDK gave the notification service); `action` as Open's.
+    void OpenStored(const std::string& stored, const std::string& action);
     // Tags sent so far, in order.
     const std::vector<std::pair<std::string, std::string>>& tags() const { return mTags; }
 
@@ -135,6 +138,8 @@ private:
     OSInFocusDisplayOption mDisplay = OSInFocusDisplayOption::InAppAlert;
     NotificationReceived mReceived;
     NotificationOpened mOpened;
+    // Opened before the game set its handler (a run started by the click): given to it then.
+    std::vector<OSNotificationOpenedResult> mHeldOpened;
     std::vector<std::function<void(const OSPermissionStateChanges&)>> mPermissionObservers;
     std::vector<std::function<void(const OSSubscriptionStateChanges&)>> mSubscriptionObservers;
     OSPermissionSubscriptionState mState;

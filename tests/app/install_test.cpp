@@ -45,14 +45,22 @@ TEST_F(Installed, PutsTheGameUnderBinAndItsDataUnderShare) {
          {"bin/flickgoal", "bin/flickgoal-window", "share/flickgoal/scenes/build.json",
           "share/flickgoal/scenes/level08.json", "share/flickgoal/scenes/prefabs",
           "share/flickgoal/scenes/demo/level01.txt", "share/flickgoal/settings/default.json",
-          "share/flickgoal/docs/scenes.md", "share/applications/flickgoal.desktop",
+          "share/flickgoal/docs/scenes.md", "share/applications/com.flickgoal.game.desktop",
           "share/icons/hicolor/scalable/apps/flickgoal.svg"})
         EXPECT_TRUE(fs::exists(mPrefix / file)) << file;
-    // The desktop entry starts the installed command and names the installed icon.
-    std::string entry = ReadFile((mPrefix / "share/applications/flickgoal.desktop").string());
-    for (const char* line : {"[Desktop Entry]\n", "\nType=Application\n", "\nExec=flickgoal play\n",
-                             "\nIcon=flickgoal\n", "\nCategories=Game;SportsGame;\n"})
+    // The desktop entry starts the installed command and names the installed icon; the bus
+    // starts the same command by the entry's name (the game's notifications name the entry),
+    // by its path where it was installed (a bus needs an absolute one).
+    std::string entry =
+        ReadFile((mPrefix / "share/applications/com.flickgoal.game.desktop").string());
+    for (const char* line :
+         {"[Desktop Entry]\n", "\nType=Application\n", "\nExec=flickgoal play\n",
+          "\nIcon=flickgoal\n", "\nCategories=Game;SportsGame;\n", "\nDBusActivatable=true\n"})
         EXPECT_NE(entry.find(line), std::string::npos) << line << " in\n" << entry;
+    std::string service =
+        ReadFile((mPrefix / "share/dbus-1/services/com.flickgoal.game.service").string());
+    EXPECT_EQ(service, "[D-BUS Service]\nName=com.flickgoal.game\nExec=" +
+                           (mDir.path() / "installed/bin/flickgoal").string() + " play\n");
 }
 
 TEST_F(Installed, PlaysALevelFromAnotherFolderAfterThePrefixMoved) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/command.h"
 #include "tests/support/headless.h"
 #include "tests/support/server_process.h"
 
@@ -15,6 +16,7 @@ namespace fg::test {
 struct ReceivedNotification {
     std::string appName, summary, body;
     std::vector<std::string> actions;  // key, label, key, label...
+    std::string desktopEntry;          // the hint, "" when none
 };
 
 class NotificationService {
@@ -23,10 +25,17 @@ public:
     // it at once (ActionInvoked before Notify's reply), or another client of the bus sends its
     // ActionInvoked in the service's name.
     enum class Click { None, Open, Forged };
-    explicit NotificationService(Click click = Click::None);
+    // `services`: a folder of D-Bus service files the bus starts programs from (none: "").
+    explicit NotificationService(Click click = Click::None, const std::string& services = "");
     ~NotificationService();
     const std::string& address() const { return mBus.firstLine(); }
     std::vector<ReceivedNotification> Received() const;
+    // The player clicks notification `id` now (notification_service.py's TestControl.Click):
+    // the service's answer ("invoked", "activated") or its error.
+    CommandResult ClickLater(unsigned id) const;
+    // Another client of the bus (not the service) asks the app to open notification `id`, as
+    // the service would: the app's ActivateAction("open-notification", [id], {}).
+    CommandResult ForgeOpen(unsigned id) const;
 
 private:
     TempDir mDir;

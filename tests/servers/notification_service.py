@@ -6,7 +6,15 @@ stops when its standard input closes.
 
 With CLICK "open", each notification that offers the default action is clicked at once: its
 ActionInvoked is sent before Notify's reply. With "forged", another client of the bus sends that
-signal instead, as any program on the bus could, 0.2 s before the reply."""
+signal instead, as any program on the bus could, 0.2 s before the reply.
+
+The test's own control, on the same connection: org.flickgoal.TestControl.Click(u id) is the
+player clicking notification `id` later. While the client that sent it is on the bus, the
+service sends its ActionInvoked; once that client has gone, it asks the app named by the
+notification's "desktop-entry" hint to open it, as a service that starts an app for a click
+does: org.freedesktop.Application.ActivateAction("open-notification", [id], {}) on that name,
+which the bus starts the app for. Click returns once the app has answered (or failed, an error
+naming why)."""
 import json
 import os
 import sys
@@ -18,6 +26,8 @@ from dbus.mainloop.glib import DBusGMainLoop
 from gi.repository import GLib
 
 INTERFACE = "org.freedesktop.Notifications"
+CONTROL = "org.flickgoal.TestControl"
+APPLICATION = "org.freedesktop.Application"
 
 
 PATH = "/org/freedesktop/Notifications"
@@ -33,7 +43,9 @@ class Service(dbus.service.Object):
     def __init__(self, bus, out, click, address):
         super().__init__(bus, PATH)
         self.out = out
+        self.bus = bus
         self.count = 0
+        self.shown = {}  # id: (the sender, its desktop entry)
         self.click = click
         self.forger = None
         if click == "forged":
@@ -44,13 +56,17 @@ class Service(dbus.service.Object):
     def ActionInvoked(self, notification_id, action_key):
         pass
 
-    @dbus.service.method(INTERFACE, in_signature="susssasa{sv}i", out_signature="u")
-    def Notify(self, app_name, replaces_id, app_icon, summary, body, actions, hints, timeout):
+    @dbus.service.method(INTERFACE, in_signature="susssasa{sv}i", out_signature="u",
+                         sender_keyword="sender")
+    def Notify(self, app_name, replaces_id, app_icon, summary, body, actions, hints, timeout,
+               sender=None):
         self.count += 1
+        entry = str(hints.get("desktop-entry", ""))
+        self.shown[self.count] = (sender, entry)
         with open(self.out, "a", encoding="utf-8") as f:
             f.write(json.dumps({"app_name": str(app_name), "summary": str(summary),
                                 "body": str(body), "actions": [str(a) for a in actions],
-                                "timeout": int(timeout)}) + "\n")
+                                "desktop_entry": entry, "timeout": int(timeout)}) + "\n")
         if "default" in actions[::2]:
             if self.click == "open":
                 self.ActionInvoked(dbus.UInt32(self.count), "default")
@@ -62,7 +78,22 @@ class Service(dbus.service.Object):
 
     @dbus.service.method(INTERFACE, in_signature="", out_signature="as")
     def GetCapabilities(self):
-        return ["body"]
+        return ["body", "actions"]
+
+    @dbus.service.method(CONTROL, in_signature="u", out_signature="s",
+                         async_callbacks=("answer", "fail"))
+    def Click(self, notification_id, answer, fail):
+        sender, entry = self.shown.get(int(notification_id), (None, ""))
+        if sender is None:
+            return fail(ValueError("no notification %d was shown" % notification_id))
+        if self.bus.name_has_owner(sender):
+            self.ActionInvoked(dbus.UInt32(notification_id), "default")
+            return answer("invoked")
+        app = self.bus.get_object(entry, "/" + entry.replace(".", "/"))
+        app.ActivateAction("open-notification", [dbus.UInt32(notification_id)],
+                           dbus.Dictionary({}, signature="sv"), dbus_interface=APPLICATION,
+                           reply_handler=lambda: answer("activated"), error_handler=fail,
+                           timeout=30)
 
 
 def main():

@@ -277,29 +277,38 @@ test('a link opens in a new tab, and the rating is mailed through the relay', ()
         page.console.some(l => / info success$/.test(l)));
     }, gameData({ needMenuAd: 'no', Ratenum: '1', AddDelay_lc: '2' })));
 
-// Leaving the page within the second between a rating and its mail: the page's quit posts it at
-// once and the browser finishes the post after the page. (What the quit logs then does not
-// reach the test: the console of a page that is going is not seen here.)
-// A todo: it misses about one run in four under load (a mail already posting when the page goes
-// seems to be cancelled), so it reports without failing the suite until the page's quit is mended.
+// Leaving the page within the second between a rating and its mail, or just after its post has
+// started: the page's quit posts a waiting one at once, and the browser finishes the post after
+// the page either way (fetched with keepalive). No interstitial is asked for: one shown over the
+// rate prompt pauses the game, and the taps meant for the prompt reach the ad. (What the quit
+// logs does not reach the test: the console of a page that is going is not seen here.)
+// A todo while its way to the prompt is not: on a loaded machine the real-time kick misses or
+// the prompt's 2 s of game time outlast the wait, before any mail is asked for.
 test('a rating given just before the page goes still reaches the relay', {
-  todo: 'sometimes lost when the post is already under way as the page goes',
-}, () =>
-  withNetworkPage(url => ({ gameDataUrl: `${url}/game.json`,
-                            mail: { mailbox: 'dev@example.com', relayUrl: `${url}/relay` } }),
-    async (page, server, standIn) => {
-      await load(page, server, '');
-      const { report, tap } = await winLevel1(page);
-      await until('the rate prompt', 10, async () => find(await report(), 'RatePanel')?.active);
-      await tap([370, 1025]);  // the second star
-      await sleep(300);
-      await tap([540, 665]);  // CLOSE
-      await sleep(200);       // a frame takes the tap; the mail would go a second later
-      await page.send('Page.navigate', { url: 'about:blank' });
-      const mail = await until('a mail at the relay', 20, () =>
-        standIn.requests.find(r => r.method === 'POST' && r.path === '/relay'));
-      assert.deepEqual(JSON.parse(mail.body).to, ['dev@example.com']);
-    }, gameData({ needMenuAd: 'no', Ratenum: '1', AddDelay_lc: '2' })));
+  todo: 'the kick and the rate prompt run in real time: under load they miss before the mail',
+}, async () => {
+  for (const posted of [false, true]) {
+    await withNetworkPage(url => ({ gameDataUrl: `${url}/game.json`,
+                                    mail: { mailbox: 'dev@example.com', relayUrl: `${url}/relay` } }),
+      async (page, server, standIn) => {
+        await load(page, server, '');
+        const { report } = await winLevel1(page);
+        // 2 s of game time, which a loaded machine's slow frames stretch.
+        await until('the rate prompt', 30, async () => find(await report(), 'RatePanel')?.active);
+        await tap(page, [370, 1025]);  // the second star
+        await sleep(300);
+        await tap(page, [540, 665]);  // CLOSE
+        await until('the prompt closed', 10, async () => !find(await report(), 'RatePanel')?.active);
+        // The mail waits its second in the game; or its post starts before the page goes.
+        if (posted) await until('the mail posting', 10, async () =>
+          (await report()).outputs.some(o => o.kind === 'request' && o.url.endsWith('/relay')));
+        await page.send('Page.navigate', { url: 'about:blank' });
+        const mail = await until('a mail at the relay', 20, () =>
+          standIn.requests.find(r => r.method === 'POST' && r.path === '/relay'));
+        assert.deepEqual(JSON.parse(mail.body).to, ['dev@example.com']);
+      }, gameData({ needMenuAd: 'no', showads: 'no', Ratenum: '1', AddDelay_lc: '2' }));
+  }
+});
 
 // The launch schedules the reminders, the first 2 h ahead; the page's clock then moves 3 h on.
 // A click on it (the browser's click event on the notification itself) opens the game.

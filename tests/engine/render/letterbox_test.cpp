@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace fg {
 namespace {
 
@@ -84,7 +86,7 @@ TEST(Letterbox, TheWorldFillsTallWindowsUpToTheTallestAndNoWider) {
         float windowW, windowH;
         float y, height, heightScale;
     };
-    constexpr float kTallest = 21.0f / 9;
+    constexpr float kTallest = kTallestFilled;
     for (const Case& c : {
              Case{"the screen's own shape", 540, 960, 0, 960, 1},
              Case{"9:19.5, a 390 x 844 phone", 390, 844, 0, 844, 844 / (390 * 16.0f / 9)},
@@ -103,6 +105,35 @@ TEST(Letterbox, TheWorldFillsTallWindowsUpToTheTallestAndNoWider) {
     }
     Letterbox phone = Letterbox::Fit(390, 844, 1080, 1920);
     EXPECT_FLOAT_EQ(FillTall(phone, 844, 0).heightScale, 1) << "0: no filling";
+}
+
+// A banner along the window's bottom: the world ends above it, at the same scale (the vertical
+// field shrinks with the height), and is untouched where it already ends above the banner.
+TEST(Letterbox, TheWorldEndsAboveABannerAlongTheBottom) {
+    struct Case {
+        const char* what;
+        float windowW, windowH, banner;
+        float height, heightScale;
+    };
+    for (const Case& c : {
+             Case{"no banner", 540, 960, 0, 960, 1},
+             Case{"9:16: the world shortened", 540, 960, 150, 810, 810 / 960.0f},
+             Case{"9:19.5: into the world below the screen", 390, 844, 54.2f, 789.8f,
+                  789.8f / (390 * 16.0f / 9)},
+             Case{"taller than 9:21: the bar below the world is room enough", 360, 900, 30, 840,
+                  840 / 640.0f},
+             Case{"a banner taller than the window", 540, 960, 2000, 0, 0},
+         }) {
+        SCOPED_TRACE(c.what);
+        Letterbox box = Letterbox::Fit(c.windowW, c.windowH, 1080, 1920);
+        WorldArea filled = FillTall(box, c.windowH, kTallestFilled);
+        WorldArea area = KeepClearBelow(filled, c.windowH, c.banner);
+        EXPECT_FLOAT_EQ(area.y, filled.y) << "the top stays";
+        EXPECT_NEAR(area.height, c.height, 1e-3);
+        EXPECT_NEAR(area.heightScale, c.heightScale, 1e-5);
+        EXPECT_LE(area.y + area.height, std::max(c.windowH - c.banner, area.y) + 1e-3f)
+            << "clear of the banner";
+    }
 }
 
 }  // namespace

@@ -439,6 +439,15 @@ TEST_F(DeviceWindow, AWatchedRewardedVideoShowsItsTwoToastsOneAfterTheOther) {
     EXPECT_GT(widths[0], widths[1] + 60) << "the first toast's longer text";
 }
 
+// With a banner up the toast sits 16 dp above it, where the banner's label stays readable: its
+// middle 202 px above the window's bottom instead of 124.
+TEST_F(DeviceWindow, AToastOverABannerRisesAboveIt) {
+    RgbaImage img = AdShot("0.3 click Start\n0.5 click Banner\n1.0 click Reward\n", 420);
+    int row = 960 - 202;
+    EXPECT_GT(Count(img, {0, row - 20, 540, row + 20}, ToastFace), 100 * 40) << "above it";
+    EXPECT_EQ(Count(img, {0, 812, 540, 960}, ToastFace), 0) << "not over the banner's place";
+}
+
 // Environments without a display to show a window on: none named, and a stale one (as after an
 // ssh session ends), where SDL alone would fall back to its invisible off-screen driver.
 constexpr const char* kNoDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER";

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "sdk/desktop_notifications/sd_bus_library.h"
 #include "tests/servers/notification_service.h"
@@ -103,6 +106,86 @@ TEST(DesktopNotifications, AClickOnTheShownNotificationRunsItsOpenedPathOnlyFrom
     }
 }
 
+// The report of a run the bus started, once it has ended (it writes the report last).
+Json AwaitReport(const std::filesystem::path& file) {
+    for (int tries = 0; tries < 600; ++tries) {
+        std::string text = ReadFile(file.string());
+        Json parsed = Json::parse(text, nullptr, false);
+        if (!parsed.is_discarded()) return parsed;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ADD_FAILURE() << "no report at " << file;
+    return Json::object();
+}
+
+std::string LogText(const Json& report) {
+    std::string text;
+    for (const Json& line : report.value("log", Json::array()))
+        text += line.value("text", "") + "\n";
+    return text;
+}
+
+// A click after the game has quit: the service asks the game's bus name to open the
+// notification (ActivateAction), the bus starts the game for it by the name's service file (here
+// a headless run with a report), and the started game opens what the first run showed, read from
+// the store that run kept. The same call from another client of the bus starts the game but
+// opens nothing.
+TEST(DesktopNotifications, AClickAfterTheGameHasQuitStartsItAndRunsTheOpenedPath) {
+    struct Case {
+        const char* what;
+        const char* script;
+        bool forged;
+        std::vector<std::string> lines, absent;
+    };
+    const std::string opened = "desktop notification opened: Flick Goal";
+    for (const Case& c : {
+             Case{"a push",
+                  "0.5 push receive Hello\n",
+                  false,
+                  {opened, "[HandleNotificationOpened] Hello"},
+                  {}},
+             Case{"a reminder", "0.5 clock +3h\n", false, {opened}, {"[HandleNotificationOpened]"}},
+             Case{"a push, opened by another client",
+                  "0.5 push receive Hello\n",
+                  true,
+                  {},
+                  {"desktop notification opened", "[HandleNotificationOpened]"}},
+         }) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        std::filesystem::path started = dir.path() / "started.json";
+        std::string settings = dir.Write("settings.json", "{}").string();
+        std::string prefs = (dir.path() / "prefs.sqlite").string();
+        dir.Write(
+            "services/com.flickgoal.game.service",
+            "[D-BUS Service]\nName=com.flickgoal.game\nExec=/bin/sh -c 'exec \"$0\" \"$@\" >" +
+                (dir.path() / "started.out").string() +
+                " 2>&1' " FG_FLICKGOAL_BIN " sim --seconds 3 --settings " + settings + " --prefs " +
+                prefs + " --report " + started.string() + "\n");
+        NotificationService service(NotificationService::Click::None,
+                                    (dir.path() / "services").string());
+        dir.Write("settings.json", Json{{"notificationBus", service.address()}}.dump());
+        CommandResult first =
+            RunFlickgoal("sim --seconds 3 --settings " + settings + " --prefs " + prefs +
+                         " --script " + dir.Write("play.txt", c.script).string());
+        ASSERT_EQ(first.exitCode, 0) << first.err;
+        std::vector<ReceivedNotification> received = service.Received();
+        ASSERT_EQ(received.size(), 1u) << first.out;
+        EXPECT_EQ(received[0].desktopEntry, "com.flickgoal.game");
+
+        CommandResult click = c.forged ? service.ForgeOpen(1) : service.ClickLater(1);
+        if (c.forged)
+            EXPECT_NE(click.err.find("AccessDenied"), std::string::npos) << click.out << click.err;
+        else
+            EXPECT_NE(click.out.find("activated"), std::string::npos) << click.out << click.err;
+        std::string log = LogText(AwaitReport(started));
+        for (const std::string& line : c.lines)
+            EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+        for (const std::string& line : c.absent)
+            EXPECT_EQ(log.find(line), std::string::npos) << line << "\n" << log;
+    }
+}
+
 TEST(DesktopNotifications, WithoutABusNothingFailsAndAtMostOneLineSaysSo) {
     struct Case {
         const char* bus;
@@ -126,9 +209,9 @@ TEST(DesktopNotifications, BannersShowOneAfterAnotherForAFewSecondsEach) {
     HandOverQueue queue;
     LogSink log;
     double now = 0;
-    DesktopNotifications service(
-        {queue, log, [&now] { return now; }, DesktopNotifications::Delivery::Repeatable, "Game"},
-        "");
+    DesktopNotifications service({queue, log, [&now] { return now; },
+                                  DesktopNotifications::Delivery::Repeatable, "Game", "", false},
+                                 "");
     service.show("A", "first", {});
     service.show("B", "second", {});
     struct Case {
