@@ -144,6 +144,111 @@ void AddPlayOptions(CLI::App& cmd, PlayOptions& o) {
                  "show the push debug panel from the start (F3 shows or hides it)");
 }
 
+// `flickgoal demo`: a scripted match of level 1 headless, its log and result.
+CLI::App* AddDemoCommand(CLI::App& app, SimOptions& demo) {
+    demo.script = DefaultScenesDir() / "demo" / "level01.txt";
+    demo.seconds = 8;
+    demo.scene = 1;
+    demo.summary = true;
+    CLI::App* demoCmd = app.add_subcommand(
+        "demo", "Play a scripted match of level 1 headless and print its log and result.");
+    demoCmd->add_option("--seed", demo.seed, "seed of the random generator")
+        ->capture_default_str()
+        ->check(WholeNumber<std::uint64_t>(0));
+    return demoCmd;
+}
+
+// `flickgoal autoplay`, also plain `flickgoal` without a display.
+CLI::App* AddAutoplayCommand(CLI::App& app, AutoplayOptions& autoplay) {
+    autoplay.progress = isatty(STDERR_FILENO) ? AutoplayOptions::Progress::Counter
+                                              : AutoplayOptions::Progress::Dots;
+    CLI::App* autoplayCmd = app.add_subcommand(
+        "autoplay",
+        "Play levels headless (the default without a display), searching each for a flick "
+        "that scores: one line per level (won or not, attempts, the swipe). Exit code 0 "
+        "when every level was won, 1 otherwise, 2 for a bad option.");
+    autoplayCmd->add_option("--levels", autoplay.levels,
+                            "build indices A-B or A (default: 1 to the last)");
+    autoplayCmd->add_option("--attempts", autoplay.attempts, "attempts per level at most")
+        ->capture_default_str()
+        ->check(WholeNumber(1));
+    autoplayCmd->add_option("--seed", autoplay.seed, "seed of the search and of the game")
+        ->capture_default_str()
+        ->check(WholeNumber<std::uint64_t>(0));
+    autoplay.jobs = int(std::max(1u, std::thread::hardware_concurrency()));
+    autoplayCmd
+        ->add_option("--jobs", autoplay.jobs,
+                     "levels played at once, each in a process of its own (default: the "
+                     "number of cores); the output is the same for any number")
+        ->check(WholeNumber(1));
+    autoplayCmd
+        ->add_option("--scenes", autoplay.scenes,
+                     "folder with build.json and the scene files "
+                     "(default: scenes/)")
+        ->check(CLI::ExistingDirectory);
+    return autoplayCmd;
+}
+
+// `flickgoal check`: what the launch would do with a document.
+CLI::App* AddCheckCommand(CLI::App& app, CheckOptions& check) {
+    CLI::App* checkCmd = app.add_subcommand(
+        "check",
+        "Read a game-data document, common document or title-data reply with the game's own "
+        "rules: row by row applied, ignored or a fault, the resulting record beside the "
+        "defaults, and what a player will then see. Exit code 0 when the game would apply it "
+        "whole, 1 otherwise, 2 when it cannot be fetched.");
+    checkCmd->add_option("source", check.source, "a file, a shipped document's name, or https://")
+        ->required();
+    checkCmd->add_flag("--common", check.common, "read it as the common document");
+    checkCmd->add_flag("--title-data", check.titleData, "read it as a title-data reply");
+    checkCmd->add_flag("--json", check.json, "print one JSON object, for tools");
+    checkCmd
+        ->add_option("--settings", check.settings,
+                     "deployment settings file, for the web client's limits (default: "
+                     "settings/default.json)")
+        ->check(CLI::ExistingFile);
+    return checkCmd;
+}
+
+// `flickgoal reminders`: the local reminders not yet delivered.
+CLI::App* AddRemindersCommand(CLI::App& app, std::string& remindersPrefs) {
+    CLI::App* remindersCmd = app.add_subcommand(
+        "reminders",
+        "List the local reminders scheduled and not yet delivered: due time (UTC), id, title, "
+        "message.");
+    remindersCmd
+        ->add_option("--prefs", remindersPrefs,
+                     "preferences database file (default: in the user's data folder)")
+        ->check(kFileName);
+    return remindersCmd;
+}
+
+// Parses argv; the exit code when the run ends here (--help, or a bad option said on standard
+// error with the subcommand whose options were being read).
+std::optional<int> Parse(CLI::App& app, int argc, char** argv) {
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::Success& e) {  // --help
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::string command = "flickgoal";  // and the subcommand whose options were being read
+        for (const CLI::App* sub : app.get_subcommands()) command += " " + sub->get_name();
+        std::cerr << command << ": " << PrintableLine(e.what()) << " (see " << command
+                  << " --help)\n";
+        return 2;
+    }
+    return std::nullopt;
+}
+
+// Plain `flickgoal`: the window when there is a display, else autoplay, saying why.
+int RunDefault(const PlayOptions& play, const AutoplayOptions& autoplay, WindowSide& window) {
+    std::optional<std::string> noDisplay = window.DisplayProblem();
+    if (!noDisplay) return window.Play(play, std::cout, std::cerr);
+    std::cout << "flickgoal: " << *noDisplay
+              << ", so autoplay plays every level; flickgoal --help for more\n";
+    return RunAutoplay(autoplay, std::cout, std::cerr);
+}
+
 // The documents `flickgoal docs` prints besides the component reference, each made from its
 // table and held equal to its file by a test.
 struct GeneratedDoc {
@@ -218,86 +323,19 @@ line and tags), log.)");
     AddPlayOptions(*playCmd, play);
 
     SimOptions demo;
-    demo.script = DefaultScenesDir() / "demo" / "level01.txt";
-    demo.seconds = 8;
-    demo.scene = 1;
-    demo.summary = true;
-    CLI::App* demoCmd = app.add_subcommand(
-        "demo", "Play a scripted match of level 1 headless and print its log and result.");
-    demoCmd->add_option("--seed", demo.seed, "seed of the random generator")
-        ->capture_default_str()
-        ->check(WholeNumber<std::uint64_t>(0));
-
+    CLI::App* demoCmd = AddDemoCommand(app, demo);
     AutoplayOptions autoplay;
-    autoplay.progress = isatty(STDERR_FILENO) ? AutoplayOptions::Progress::Counter
-                                              : AutoplayOptions::Progress::Dots;
-    CLI::App* autoplayCmd = app.add_subcommand(
-        "autoplay",
-        "Play levels headless (the default without a display), searching each for a flick "
-        "that scores: one line per level (won or not, attempts, the swipe). Exit code 0 "
-        "when every level was won, 1 otherwise, 2 for a bad option.");
-    autoplayCmd->add_option("--levels", autoplay.levels,
-                            "build indices A-B or A (default: 1 to the last)");
-    autoplayCmd->add_option("--attempts", autoplay.attempts, "attempts per level at most")
-        ->capture_default_str()
-        ->check(WholeNumber(1));
-    autoplayCmd->add_option("--seed", autoplay.seed, "seed of the search and of the game")
-        ->capture_default_str()
-        ->check(WholeNumber<std::uint64_t>(0));
-    autoplay.jobs = int(std::max(1u, std::thread::hardware_concurrency()));
-    autoplayCmd
-        ->add_option("--jobs", autoplay.jobs,
-                     "levels played at once, each in a process of its own (default: the "
-                     "number of cores); the output is the same for any number")
-        ->check(WholeNumber(1));
-    autoplayCmd
-        ->add_option("--scenes", autoplay.scenes,
-                     "folder with build.json and the scene files "
-                     "(default: scenes/)")
-        ->check(CLI::ExistingDirectory);
+    CLI::App* autoplayCmd = AddAutoplayCommand(app, autoplay);
 
     DocsChoice docs;
     CLI::App* docsCmd = AddDocsCommand(app, docs);
 
     CheckOptions check;
-    CLI::App* checkCmd = app.add_subcommand(
-        "check",
-        "Read a game-data document, common document or title-data reply with the game's own "
-        "rules: row by row applied, ignored or a fault, the resulting record beside the "
-        "defaults, and what a player will then see. Exit code 0 when the game would apply it "
-        "whole, 1 otherwise, 2 when it cannot be fetched.");
-    checkCmd->add_option("source", check.source, "a file, a shipped document's name, or https://")
-        ->required();
-    checkCmd->add_flag("--common", check.common, "read it as the common document");
-    checkCmd->add_flag("--title-data", check.titleData, "read it as a title-data reply");
-    checkCmd->add_flag("--json", check.json, "print one JSON object, for tools");
-    checkCmd
-        ->add_option("--settings", check.settings,
-                     "deployment settings file, for the web client's limits (default: "
-                     "settings/default.json)")
-        ->check(CLI::ExistingFile);
-
+    CLI::App* checkCmd = AddCheckCommand(app, check);
     std::string remindersPrefs;
-    CLI::App* remindersCmd = app.add_subcommand(
-        "reminders",
-        "List the local reminders scheduled and not yet delivered: due time (UTC), id, title, "
-        "message.");
-    remindersCmd
-        ->add_option("--prefs", remindersPrefs,
-                     "preferences database file (default: in the user's data folder)")
-        ->check(kFileName);
+    CLI::App* remindersCmd = AddRemindersCommand(app, remindersPrefs);
 
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::Success& e) {  // --help
-        return app.exit(e);
-    } catch (const CLI::ParseError& e) {
-        std::string command = "flickgoal";  // and the subcommand whose options were being read
-        for (const CLI::App* sub : app.get_subcommands()) command += " " + sub->get_name();
-        std::cerr << command << ": " << PrintableLine(e.what()) << " (see " << command
-                  << " --help)\n";
-        return 2;
-    }
+    if (std::optional<int> ended = Parse(app, argc, argv)) return *ended;
     if (*simCmd) return RunSim(sim, std::cout, std::cerr);
     if (*playCmd) return window.Play(play, std::cout, std::cerr);
     if (*docsCmd) {
@@ -310,11 +348,7 @@ line and tags), log.)");
         return RunReminders(remindersPrefs.empty() ? UserPrefsPath() : remindersPrefs, std::cout,
                             std::cerr);
     if (*autoplayCmd) return RunAutoplay(autoplay, std::cout, std::cerr);
-    std::optional<std::string> noDisplay = window.DisplayProblem();
-    if (!noDisplay) return window.Play(play, std::cout, std::cerr);
-    std::cout << "flickgoal: " << *noDisplay
-              << ", so autoplay plays every level; flickgoal --help for more\n";
-    return RunAutoplay(autoplay, std::cout, std::cerr);
+    return RunDefault(play, autoplay, window);
 }
 
 }  // namespace fg

@@ -8,7 +8,7 @@
 //                                 "idle_us" and "mailing_us" per frame; "ratio" of the two.
 //                                 Target: equal within noise.
 //   BM_MailToLoopbackServer       one mail over STARTTLS and login to aiosmtpd on 127.0.0.1
-//                                 (tests/messaging/smtp_test_server.py), from the send to its
+//                                 (tests/servers/smtp_test_server.py), from the send to its
 //                                 result on the main thread. Target: under 100 ms.
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
@@ -30,7 +30,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-const std::string kScript = std::string(FG_SOURCE_DIR) + "/tests/messaging/smtp_test_server.py";
+const std::string kScript = std::string(FG_SOURCE_DIR) + "/tests/servers/smtp_test_server.py";
 constexpr const char* kMailbox = "feedback@flickgoal.test";
 constexpr const char* kPassword = "bench-password";
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Peak resident memory of a launch whose promotion picture is a bomb: `flickgoal sim` of the
-# loading scene against an HTTPS server on 127.0.0.1 (tests/config/http_test_server.py) serving
+# loading scene against an HTTPS server on 127.0.0.1 (tests/servers/http_test_server.py) serving
 # a per-game document that names the picture, for documents/promo.png and for each bomb of
 # tools/picture_bombs.py (inflate_bomb.png: 255 kB inflating to 256 MiB; long_chunk.png: 108
 # bytes stating a 1.17 GB chunk). Target: under 64 MiB for each bomb.
@@ -25,14 +25,14 @@ cleanup() {
 trap cleanup EXIT
 
 mkdir -p "$work/certs" "$work/root"
-python3 "$here/tests/messaging/smtp_test_server.py" certs "$work/certs"
+python3 "$here/tests/servers/smtp_test_server.py" certs "$work/certs"
 python3 "$here/tools/picture_bombs.py" "$work/root"
 cp "$here/documents/promo.png" "$work/root/"
 echo '{"data": []}' >"$work/root/common.json"
 
 # The server serves until its standard input ends: a FIFO held open by this shell.
 mkfifo "$work/stdin"
-python3 "$here/tests/config/http_test_server.py" --cert "$work/certs/trusted.crt" \
+python3 "$here/tests/servers/http_test_server.py" --cert "$work/certs/trusted.crt" \
   --key "$work/certs/trusted.key" --root "$work/root" <"$work/stdin" >"$work/server.out" &
 server_pid=$!
 exec 3>"$work/stdin"

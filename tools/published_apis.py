@@ -44,7 +44,7 @@ class Runs:
         self.flickgoal, self.legacy, self.folder = flickgoal, legacy, folder
         certs = os.path.join(folder, "certs")
         os.makedirs(certs)
-        subprocess.run([PYTHON, os.path.join(ROOT, "tests/messaging/smtp_test_server.py"),
+        subprocess.run([PYTHON, os.path.join(ROOT, "tests/servers/smtp_test_server.py"),
                         "certs", certs], check=True)
         self.ca = os.path.join(certs, "ca.crt")
         tls = ["--cert", os.path.join(certs, "trusted.crt"), "--key",
@@ -53,10 +53,10 @@ class Runs:
         self.push_dir = os.path.join(folder, "push")
         os.makedirs(self.cloud_dir)
         os.makedirs(self.push_dir)
-        self.cloud_args = [os.path.join(ROOT, "tests/config/playfab_test_server.py")] + tls + \
+        self.cloud_args = [os.path.join(ROOT, "tests/servers/playfab_test_server.py")] + tls + \
             ["--root", self.cloud_dir, "--title", "F1C60"]
         self.cloud = Server(self.cloud_args)
-        self.push = Server([os.path.join(ROOT, "tests/messaging/push_test_server.py")] + tls +
+        self.push = Server([os.path.join(ROOT, "tests/servers/push_test_server.py")] + tls +
                            ["--out", self.push_dir, "--restkey", REST_KEY])
         self.key_file = os.path.join(folder, "rest.key")
         with open(self.key_file, "w") as f:

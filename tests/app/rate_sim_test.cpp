@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/messaging/smtp_server.h"
+#include "tests/servers/smtp_server.h"
 #include "tests/support/command.h"
 #include "tests/support/headless.h"
 

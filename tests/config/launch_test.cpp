@@ -7,7 +7,7 @@
 #include <regex>
 #include <sstream>
 
-#include "tests/config/http_server.h"
+#include "tests/servers/http_server.h"
 #include "tests/support/command.h"
 
 namespace fg::test {

@@ -1,5 +1,5 @@
 // The cloud service in `flickgoal sim` against its stand-in on 127.0.0.1
-// (tests/config/playfab_test_server.py): the login at start, the title data into the
+// (tests/servers/playfab_test_server.py): the login at start, the title data into the
 // configuration record with its mends, the player-data and account operations, the failures,
 // and, in a live session, title data and game data racing.
 #include <gtest/gtest.h>
@@ -15,8 +15,8 @@
 #include "app/session.h"
 #include "config/PlayFabManager.h"
 #include "config/ZuRecord.h"
-#include "tests/config/http_server.h"
-#include "tests/config/playfab_server.h"
+#include "tests/servers/http_server.h"
+#include "tests/servers/playfab_server.h"
 #include "tests/support/command.h"
 
 namespace fg::test {

@@ -7,7 +7,7 @@
 
 #include "match/Enemy.h"
 #include "platform/nav.h"
-#include "tests/nav/nav_fixture.h"
+#include "tests/engine/nav/nav_fixture.h"
 #include "tests/support/headless.h"
 
 namespace fg::test {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "messaging/MailHandler.h"
-#include "tests/messaging/smtp_server.h"
 #include "tests/promo/rate_game.h"
+#include "tests/servers/smtp_server.h"
 
 namespace fg::test {
 namespace {

@@ -12,7 +12,7 @@
 #include "messaging/LongDateTime.h"
 #include "sdk/onesignal/os_values.h"
 #include "sdk/onesignal/send_after.h"
-#include "tests/messaging/smtp_server.h"
+#include "tests/servers/smtp_server.h"
 #include "tests/support/command.h"
 
 namespace fg::test {
@@ -27,12 +27,12 @@ constexpr const char* kDeny = "0.2 dialog yes\n0.3 dialog no\n";
 constexpr const char* kOfferTitle = "Claim the offer";
 constexpr const char* kRestKey = "os-rest-key-5b1d";  // the stand-in's; a secret of the test
 
-// The push service stand-in (tests/messaging/push_test_server.py) and what it was sent.
+// The push service stand-in (tests/servers/push_test_server.py) and what it was sent.
 class PushService {
 public:
     PushService()
         : mProcess(
-              {std::string(FG_SOURCE_DIR) + "/tests/messaging/push_test_server.py", "--cert",
+              {std::string(FG_SOURCE_DIR) + "/tests/servers/push_test_server.py", "--cert",
                mCerts.file("trusted.crt").string(), "--key", mCerts.file("trusted.key").string(),
                "--out", mOut.path().string(), "--restkey", kRestKey},
               "the push service stand-in") {}

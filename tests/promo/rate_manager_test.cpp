@@ -2,8 +2,8 @@
 // the store page, the "rated" preference and the feedback mails it asks for.
 #include <gtest/gtest.h>
 
-#include "tests/messaging/smtp_server.h"
 #include "tests/promo/rate_game.h"
+#include "tests/servers/smtp_server.h"
 
 namespace fg::test {
 namespace {

@@ -22,7 +22,7 @@ const level = Number(args[0] ?? 8), runs = Number(args[1] ?? 3);
 const size = options.find(a => a.startsWith('--size='))?.slice(7).split('x').map(Number);
 const viewport = { width: size?.[0] ?? 390, height: size?.[1] ?? 700 };
 
-const server = spawn('python3', [join(root, 'tools/web/serve.py'), webDir, '0', '--isolated'],
+const server = spawn('python3', [join(root, 'tests/servers/serve.py'), webDir, '0', '--isolated'],
                      { stdio: ['ignore', 'pipe', 'inherit'] });
 const url = await new Promise(r => server.stdout.once('data', d => r(d.toString().trim())));
 const browser = await launchBrowser(viewport);

@@ -29,5 +29,5 @@ test_game() {
 # build/web/ on 127.0.0.1 (FLICKGOAL_WEB_PORT, default 8680) until interrupted.
 serve_game() {
   log "open http://127.0.0.1:${FLICKGOAL_WEB_PORT:-8680}/ (?scene=N starts at a level)"
-  python3 "$root/tools/web/serve.py" "$root/build/web" "${FLICKGOAL_WEB_PORT:-8680}"
+  python3 "$root/tests/servers/serve.py" "$root/build/web" "${FLICKGOAL_WEB_PORT:-8680}"
 }

@@ -143,7 +143,7 @@ const recorder = `
   Date.now = () => realNow() + flickgoalClockOffset;
 `;
 
-// An HTTPS server on 127.0.0.1 with a certificate of its own (tools/web/https_stand_in.py),
+// An HTTPS server on 127.0.0.1 with a certificate of its own (tests/servers/https_stand_in.py),
 // serving the files of `documents` (the shipped ones by default); `requests` fills with what it
 // answered.
 function httpsStandIn(documents = join(root, 'documents')) {
@@ -153,7 +153,7 @@ function httpsStandIn(documents = join(root, 'documents')) {
                            '-nodes', '-days', '1', '-subj', '/CN=127.0.0.1',
                            '-addext', 'subjectAltName=IP:127.0.0.1', '-keyout', key, '-out', cert],
                { stdio: 'ignore' });
-  const server = spawn('python3', [join(root, 'tools/web/https_stand_in.py'), '--cert', cert,
+  const server = spawn('python3', [join(root, 'tests/servers/https_stand_in.py'), '--cert', cert,
                                    '--key', key, '--root', documents],
                        { stdio: ['pipe', 'pipe', 'inherit'] });
   const requests = [];

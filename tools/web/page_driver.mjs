@@ -13,7 +13,7 @@ const screenOf = page => page.evaluate('flickgoal.screen()');
 
 // `dir` on a free port of 127.0.0.1 (or `port`), as a static host serves it, until stop().
 export function serve(dir, port = 0) {
-  const server = spawn('python3', [join(root, 'tools/web/serve.py'), dir, String(port)],
+  const server = spawn('python3', [join(root, 'tests/servers/serve.py'), dir, String(port)],
                        { stdio: ['ignore', 'pipe', 'inherit'] });
   const stopped = new Promise(done => server.once('exit', done));
   return new Promise(resolveUrl => server.stdout.once('data', d =>
