@@ -44,7 +44,7 @@ struct Mast {
     float glow;  // m across the head's glow
 };
 constexpr Mast kCornerTower{36.0f, 1.4f, 7.0f, 4.0f, 4, 3, 16};
-constexpr Mast kStandMast{3.5f, 0.4f, 3.2f, 1.6f, 3, 2, 7};
+constexpr Mast kStandMast{3.5f, 0.4f, 3.2f, 1.6f, 3, 2, 5};
 
 const Vector3 kUp{0, 1, 0};
 
