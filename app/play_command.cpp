@@ -119,171 +119,242 @@ std::optional<std::pair<int, int>> ParseWindowSize(const std::string& text) {
     return std::pair{w, h};
 }
 
-int RunPlay(const PlayOptions& o, std::ostream& out, std::ostream& err) {
-    Stopwatch sinceStart;
-    Script script;
-    std::unique_ptr<SdlSpeaker> speaker;  // outlives the session, whose last sounds it hears
-    std::unique_ptr<Session> session;
-    WindowOptions window;
-    try {
-        auto size = ParseWindowSize(o.size);
-        if (!size) throw BadOption("--size must be WIDTHxHEIGHT, each 64 to 8192 (like 540x960)");
-        std::tie(window.width, window.height) = *size;
-        SessionOptions options = Prepare(o, script);
-        options.logEcho = [&out](const LogLine& l) { out << PrintedLine(l) << '\n'; };
-        session = std::make_unique<Session>(std::move(options));
-        CheckCalls(script, session->engine().types());
-        CheckSceneNames(script, session->scenes());
-        if (o.scene && (*o.scene < 0 || *o.scene >= session->scenes().count()))
-            throw BadOption("--scene: no scene with build index " + std::to_string(*o.scene) +
-                            " (the build order has " + std::to_string(session->scenes().count()) +
-                            ")");
-    } catch (const std::exception& e) {  // options, scenes, settings, script, preferences
-        err << "flickgoal play: " << PrintableLine(e.what()) << "\n";
-        return 2;
-    }
-    Session& s = *session;
-    window.screenWidth = s.settings().screenWidth;
-    window.screenHeight = s.settings().screenHeight;
-    window.vsync = o.vsync && !o.stats;
+namespace {
 
-    std::unique_ptr<WindowHost> host;
-    try {
-        host = std::make_unique<WindowHost>(window);
-    } catch (const NoDisplayError& e) {
-        err << "flickgoal play: " << PrintableLine(e.what()) << "; flickgoal demo runs headless\n";
-        return 2;
-    } catch (const WindowError& e) {
-        err << "flickgoal play: " << PrintableLine(e.what()) << "\n";
-        return 1;
+// One `flickgoal play` run in its steps: Open (options, settings, session, script), OpenWindow,
+// ConnectDevice (links, speaker, the device's screen drawn over the game), Loop (the frames),
+// Finish (screenshot, stats). A step that ends the run gives its exit code.
+class PlayRun {
+public:
+    PlayRun(const PlayOptions& o, std::ostream& out, std::ostream& err)
+        : mOptions(o), mOut(out), mErr(err), mScripted(Scripted(o)), mPushPanel(o.pushPanel) {}
+
+    int Run() {
+        if (std::optional<int> ended = Open()) return *ended;
+        if (std::optional<int> ended = OpenWindow()) return *ended;
+        ConnectDevice();
+        if (std::optional<int> ended = Loop()) return *ended;
+        mSession->engine().SetDrawHook({});
+        return Finish();
     }
 
-    s.notifications().SetBringForward(host->Raiser());
-    bool scripted = Scripted(o);
-    if (!scripted) {
-        s.app().SetOpener([](const std::string& link) { OpenOnDesktop(DesktopLink(link)); });
-        speaker = OpenSpeaker(o.volume, s.log());
-        s.audio().SetSpeaker(speaker.get());
-    }
+private:
+    std::optional<int> Open();
+    std::optional<int> OpenWindow();
+    void ConnectDevice();
+    // The engine's draw hook (step 6 of every frame): the device's screen, then the frame.
+    void Draw();
+    std::optional<int> Loop();
+    // The window's events of this frame; false while minimised (the frame is skipped).
+    bool Handle(const WindowEvents& ev, double& last);
+    // Waits for the frame's turn and times it against the one before.
+    void Pace(FramePacer& pacer, double& last);
+    void RunFrame(ScriptDriver& driver, InputMapper& mapper);
+    int Finish();
 
-    bool overlay = false, capture = false, pushPanel = o.pushPanel;
-    double firstFrame = -1, frameSeconds = 0, smoothed = 1.0 / 60;
+    const PlayOptions& mOptions;
+    std::ostream& mOut;
+    std::ostream& mErr;
+    const bool mScripted;
+    Stopwatch mSinceStart;
+    Script mScript;
+    std::unique_ptr<SdlSpeaker> mSpeaker;  // outlives the session, whose last sounds it hears
+    std::unique_ptr<Session> mSession;
+    WindowOptions mWindow;
+    std::unique_ptr<WindowHost> mHost;
+    std::unique_ptr<DeviceOverlay> mDevice;
+    bool mOverlay = false, mCapture = false, mPushPanel;
+    double mFirstFrame = -1, mFrameSeconds = 0, mSmoothed = 1.0 / 60;
     // The frames' own time after the first (the game's and the drawing's, without waiting for
     // the next one) and the drawing's part of it: the rest is the engine's.
-    double workSeconds = 0, drawSeconds = 0;
-    std::optional<RgbaImage> shot;
-    DeviceOverlay device(host->textMeasure());
-    device.SetScreenSize(float(window.screenWidth), float(window.screenHeight));
-    s.engine().SetDrawHook([&] {
-        // The device's screen runs on real time: the game may be paused behind an ad.
-        double real = scripted ? 1.0 / kScriptFps : frameSeconds;
-        DeviceScreen shown = SeenOnDevice(s.sdks(), s.world().clock().time);
-        if (std::optional<ShownNotification> n = s.notifications().Banner(s.world().clock().time))
-            shown.notification =
-                ShownNotificationBanner{s.settings().productName, n->title, n->body};
-        CarryOut(s.sdks(), device.Show(std::move(shown), real));
-        OverlayInfo info;
-        if (overlay) {
-            info = {frameSeconds * 1000, smoothed > 0 ? 1 / smoothed : 0, {}};
-            for (const LogLine& l : s.log().lines(kOverlayLines))
-                info.log.push_back(PrintedLine(l));
-        }
-        // Scripted runs draw every frame: their frame times and pictures are the point.
-        std::function<void(ImmediateGui&)> panel;
-        if (pushPanel && OneSignalManager::mee)
-            panel = [](ImmediateGui& gui) {
-                if (OneSignalManager::mee) OneSignalManager::mee->OnGUIA(gui);
-            };
-        Stopwatch drawing;
-        if (!host->Draw(s.world(), s.engine().ui(), device.items(), overlay ? &info : nullptr,
-                        scripted || capture, panel))
-            return;
-        if (capture) shot = host->ReadFrame();
-        host->Present();
-        drawSeconds += drawing.seconds();
-        if (firstFrame < 0) firstFrame = sinceStart.seconds();
-    });
+    double mWorkSeconds = 0, mDrawSeconds = 0;
+    std::optional<RgbaImage> mShot;
+    FrameStats mStats;
+    int mFrame = 0;
+};
 
-    FrameStats stats;
-    FramePacer pacer(o.fpsCap.value_or(scripted ? 0 : host->refreshRate()));
-    int frame = 0;
+std::optional<int> PlayRun::Open() {
     try {
-        s.Launch(o.scene.value_or(0));
-        ScriptDriver driver(s, std::move(script));
-        InputMapper mapper;
-        double last = WindowHost::Now();
-        while (!o.frames || frame < *o.frames) {
-            WindowEvents ev = host->Poll(scripted ? nullptr : &mapper);
-            if (ev.quit) break;
-            if (ev.overlayKey) overlay = !overlay;
-            if (ev.panelKey) pushPanel = !pushPanel;
-            if (ev.muteKey && speaker)
-                s.log().Info(speaker->ToggleMute() ? "sound muted (M)" : "sound on (M)");
-            if (ev.minimized) s.Pause(true);
-            if (speaker && (ev.minimized || ev.restored)) speaker->Hold(host->minimized());
-            if (ev.restored) {
-                s.Pause(false);
-                last = WindowHost::Now();
-            }
-            if (host->minimized()) {
-                host->Wait(100);
-                continue;
-            }
-            if (double wait = pacer.WaitBefore(WindowHost::Now()); wait > 0)
-                std::this_thread::sleep_for(std::chrono::duration<double>(wait));
-            double now = WindowHost::Now();
-            frameSeconds = now - last;
-            last = now;
-            if (frame > 0) stats.Add(frameSeconds);  // the frame before this one
-            smoothed += (frameSeconds - smoothed) * 0.05;
-            capture = o.frames && frame == *o.frames - 1 && !o.screenshot.empty();
-            Stopwatch work;
-            if (scripted) {
-                driver.Frame();
-            } else {
-                InputFrame input = mapper.TakeFrame();
-                CarryOut(s.sdks(), device.Route(input));
-                if (pushPanel) host->PanelPointer(input);
-                s.Frame(std::min(frameSeconds, kMaxFrameSeconds), input);
-            }
-            workSeconds += work.seconds();
-            if (frame == 0) workSeconds = drawSeconds = 0;  // the first frame sets up
-            ++frame;
-        }
-        if (frame > 0) stats.Add(WindowHost::Now() - last);  // the last frame
-        s.Quit();
-    } catch (const ScriptError& e) {
-        err << "flickgoal play: " << PrintableLine(e.what()) << "\n";
+        auto size = ParseWindowSize(mOptions.size);
+        if (!size) throw BadOption("--size must be WIDTHxHEIGHT, each 64 to 8192 (like 540x960)");
+        std::tie(mWindow.width, mWindow.height) = *size;
+        SessionOptions options = Prepare(mOptions, mScript);
+        options.logEcho = [&out = mOut](const LogLine& l) { out << PrintedLine(l) << '\n'; };
+        mSession = std::make_unique<Session>(std::move(options));
+        CheckCalls(mScript, mSession->engine().types());
+        CheckSceneNames(mScript, mSession->scenes());
+        int count = mSession->scenes().count();
+        if (mOptions.scene && (*mOptions.scene < 0 || *mOptions.scene >= count))
+            throw BadOption("--scene: no scene with build index " +
+                            std::to_string(*mOptions.scene) + " (the build order has " +
+                            std::to_string(count) + ")");
+    } catch (const std::exception& e) {  // options, scenes, settings, script, preferences
+        mErr << "flickgoal play: " << PrintableLine(e.what()) << "\n";
         return 2;
-    } catch (const std::exception& e) {
-        err << "flickgoal play: failed at game time " << Stamp(s.world().clock().time) << ": "
-            << PrintableLine(e.what()) << "\n";
+    }
+    return std::nullopt;
+}
+
+std::optional<int> PlayRun::OpenWindow() {
+    mWindow.screenWidth = mSession->settings().screenWidth;
+    mWindow.screenHeight = mSession->settings().screenHeight;
+    mWindow.vsync = mOptions.vsync && !mOptions.stats;
+    try {
+        mHost = std::make_unique<WindowHost>(mWindow);
+    } catch (const NoDisplayError& e) {
+        mErr << "flickgoal play: " << PrintableLine(e.what()) << "; flickgoal demo runs headless\n";
+        return 2;
+    } catch (const WindowError& e) {
+        mErr << "flickgoal play: " << PrintableLine(e.what()) << "\n";
         return 1;
     }
-    s.engine().SetDrawHook({});
+    return std::nullopt;
+}
 
-    if (!o.screenshot.empty()) {
-        if (!shot || !WritePng(o.screenshot, *shot)) {
-            err << "flickgoal play: cannot write the screenshot to " << o.screenshot.string()
-                << "\n";
+void PlayRun::ConnectDevice() {
+    Session& s = *mSession;
+    s.notifications().SetBringForward(mHost->Raiser());
+    if (!mScripted) {
+        s.app().SetOpener([](const std::string& link) { OpenOnDesktop(DesktopLink(link)); });
+        mSpeaker = OpenSpeaker(mOptions.volume, s.log());
+        s.audio().SetSpeaker(mSpeaker.get());
+    }
+    mDevice = std::make_unique<DeviceOverlay>(mHost->textMeasure());
+    mDevice->SetScreenSize(float(mWindow.screenWidth), float(mWindow.screenHeight));
+    s.engine().SetDrawHook([this] { Draw(); });
+}
+
+void PlayRun::Draw() {
+    Session& s = *mSession;
+    // The device's screen runs on real time: the game may be paused behind an ad.
+    double real = mScripted ? 1.0 / kScriptFps : mFrameSeconds;
+    DeviceScreen shown = SeenOnDevice(s.sdks(), s.world().clock().time);
+    if (std::optional<ShownNotification> n = s.notifications().Banner(s.world().clock().time))
+        shown.notification = ShownNotificationBanner{s.settings().productName, n->title, n->body};
+    CarryOut(s.sdks(), mDevice->Show(std::move(shown), real));
+    OverlayInfo info;
+    if (mOverlay) {
+        info = {mFrameSeconds * 1000, mSmoothed > 0 ? 1 / mSmoothed : 0, {}};
+        for (const LogLine& l : s.log().lines(kOverlayLines)) info.log.push_back(PrintedLine(l));
+    }
+    // Scripted runs draw every frame: their frame times and pictures are the point.
+    std::function<void(ImmediateGui&)> panel;
+    if (mPushPanel && OneSignalManager::mee)
+        panel = [](ImmediateGui& gui) {
+            if (OneSignalManager::mee) OneSignalManager::mee->OnGUIA(gui);
+        };
+    Stopwatch drawing;
+    if (!mHost->Draw(s.world(), s.engine().ui(), mDevice->items(), mOverlay ? &info : nullptr,
+                     mScripted || mCapture, panel))
+        return;
+    if (mCapture) mShot = mHost->ReadFrame();
+    mHost->Present();
+    mDrawSeconds += drawing.seconds();
+    if (mFirstFrame < 0) mFirstFrame = mSinceStart.seconds();
+}
+
+std::optional<int> PlayRun::Loop() {
+    Session& s = *mSession;
+    FramePacer pacer(mOptions.fpsCap.value_or(mScripted ? 0 : mHost->refreshRate()));
+    try {
+        s.Launch(mOptions.scene.value_or(0));
+        ScriptDriver driver(s, std::move(mScript));
+        InputMapper mapper;
+        double last = WindowHost::Now();
+        while (!mOptions.frames || mFrame < *mOptions.frames) {
+            WindowEvents ev = mHost->Poll(mScripted ? nullptr : &mapper);
+            if (ev.quit) break;
+            if (!Handle(ev, last)) continue;
+            Pace(pacer, last);
+            RunFrame(driver, mapper);
+        }
+        if (mFrame > 0) mStats.Add(WindowHost::Now() - last);  // the last frame
+        s.Quit();
+    } catch (const ScriptError& e) {
+        mErr << "flickgoal play: " << PrintableLine(e.what()) << "\n";
+        return 2;
+    } catch (const std::exception& e) {
+        mErr << "flickgoal play: failed at game time " << Stamp(s.world().clock().time) << ": "
+             << PrintableLine(e.what()) << "\n";
+        return 1;
+    }
+    return std::nullopt;
+}
+
+bool PlayRun::Handle(const WindowEvents& ev, double& last) {
+    Session& s = *mSession;
+    if (ev.overlayKey) mOverlay = !mOverlay;
+    if (ev.panelKey) mPushPanel = !mPushPanel;
+    if (ev.muteKey && mSpeaker)
+        s.log().Info(mSpeaker->ToggleMute() ? "sound muted (M)" : "sound on (M)");
+    if (ev.minimized) s.Pause(true);
+    if (mSpeaker && (ev.minimized || ev.restored)) mSpeaker->Hold(mHost->minimized());
+    if (ev.restored) {
+        s.Pause(false);
+        last = WindowHost::Now();
+    }
+    if (mHost->minimized()) {
+        mHost->Wait(100);
+        return false;
+    }
+    return true;
+}
+
+void PlayRun::Pace(FramePacer& pacer, double& last) {
+    if (double wait = pacer.WaitBefore(WindowHost::Now()); wait > 0)
+        std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    double now = WindowHost::Now();
+    mFrameSeconds = now - last;
+    last = now;
+    if (mFrame > 0) mStats.Add(mFrameSeconds);  // the frame before this one
+    mSmoothed += (mFrameSeconds - mSmoothed) * 0.05;
+    mCapture = mOptions.frames && mFrame == *mOptions.frames - 1 && !mOptions.screenshot.empty();
+}
+
+void PlayRun::RunFrame(ScriptDriver& driver, InputMapper& mapper) {
+    Stopwatch work;
+    if (mScripted) {
+        driver.Frame();
+    } else {
+        InputFrame input = mapper.TakeFrame();
+        CarryOut(mSession->sdks(), mDevice->Route(input));
+        if (mPushPanel) mHost->PanelPointer(input);
+        mSession->Frame(std::min(mFrameSeconds, kMaxFrameSeconds), input);
+    }
+    mWorkSeconds += work.seconds();
+    if (mFrame == 0) mWorkSeconds = mDrawSeconds = 0;  // the first frame sets up
+    ++mFrame;
+}
+
+int PlayRun::Finish() {
+    if (!mOptions.screenshot.empty()) {
+        if (!mShot || !WritePng(mOptions.screenshot, *mShot)) {
+            mErr << "flickgoal play: cannot write the screenshot to "
+                 << mOptions.screenshot.string() << "\n";
             return 1;
         }
     }
-    if (o.stats) {
-        FrameSummary f = stats.Summary();
-        double n = frame > 1 ? frame - 1 : 1;
+    if (mOptions.stats) {
+        FrameSummary f = mStats.Summary();
+        double n = mFrame > 1 ? mFrame - 1 : 1;
         char line[384];
         std::snprintf(
             line, sizeof line,
             "stats: %d frames, %.1f fps, frame time median %.2f ms, 99th percentile %.2f ms, "
             "worst %.2f ms; first frame on screen %.3f s after start; a frame's mean cost "
             "%.3f ms, of which drawing %.3f ms and the engine %.3f ms\n",
-            f.frames, f.fps, f.medianMs, f.p99Ms, f.worstMs, firstFrame, workSeconds * 1000 / n,
-            drawSeconds * 1000 / n, (workSeconds - drawSeconds) * 1000 / n);
-        out << line << "stats: " << host->glDescription() << '\n';
+            f.frames, f.fps, f.medianMs, f.p99Ms, f.worstMs, mFirstFrame, mWorkSeconds * 1000 / n,
+            mDrawSeconds * 1000 / n, (mWorkSeconds - mDrawSeconds) * 1000 / n);
+        mOut << line << "stats: " << mHost->glDescription() << '\n';
     }
-    out.flush();
+    mOut.flush();
     return 0;
+}
+
+}  // namespace
+
+int RunPlay(const PlayOptions& o, std::ostream& out, std::ostream& err) {
+    return PlayRun(o, out, err).Run();
 }
 
 }  // namespace fg

@@ -6,13 +6,15 @@
 # The headless engine (fg_engine), on the desktop and in the browser.
 set(FG_ENGINE_SOURCES
   engine/anim/animator.cpp
-  engine/app/ad_settings.cpp
-  engine/app/app_facts.cpp
-  engine/app/desktop_packages.cpp
-  engine/app/log_sink.cpp
-  engine/app/outputs.cpp
-  engine/app/secret.cpp
-  engine/app/settings.cpp
+  engine/host/ad_settings.cpp
+  engine/host/app_facts.cpp
+  engine/host/desktop_packages.cpp
+  engine/host/log_sink.cpp
+  engine/host/outputs.cpp
+  engine/host/secret.cpp
+  engine/host/settings.cpp
+  engine/host/settings_docs.cpp
+  engine/host/settings_table.cpp
   engine/audio/mixer.cpp
   engine/audio/recorded_audio.cpp
   engine/audio/sound_synth.cpp
@@ -29,6 +31,7 @@ set(FG_ENGINE_SOURCES
   engine/core/renderer.cpp
   engine/core/routines.cpp
   engine/core/scene_check_notes.cpp
+  engine/core/scene_compiler.cpp
   engine/core/scene_library.cpp
   engine/core/stadium.cpp
   engine/core/timed_calls.cpp
@@ -145,14 +148,17 @@ set(FG_APP_SOURCES
   app/check_command.cpp
   app/command_line.cpp
   app/data_dir.cpp
+  app/fuzz_dictionaries.cpp
   app/game_types.cpp
   app/level_workers.cpp
+  app/prefs_docs.cpp
   app/quit_wait.cpp
   app/reminders_command.cpp
   app/report.cpp
   app/scene_docs.cpp
   app/script.cpp
   app/script_driver.cpp
+  app/script_verbs.cpp
   app/session.cpp
   app/sim_command.cpp
   app/utc_time.cpp

@@ -1,7 +1,8 @@
 // The scenes of a run: the build order of scenes/build.json and each scene file, read and
-// checked once at start-up, then instantiated from that checked form on every load. A folder
-// that a note says was checked before, unchanged (engine/core/scene_check_notes.h), is read
-// but each scene compiled only when first instantiated.
+// checked once at start-up (engine/core/scene_compiler.h), then instantiated from that checked
+// form (engine/core/compiled_scene.h) on every load. A folder that a note says was checked
+// before, unchanged (engine/core/scene_check_notes.h), is read but each scene compiled only
+// when first instantiated.
 //
 // Format (docs/scenes.md has the whole reference):
 //   build.json   {"scenes": ["loading.json", "level01.json", ...], "pages": ["TestMyAds.json"]}
