@@ -16,7 +16,6 @@
 #include "engine/render/floodlights.h"
 #include "engine/render/stadium_mesh.h"
 #include "platform/physics.h"
-#include "tests/support/command.h"
 #include "tests/support/headless.h"
 
 namespace fg::test {
@@ -250,16 +249,8 @@ TEST(Stadium, ABoxIsInViewUnlessWhollyBeyondOneSideOfIt) {
 }
 
 TEST(Stadium, EveryShippedLevelStandsInOneThatCheersAtTheGoalSomeAtDuskOrNight) {
-    namespace fs = std::filesystem;
-    fs::path scenes = fs::path(FG_SOURCE_DIR) / "scenes";
-    GameSetup setup;
-    for (auto& entry : fs::directory_iterator(scenes / "prefabs"))
-        setup.files["prefabs/" + entry.path().filename().string()] = ReadFile(entry.path());
-    auto build = nlohmann::json::parse(ReadFile((scenes / "build.json").string()));
     int darker = 0;
-    for (std::size_t index = 1; index < build["scenes"].size(); ++index) {
-        std::string file = build["scenes"][index];
-        setup.scenes = {{file, ReadFile((scenes / file).string())}};
+    for (const auto& [file, setup] : ShippedLevels()) {
         HeadlessGame game(setup);
         std::vector<Stadium*> stadiums = game.world().FindObjectsOfType<Stadium>();
         ASSERT_EQ(stadiums.size(), 1u) << file;
