@@ -1,10 +1,10 @@
 // The crowd: a spectator on each taken seat of the stands (stadium_mesh.h), drawn instanced, one
-// draw call a stand, each a few flat low-poly parts (legs, torso, head, arms) turned towards the
-// camera, in his own shirt. The vertex shader moves them: a slight idle sway, and while the crowd
-// cheers most of them stand, jump and raise their arms, each at his own moment. Shaded per vertex
-// by the frame's light, the roof's darkening baked per seat, no shadow lookups: they are far
-// from the camera and small. Needs a current GL context from construction to destruction; main
-// thread only.
+// draw call for each block of seats in view, each a few flat low-poly parts (legs, torso, head,
+// arms) turned towards the camera, in his own shirt. The vertex shader moves them: a slight idle
+// sway, and while the crowd cheers most of them stand, jump and raise their arms, each at his own
+// moment. Shaded per vertex by the frame's light, the roof's darkening baked per seat, no shadow
+// lookups: they are far from the camera and small. Needs a current GL context from construction to
+// destruction; main thread only.
 #pragma once
 
 #include <vector>

@@ -17,6 +17,7 @@ constexpr float kRoofClearance = 3.6f;  // m from the top row up to the roof
 constexpr float kRoofDepth = 15.0f;     // m the roof reaches from the back towards the pitch
 constexpr float kBackWall = 0.5f;       // m thick
 constexpr float kSeatSpacing = 0.5f;    // m between seats
+constexpr float kBlockLength = 10.0f;   // m of a stand whose spectators are drawn together
 constexpr float kSeatFront = 0.35f, kSeatBack = 0.7f, kSeatHeight = 0.45f;  // m in a row
 constexpr float kSpectatorAt = 0.55f;  // m from a row's front to where a spectator sits
 constexpr float kBoardHeight = 0.9f, kBoardWidth = 6.0f;
@@ -43,7 +44,7 @@ struct Mast {
     float glow;  // m across the head's glow
 };
 constexpr Mast kCornerTower{36.0f, 1.4f, 7.0f, 4.0f, 4, 3, 16};
-constexpr Mast kStandMast{3.5f, 0.4f, 3.2f, 1.6f, 3, 2, 7};
+constexpr Mast kStandMast{3.5f, 0.4f, 3.2f, 1.6f, 3, 2, 5};
 
 const Vector3 kUp{0, 1, 0};
 
@@ -247,6 +248,38 @@ void Builder::Boards(Vector3 start, Vector3 right, float length, Vector3 facing,
     }
 }
 
+// The seats of one stand from `first` on, in blocks of about kBlockLength along it, each block by
+// ascending take, and a group for each block: the drawing leaves out the blocks out of view.
+void GroupSeats(StadiumGeometry& g, std::size_t first, const Side& s) {
+    int blocks = std::max(1, int(std::lround(2 * s.halfLength / kBlockLength)));
+    auto block = [&s, blocks](const Seat& seat) {
+        float a = Vector3::Dot(seat.position - s.front, s.right) + s.halfLength;
+        return std::clamp(int(a / (2 * s.halfLength) * float(blocks)), 0, blocks - 1);
+    };
+    auto begin = g.seats.begin() + std::ptrdiff_t(first);
+    std::stable_sort(begin, g.seats.end(), [&block](const Seat& x, const Seat& y) {
+        int bx = block(x), by = block(y);
+        return bx != by ? bx < by : x.take < y.take;
+    });
+    for (std::size_t i = first; i < g.seats.size();) {
+        SeatGroup group;
+        group.first = i;
+        group.low = group.high = g.seats[i].position;
+        int at = block(g.seats[i]);
+        for (; i < g.seats.size() && block(g.seats[i]) == at; ++i) {
+            Vector3 p = g.seats[i].position;
+            group.low = {std::min(group.low.x, p.x), std::min(group.low.y, p.y),
+                         std::min(group.low.z, p.z)};
+            group.high = {std::max(group.high.x, p.x), std::max(group.high.y, p.y),
+                          std::max(group.high.z, p.z)};
+        }
+        group.count = i - group.first;
+        group.low = group.low - Vector3{0.5f, 1, 0.5f};  // the spectators around their seats
+        group.high = group.high + Vector3{0.5f, 2, 0.5f};
+        g.groups.push_back(group);
+    }
+}
+
 }  // namespace
 
 StadiumGeometry BuildStadium(const StadiumLook& look) {
@@ -260,23 +293,9 @@ StadiumGeometry BuildStadium(const StadiumLook& look) {
         {c + Vector3{0, 0, kEndFront}, {0, 0, 1}, {1, 0, 0}, kEndHalfLength, one, false},
         {c + Vector3{0, 0, -kEndFront}, {0, 0, -1}, {-1, 0, 0}, kEndHalfLength, one, false}};
     for (int i = 0; i < 4; ++i) {
-        SeatGroup group;
-        group.first = g.seats.size();
+        std::size_t first = g.seats.size();
         b.Stand(sides[i], i);
-        group.count = g.seats.size() - group.first;
-        auto begin = g.seats.begin() + std::ptrdiff_t(group.first), end = g.seats.end();
-        std::stable_sort(begin, end, [](const Seat& x, const Seat& y) { return x.take < y.take; });
-        group.low = group.high = group.count ? begin->position : sides[i].front;
-        for (auto it = begin; it != end; ++it) {
-            Vector3 p = it->position;
-            group.low = {std::min(group.low.x, p.x), std::min(group.low.y, p.y),
-                         std::min(group.low.z, p.z)};
-            group.high = {std::max(group.high.x, p.x), std::max(group.high.y, p.y),
-                          std::max(group.high.z, p.z)};
-        }
-        group.low = group.low - Vector3{0.5f, 1, 0.5f};  // the spectators around their seats
-        group.high = group.high + Vector3{0.5f, 2, 0.5f};
-        g.groups.push_back(group);
+        GroupSeats(g, first, sides[i]);
     }
     for (float sx : {-1.0f, 1.0f})
         for (float sz : {-1.0f, 1.0f}) {

@@ -53,8 +53,8 @@ struct Lamp {
     float size = 0;  // m across its glow
 };
 
-// The seats of one stand: seats[first, first + count), by ascending take, so that the crowd of
-// any density is a prefix of them; and the box they lie in.
+// A block of seats of one stand, about 10 m long: seats[first, first + count), by ascending
+// take, so that the crowd of any density is a prefix of them; and the box they lie in.
 struct SeatGroup {
     std::size_t first = 0, count = 0;
     Vector3 low, high;
@@ -62,7 +62,7 @@ struct SeatGroup {
 
 struct StadiumGeometry {
     std::vector<StadiumVertex> triangles;  // three a triangle
-    std::vector<Seat> seats;               // stand by stand (groups)
+    std::vector<Seat> seats;               // block by block (groups), stand by stand
     std::vector<SeatGroup> groups;
     std::vector<Board> boards;
     std::vector<Lamp> lamps;

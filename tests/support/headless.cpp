@@ -1,7 +1,10 @@
 #include "tests/support/headless.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <random>
+
+#include "tests/support/command.h"
 
 namespace fg::test {
 
@@ -111,6 +114,23 @@ InputFrame KeyPress(Key key) {
     InputFrame f;
     f.keysPressed.push_back(key);
     return f;
+}
+
+std::vector<std::pair<std::string, GameSetup>> ShippedLevels() {
+    namespace fs = std::filesystem;
+    fs::path scenes = fs::path(FG_SOURCE_DIR) / "scenes";
+    GameSetup shared;
+    for (auto& entry : fs::directory_iterator(scenes / "prefabs"))
+        shared.files["prefabs/" + entry.path().filename().string()] = ReadFile(entry.path());
+    auto build = nlohmann::json::parse(ReadFile((scenes / "build.json").string()));
+    std::vector<std::pair<std::string, GameSetup>> levels;
+    for (std::size_t index = 1; index < build["scenes"].size(); ++index) {
+        std::string file = build["scenes"][index];
+        GameSetup setup = shared;
+        setup.scenes = {{file, ReadFile((scenes / file).string())}};
+        levels.emplace_back(file, std::move(setup));
+    }
+    return levels;
 }
 
 }  // namespace fg::test

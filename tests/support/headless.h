@@ -85,4 +85,8 @@ InputFrame MouseDown(Vector2 p);
 InputFrame MouseUp(Vector2 p);
 InputFrame KeyPress(Key key);
 
+// Every shipped level (build index 1 on) as a one-scene setup with all the shipped prefabs,
+// by its file name, in build order.
+std::vector<std::pair<std::string, GameSetup>> ShippedLevels();
+
 }  // namespace fg::test

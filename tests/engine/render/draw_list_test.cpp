@@ -284,15 +284,7 @@ TEST(DrawList, AnUnknownKindIsASceneErrorNamingFileObjectAndField) {
 // Every object a shipped level draws says what it is: no collider falls back to the plain grey
 // of an object no Renderer applies to, and no footballer to the shapes of a broken rig.
 TEST(DrawList, EveryDrawnObjectOfTheShippedLevelsHasARenderer) {
-    namespace fs = std::filesystem;
-    fs::path scenes = fs::path(FG_SOURCE_DIR) / "scenes";
-    GameSetup setup;
-    for (auto& entry : fs::directory_iterator(scenes / "prefabs"))
-        setup.files["prefabs/" + entry.path().filename().string()] = ReadFile(entry.path());
-    auto build = nlohmann::json::parse(ReadFile((scenes / "build.json").string()));
-    for (std::size_t index = 1; index < build["scenes"].size(); ++index) {
-        std::string file = build["scenes"][index];
-        setup.scenes = {{file, ReadFile((scenes / file).string())}};
+    for (const auto& [file, setup] : ShippedLevels()) {
         HeadlessGame game(setup);
         int footballers = 0;
         for (GameObject* o : game.world().objects()) {

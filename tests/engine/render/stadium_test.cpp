@@ -16,7 +16,6 @@
 #include "engine/render/floodlights.h"
 #include "engine/render/stadium_mesh.h"
 #include "platform/physics.h"
-#include "tests/support/command.h"
 #include "tests/support/headless.h"
 
 namespace fg::test {
@@ -48,15 +47,15 @@ TEST(Stadium, NothingOfItStandsOnThePitchOrItsRunOff) {
     for (const StadiumVertex& v : g.triangles) ASSERT_NEAR(v.normal.Length(), 1, 1e-4f);
 }
 
-TEST(Stadium, FourStandsOfSeatsAndAFewThousandSpectators) {
+TEST(Stadium, FourStandsOfSeatsInBlocksAndAFewThousandSpectators) {
     StadiumLook look = DefaultLook();
     StadiumGeometry g = BuildStadium(look);
-    ASSERT_EQ(g.groups.size(), 4u) << "a stand on each side";
     std::size_t seated = 0, first = 0;
+    int sides[4] = {0, 0, 0, 0};  // blocks beyond +x, -x, +z, -z
     for (const SeatGroup& group : g.groups) {
         EXPECT_EQ(group.first, first) << "the groups follow one another";
         first += group.count;
-        ASSERT_GT(group.count, 1000u);
+        ASSERT_GT(group.count, 50u);
         for (std::size_t i = group.first + 1; i < group.first + group.count; ++i)
             ASSERT_LE(g.seats[i - 1].take, g.seats[i].take) << "a prefix is the crowd";
         for (std::size_t i = group.first; i < group.first + group.count; ++i) {
@@ -64,8 +63,14 @@ TEST(Stadium, FourStandsOfSeatsAndAFewThousandSpectators) {
             ASSERT_TRUE(p.x >= group.low.x && p.y >= group.low.y && p.z >= group.low.z &&
                         p.x <= group.high.x && p.y <= group.high.y && p.z <= group.high.z);
         }
+        Vector3 size = group.high - group.low;
+        EXPECT_LE(std::min(size.x, size.z), 22.0f) << "a block runs across one stand";
+        EXPECT_LE(std::max(size.x, size.z), 22.0f) << "and about 10 m along it";
+        Vector3 mid = (group.low + group.high) * 0.5f - look.centre;
+        ++sides[std::abs(mid.x) > 21 ? (mid.x > 0 ? 0 : 1) : (mid.z > 0 ? 2 : 3)];
         seated += TakenSeats(g.seats, group, look.crowdDensity);
     }
+    for (int blocks : sides) EXPECT_GE(blocks, 3) << "a stand on each side";
     EXPECT_EQ(first, g.seats.size());
     EXPECT_GT(seated, 3000u);
     EXPECT_LT(seated, 9000u);
@@ -244,16 +249,8 @@ TEST(Stadium, ABoxIsInViewUnlessWhollyBeyondOneSideOfIt) {
 }
 
 TEST(Stadium, EveryShippedLevelStandsInOneThatCheersAtTheGoalSomeAtDuskOrNight) {
-    namespace fs = std::filesystem;
-    fs::path scenes = fs::path(FG_SOURCE_DIR) / "scenes";
-    GameSetup setup;
-    for (auto& entry : fs::directory_iterator(scenes / "prefabs"))
-        setup.files["prefabs/" + entry.path().filename().string()] = ReadFile(entry.path());
-    auto build = nlohmann::json::parse(ReadFile((scenes / "build.json").string()));
     int darker = 0;
-    for (std::size_t index = 1; index < build["scenes"].size(); ++index) {
-        std::string file = build["scenes"][index];
-        setup.scenes = {{file, ReadFile((scenes / file).string())}};
+    for (const auto& [file, setup] : ShippedLevels()) {
         HeadlessGame game(setup);
         std::vector<Stadium*> stadiums = game.world().FindObjectsOfType<Stadium>();
         ASSERT_EQ(stadiums.size(), 1u) << file;
