@@ -6,6 +6,7 @@
 #include "platform/admob.h"
 #include "platform/ironsource.h"
 #include "platform/log.h"
+#include "platform/pref_keys.h"
 #include "platform/prefs.h"
 #include "platform/world.h"
 #include "promo/MyToast.h"
@@ -142,7 +143,7 @@ void Ads_NewManger::InitUnityAds() {
 void Ads_NewManger::ShowBanner() {
     if (bannerView) return;
     if (ZuData::NeedBannerAd != "yes") return;
-    if (world().prefs().GetString("adsbuyed") != "yes") RequestBanner();
+    if (world().prefs().GetString(pref::kAdsBought) != "yes") RequestBanner();
 }
 
 void Ads_NewManger::RequestBanner() {

@@ -3,6 +3,7 @@
 #include "ads/AdsManagerZu.h"
 #include "config/ZuData.h"
 #include "platform/log.h"
+#include "platform/pref_keys.h"
 #include "platform/prefs.h"
 #include "platform/world.h"
 #include "promo/RateManager.h"
@@ -26,13 +27,13 @@ void ZuData::Show_Ad(float Ad_delay, const std::string& /*Ad_page*/) {
 void ZuData::CallMyAds() {
     ++TempCount;
     Prefs& prefs = world().prefs();
-    if (NeedRate == "yes" && TempCount == RateAtNum &&
-        prefs.GetString(RateManager::kRatedKey) == "false") {
+    if (NeedRate == "yes" && TempCount == RateAtNum && prefs.GetString(pref::kRated) == "false") {
         if (RateManager::mee)
             if (GameObject* panel = RateManager::mee->Rateobjj.Get()) panel->SetActive(true);
         return;
     }
-    if (isinSale != "yes" || showads != "yes" || !CanShowAd || prefs.GetString("adsbuyed") != "no")
+    if (isinSale != "yes" || showads != "yes" || !CanShowAd ||
+        prefs.GetString(pref::kAdsBought) != "no")
         return;
     ++CCount;
     CanShowAd = false;

@@ -12,14 +12,19 @@
 #include "app/autoplay_command.h"
 #include "app/check_command.h"
 #include "app/data_dir.h"
+#include "app/fuzz_dictionaries.h"
 #include "app/game_types.h"
+#include "app/prefs_docs.h"
 #include "app/reminders_command.h"
 #include "app/scene_docs.h"
+#include "app/script_verbs.h"
 #include "app/session.h"
 #include "app/sim_command.h"
 #include "app/utc_time.h"
 #include "config/RecordTable.h"
 #include "engine/core/outside_text.h"
+#include "engine/host/outputs.h"
+#include "engine/host/settings_table.h"
 
 namespace fg {
 
@@ -47,7 +52,8 @@ const CLI::Validator kFileName(
     "");
 
 void AddSimOptions(CLI::App& cmd, SimOptions& o) {
-    cmd.add_option("--script", o.script, "input script: one 'TIME VERB ARGS' per line (see README)")
+    cmd.add_option("--script", o.script,
+                   "input script: one 'TIME VERB ARGS' per line (the verbs below)")
         ->check(CLI::ExistingFile);
     cmd.add_option(
            "--seconds", o.seconds,
@@ -134,6 +140,49 @@ void AddPlayOptions(CLI::App& cmd, PlayOptions& o) {
                  "show the push debug panel from the start (F3 shows or hides it)");
 }
 
+// The documents `flickgoal docs` prints besides the component reference, each made from its
+// table and held equal to its file by a test.
+struct GeneratedDoc {
+    const char* flag;
+    const char* help;
+    std::string (*text)();
+};
+const GeneratedDoc kGeneratedDocs[] = {
+    {"--record", "print instead the configuration record's table of docs/record.md",
+     &RecordReference},
+    {"--settings", "print instead the deployment settings' table of docs/settings.md",
+     &SettingsReference},
+    {"--outputs", "print instead the output kinds' table of docs/outputs.md", &OutputsReference},
+    {"--prefs", "print instead the preference keys' table of docs/prefs.md", &PrefsReference},
+    {"--script", "print instead the script verbs' table of docs/script.md", &ScriptReference},
+};
+
+struct DocsChoice {
+    bool chosen[std::size(kGeneratedDocs)] = {};
+    std::string dictionary;  // a fuzz target's name
+};
+
+CLI::App* AddDocsCommand(CLI::App& app, DocsChoice& choice) {
+    CLI::App* cmd = app.add_subcommand(
+        "docs",
+        "Print the component reference of docs/scenes.md, generated from the component tables.");
+    for (std::size_t i = 0; i < std::size(kGeneratedDocs); ++i)
+        cmd->add_flag(kGeneratedDocs[i].flag, choice.chosen[i], kGeneratedDocs[i].help);
+    cmd->add_option("--dict", choice.dictionary,
+                    "print instead the fuzz dictionary of a fuzz target (settings, script)")
+        ->check([](const std::string& name) {
+            return FuzzDictionary(name) ? "" : "no generated dictionary for '" + name + "'";
+        });
+    return cmd;
+}
+
+// A dictionary first, then the first document chosen in the table's order.
+std::string DocsText(const DocsChoice& choice) {
+    if (!choice.dictionary.empty()) return *FuzzDictionary(choice.dictionary);
+    for (std::size_t i = 0; i < std::size(kGeneratedDocs); ++i)
+        if (choice.chosen[i]) return kGeneratedDocs[i].text();
+    return ComponentReference(AllTypes());
+}
 }  // namespace
 
 int RunCommandLine(int argc, char** argv, WindowSide& window) {
@@ -147,26 +196,11 @@ int RunCommandLine(int argc, char** argv, WindowSide& window) {
         "JSON report. Exit code 2 for a bad option, script, settings file or scene.");
     AddSimOptions(*simCmd, sim);
     simCmd->footer(
-        R"(Script lines are "TIME VERB ARGS" ('#' starts a comment). TIME is seconds of real time since
-launch (0 to 1000000); positions are pixels of the 1080 x 1920 screen, y upwards (-10000 to
-10000). A number out of its range or not finite is an error at its line:
-  press X Y | move X Y | release X Y     a finger: touch 0 and pointer button 0 together
-  swipe X1 Y1 X2 Y2 SECONDS              press, a move every frame, release (at most 60 s)
-  mouse-press X Y | mouse-move X Y | mouse-release X Y   the mouse alone, no touch
-  key NAME                               Space, Escape, Left, Right, Up, Down, W, A, S, D, F1,
-                                         F2 (opens the ad test page)
-  click OBJECT                           a finger pressed and released on the centre of the one
-                                         shown button of that name, or path (LevelFailed/Retry)
-  axis NAME VALUE                        Horizontal, Vertical, Mouse X or Mouse Y held at VALUE
-  timescale V                            game time runs V times as fast (0 to 100)
-  pause | resume                         the app goes to the background and comes back
-  scene NAME                             open the scene of that name (as F2 the ad test page),
-                                         once the launch has left the loading scene
-  clock +DURATION                        the wall clock moves forward: seconds, or with a unit
-                                         s, m, h or d (+30d)
-  push receive BODY [| DATA]             a push notification arrives (DATA: additional data, JSON)
-  push open [button=ID] BODY [| DATA]    the player opens one, or presses its button ID
-Log lines: "TIME LEVEL TEXT" (game time, info/warning/error/trace). The report is one JSON object:
+        "Script lines are \"TIME VERB ARGS\" ('#' starts a comment). TIME is seconds of real "
+        "time since\nlaunch; positions are pixels of the 1080 x 1920 screen, y upwards. A number "
+        "out of its range\nor not finite is an error at its line:\n" +
+        ScriptVerbsHelp() +
+        R"(Log lines: "TIME LEVEL TEXT" (game time, info/warning/error/trace). The report is one JSON object:
 scene, time, objects (name, tag, active, position; velocity and kinematic for rigid bodies, text
 for texts, animator for animated characters), config, prefs, outputs, push (the push status
 line and tags), log.)");
@@ -218,12 +252,8 @@ line and tags), log.)");
                      "(default: scenes/)")
         ->check(CLI::ExistingDirectory);
 
-    CLI::App* docsCmd = app.add_subcommand(
-        "docs",
-        "Print the component reference of docs/scenes.md, generated from the component tables.");
-    bool recordDocs = false;
-    docsCmd->add_flag("--record", recordDocs,
-                      "print instead the configuration record's table of docs/record.md");
+    DocsChoice docs;
+    CLI::App* docsCmd = AddDocsCommand(app, docs);
 
     CheckOptions check;
     CLI::App* checkCmd = app.add_subcommand(
@@ -267,7 +297,7 @@ line and tags), log.)");
     if (*simCmd) return RunSim(sim, std::cout, std::cerr);
     if (*playCmd) return window.Play(play, std::cout, std::cerr);
     if (*docsCmd) {
-        std::cout << (recordDocs ? RecordReference() : ComponentReference(AllTypes()));
+        std::cout << DocsText(docs);
         return 0;
     }
     if (*demoCmd) return RunSim(demo, std::cout, std::cerr);

@@ -2,35 +2,8 @@
 // comment. Times are seconds of real (unscaled) time since launch; lines may come in any order
 // (stable by time).
 //
-//   press X Y / move X Y / release X Y   a finger: touch 0 and pointer button 0 together
-//   swipe X1 Y1 X2 Y2 SECONDS            press, a move every frame, release
-//   mouse-press X Y / mouse-move X Y / mouse-release X Y   the mouse alone, no touch
-//   key NAME                             a key pressed and let go within one frame
-//   click OBJECT                         a finger pressed and released at a button's centre;
-//                                        OBJECT is a name or a path of names (Panel/Button)
-//   axis NAME VALUE                      a named axis held at VALUE until changed
-//   timescale V                          game time runs V times as fast from then on
-//   pause / resume                       the app goes to the background and back
-//   ads fill NETWORK FORMAT yes|no       whether the network's loads of that format fill
-//   ads latency NETWORK FORMAT SECONDS   how long they take, in game time
-//   ads close [NETWORK] / ads watch [NETWORK]
-//                                        the player closes, or watches to the end, the
-//                                        full-screen ad that shows (that network's)
-//   dialog yes / dialog no               the player presses a button of the open dialog
-//   clock +DURATION                      the wall clock moves forward: whole seconds, or
-//                                        with a unit s, m, h or d ("+30d"), at most 10 years
-//   push receive BODY [| DATA]           a push notification arrives while the game runs
-//   push open [button=ID] BODY [| DATA]  the player opens one: taps it, or its button ID
-//                                        BODY is its text (may be empty), DATA after a lone
-//                                        '|' its additional data as JSON text, handed to the
-//                                        SDK as written (one blank between words; no '#')
-//   call TYPE.OPERATION [ARG]            an operation of the first live (enabled, shown)
-//                                        component of that type or of a type derived from it;
-//                                        ARG, the rest of the line, is the argument of an
-//                                        operation that takes one
-//   scene NAME                           opens the scene of that name, as F2 opens the ad test
-//                                        page (Session::OpenScene: held while the launch runs)
-// NETWORK: AdMob, ironSource, UnityAds; FORMAT: interstitial, rewarded, banner.
+// The verbs, their argument forms and the arguments' ranges are one table (app/script_verbs.h),
+// from which `flickgoal sim --help`'s verb list and docs/script.md are made.
 // Screen positions are pixels of the game's screen, y upwards.
 //
 // Every number is checked against the limits below, so that no script can ask for unbounded
@@ -44,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/ad_settings.h"
+#include "engine/host/ad_settings.h"
 #include "platform/input.h"
 #include "platform/math.h"
 

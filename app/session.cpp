@@ -95,7 +95,7 @@ void Session::StartNotifications(const std::function<double()>& gameTime) {
                                       settings.productName},
         NotificationBusAddress(settings.notificationBus, !mOptions.headlessClock));
     auto deliver = [this, gameTime](const Reminder& r) {
-        mOutputs.Record(gameTime(), "reminder",
+        mOutputs.Record(gameTime(), OutputKind::Reminder,
                         {{"title", r.title}, {"message", r.message}, {"id", double(r.id)}});
         mNotifications->show(r.title, r.message, {});  // opening it just shows the game
     };

@@ -10,16 +10,16 @@
 #include <optional>
 #include <string>
 
-#include "engine/app/app_facts.h"
-#include "engine/app/desktop_packages.h"
-#include "engine/app/log_sink.h"
-#include "engine/app/outputs.h"
-#include "engine/app/settings.h"
 #include "engine/audio/recorded_audio.h"
 #include "engine/core/engine.h"
 #include "engine/core/hand_over.h"
 #include "engine/core/scene_library.h"
 #include "engine/core/trace.h"
+#include "engine/host/app_facts.h"
+#include "engine/host/desktop_packages.h"
+#include "engine/host/log_sink.h"
+#include "engine/host/outputs.h"
+#include "engine/host/settings.h"
 #include "engine/nav/nav_mesh_cache.h"
 #include "engine/net/clients.h"
 #include "engine/prefs/sqlite_prefs.h"

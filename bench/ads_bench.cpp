@@ -29,8 +29,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/app/outputs.h"
 #include "engine/core/hand_over.h"
+#include "engine/host/outputs.h"
 #include "platform/log.h"
 #include "platform/world.h"
 #include "sdk/sdk_stand_ins.h"
@@ -237,9 +237,11 @@ private:
 // first `to`: the same entries recorded again, copied as they were made, into a record of its own.
 std::ptrdiff_t OutputsGrowth(const std::vector<fg::Output>& all, std::size_t from, std::size_t to) {
     fg::Outputs replay;
-    for (std::size_t i = 0; i < from; ++i) replay.Record(all[i].time, all[i].kind, all[i].members);
+    for (std::size_t i = 0; i < from; ++i)
+        replay.Record(all[i].time, *fg::ParseOutputKind(all[i].kind), all[i].members);
     std::size_t before = AllocatedBytes();
-    for (std::size_t i = from; i < to; ++i) replay.Record(all[i].time, all[i].kind, all[i].members);
+    for (std::size_t i = from; i < to; ++i)
+        replay.Record(all[i].time, *fg::ParseOutputKind(all[i].kind), all[i].members);
     return std::ptrdiff_t(AllocatedBytes()) - std::ptrdiff_t(before);
 }
 

@@ -2,7 +2,9 @@
 
 #include <recastnavigation/DetourNavMesh.h>
 
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "bench/alternating_chunks.h"
@@ -73,14 +75,13 @@ BareCrowd::BareCrowd(PlayedLevel& level) {
 
 BareCrowd::~BareCrowd() = default;
 
-void BareCrowd::Replay(std::vector<Request> requests, long frames) {
+void BareCrowd::Replay(std::vector<Request> requests) {
     mRequests = std::move(requests);
-    mFrames = frames;
+    mFrame = 0;
 }
 
 void BareCrowd::Frame() {
-    const Request* r = &mRequests[std::size_t(mFrame % mFrames) * std::size_t(mAgents)];
-    ++mFrame;
+    const Request* r = &mRequests[mFrame++ * std::size_t(mAgents)];
     for (int i = 0; i < mAgents; ++i) {
         const dtCrowdAgent* ag = mCrowd->getAgent(i);
         dtCrowdAgentParams params = CrowdParamsOf(*mEngineAgents[std::size_t(i)], ag->nneis > 0);
@@ -94,38 +95,52 @@ void BareCrowd::Frame() {
     mCrowd->update(kStep, nullptr);
 }
 
-BareWorld::BareWorld(PlayedLevel& level, BareCrowd& crowd, long recordFrames)
-    : mBullet(level.session().world().objects(), level.ball()), mRecordFrames(recordFrames) {
-    Record(level, crowd);
+BareWorld::BareWorld(PlayedLevel& level, BareCrowd& crowd, PlayedLevel& twin)
+    : mBullet(level.session().world().objects(), level.ball()), mCrowd(crowd), mTwin(twin) {
+    // Both sessions made the same objects in the same order: the same serials.
+    std::unordered_map<std::uint64_t, const GameObject*> twins;
+    for (const GameObject* o : twin.session().world().objects()) twins[o->serial()] = o;
+    auto twinOf = [&](const GameObject& o) {
+        auto it = twins.find(o.serial());
+        return it == twins.end() ? nullptr : it->second;
+    };
+    mTwinReady = true;
+    for (const GameObject* o : mBullet.kinematicObjects()) {
+        mTwinKinematic.push_back(twinOf(*o));
+        mTwinReady = mTwinReady && mTwinKinematic.back();
+    }
+    for (const NavMeshAgent* a : crowd.agents()) {
+        const GameObject* o = twinOf(a->gameObject());
+        mTwinAgents.push_back(o ? o->GetComponent<NavMeshAgent>() : nullptr);
+        mTwinReady = mTwinReady && mTwinAgents.back();
+        mSent.push_back(mTwinAgents.back() ? mTwinAgents.back()->destination() : Vector3{});
+    }
 }
 
 void BareWorld::Frame() {
     bool away = mBullet.ballPosition().distance(ToBt(kSpot)) > kReach;
     if (mFrame % kKickFrames == 0 || away) mBullet.Kick(kSpot, KickAt(mFrame));
-    std::size_t kinematic = mBullet.kinematicObjects().size();
-    mBullet.PlaceKinematic(&mPoses[std::size_t(mFrame % mRecordFrames) * kinematic]);
+    mBullet.PlaceKinematic(&mPoses[mPose++ * mTwinKinematic.size()]);
     ++mFrame;
     mBullet.Step();
 }
 
 // An agent is taken as sent when its destination changed in the frame: a chasing defender
 // sends its agent after the rolling ball every frame.
-void BareWorld::Record(PlayedLevel& level, BareCrowd& crowd) {
-    const auto& kinematic = mBullet.kinematicObjects();
-    mPoses.reserve(std::size_t(mRecordFrames) * kinematic.size());
+void BareWorld::PlayAhead(long frames) {
+    mPoses.clear();
+    mPose = 0;
     std::vector<BareCrowd::Request> requests;
-    std::vector<Vector3> last;
-    for (const NavMeshAgent* a : crowd.agents()) last.push_back(a->destination());
-    for (long f = 0; f < mRecordFrames; ++f) {
-        level.Frame();
-        for (const GameObject* o : kinematic) mPoses.push_back(PoseOf(*o));
-        for (std::size_t i = 0; i < crowd.agents().size(); ++i) {
-            Vector3 d = crowd.agents()[i]->destination();
-            requests.push_back({d, !(d == last[i])});
-            last[i] = d;
+    for (long f = 0; f < frames; ++f) {
+        mTwin.Frame();
+        for (const GameObject* o : mTwinKinematic) mPoses.push_back(PoseOf(*o));
+        for (std::size_t i = 0; i < mTwinAgents.size(); ++i) {
+            Vector3 d = mTwinAgents[i]->destination();
+            requests.push_back({d, !(d == mSent[i])});
+            mSent[i] = d;
         }
     }
-    crowd.Replay(std::move(requests), mRecordFrames);
+    mCrowd.Replay(std::move(requests));
 }
 
 bool Ready(benchmark::State& state, PlayedLevel& level) {
@@ -143,7 +158,7 @@ namespace {
 bool Ready(benchmark::State& state, PlayedLevel& level, const BareWorld& bare,
            const BareCrowd& crowd) {
     if (!bare.ready() || bare.bodyCount() != level.session().engine().physics().bodyCount()) {
-        state.SkipWithError("the bare world does not hold the engine's bodies");
+        state.SkipWithError("the bare world does not hold the engine's bodies, or the twin's");
         return false;
     }
     if (!crowd.ready()) {
@@ -152,23 +167,45 @@ bool Ready(benchmark::State& state, PlayedLevel& level, const BareWorld& bare,
     }
     return true;
 }
+
+// After the same frames the twin's ball is where the measured one is, to the bit.
+bool SameMatch(benchmark::State& state, PlayedLevel& level, PlayedLevel& twin) {
+    if (level.ball().transform().position() == twin.ball().transform().position()) return true;
+    state.SkipWithError("the twin played another match than the measured level");
+    return false;
+}
 }  // namespace
 
-void RunVsBare(benchmark::State& state, PlayedLevel& level, long recordFrames) {
-    if (!Ready(state, level)) return;
+void RunVsBare(benchmark::State& state, PlayedLevel& level, PlayedLevel& twin) {
+    if (!Ready(state, level) || !Ready(state, twin)) return;
     BareCrowd crowd(level);
-    BareWorld bare(level, crowd, recordFrames);  // runs the level on by whole kick cycles
+    BareWorld bare(level, crowd, twin);
     if (!Ready(state, level, bare, crowd)) return;
     Clock::duration frameTime{}, bareTime{}, stepTime{}, crowdTime{};
+    bool same = true;
+    bare.PlayAhead(kChunkFrames);
     Alternate(
         state, [&] { frameTime += TimeChunk([&] { level.Frame(); }); },
         [&] {
-            Clock::duration step = TimeChunk([&] { bare.Frame(); });
-            Clock::duration walk = TimeChunk([&] { crowd.Frame(); });
-            stepTime += step;
-            crowdTime += walk;
-            bareTime += step + walk;
+            // Frame by frame, the step then the crowd, as a program on the two libraries runs
+            // them: a chunk of steps and then one of crowd updates would keep each library's
+            // code and data warm for the next frame as no game could.
+            for (int i = 0; i < kChunkFrames; ++i) {
+                Clock::time_point start = Clock::now();
+                bare.Frame();
+                Clock::time_point stepped = Clock::now();
+                crowd.Frame();
+                Clock::time_point done = Clock::now();
+                stepTime += stepped - start;
+                crowdTime += done - stepped;
+                bareTime += done - start;
+            }
+        },
+        [&] {
+            same = same && SameMatch(state, level, twin);
+            bare.PlayAhead(kChunkFrames);
         });
+    if (!same) return;
     CheckStayed(state, level);
     auto us = [&](Clock::duration d) { return MicrosPerFrame(state, d); };
     state.counters["frame_us"] = us(frameTime);

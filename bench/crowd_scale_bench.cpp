@@ -30,9 +30,6 @@ constexpr float kSpacing = 0.8f;  // m between defenders: two agents' radii
 constexpr float kHalfWidth = 12;  // m either side of the middle of the pitch
 constexpr float kNearRow = 5.5f;  // m, the row nearest the kick spot
 constexpr float kFarRow = 18.5f;  // m, the row before the goalkeeper
-// Poses recorded for the bare world: kinematic bodies x frames x 64 bytes stays under 32 MB.
-constexpr long kRecordFrames[] = {1000, 100};
-constexpr int kManyDefenders = 200;  // from here on, the shorter recording
 
 // Grid places in front of the goal, the nearest to the kick spot first.
 std::vector<fg::Vector3> Places(int count) {
@@ -95,7 +92,8 @@ void BM_DefendersFrameVsBare(benchmark::State& state) {
         return;
     }
     fg::bench::PlayedLevel level(files.options(), 0);
-    fg::bench::RunVsBare(state, level, kRecordFrames[count >= kManyDefenders]);
+    fg::bench::PlayedLevel twin(files.options(), 0);
+    fg::bench::RunVsBare(state, level, twin);
     state.counters["defenders"] = count;
 }
 BENCHMARK(BM_DefendersFrameVsBare)

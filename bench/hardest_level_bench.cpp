@@ -6,7 +6,7 @@
 //   BM_Level8FrameVsBare         the engine's frame and the bare work, in alternating chunks of
 //                                frames, in one run; "ratio" is the frame's cost over the bare
 //                                work's, "bullet_us" and "crowd_us" the bare work's two parts.
-//                                Target: at most 1.3.
+//                                Target: at most 1.0.
 //
 // The ball keeps moving in reach of the defenders (bench/played_level.h); the run is skipped
 // with an error if it reaches the goal or a border all the same.
@@ -18,7 +18,6 @@
 namespace {
 
 constexpr int kLevel = 8;
-constexpr long kRecordFrames = 1000;  // the animation's poses replayed by the bare world
 
 void BM_Level8Frame(benchmark::State& state) {
     fg::bench::PlayedLevel level(fg::ShippedSessionOptions(), kLevel);
@@ -31,7 +30,8 @@ BENCHMARK(BM_Level8Frame)->Unit(benchmark::kMicrosecond);
 
 void BM_Level8FrameVsBare(benchmark::State& state) {
     fg::bench::PlayedLevel level(fg::ShippedSessionOptions(), kLevel);
-    fg::bench::RunVsBare(state, level, kRecordFrames);
+    fg::bench::PlayedLevel twin(fg::ShippedSessionOptions(), kLevel);
+    fg::bench::RunVsBare(state, level, twin);
 }
 BENCHMARK(BM_Level8FrameVsBare)->Unit(benchmark::kMillisecond);
 

@@ -6,13 +6,15 @@
 # The headless engine (fg_engine), on the desktop and in the browser.
 set(FG_ENGINE_SOURCES
   engine/anim/animator.cpp
-  engine/app/ad_settings.cpp
-  engine/app/app_facts.cpp
-  engine/app/desktop_packages.cpp
-  engine/app/log_sink.cpp
-  engine/app/outputs.cpp
-  engine/app/secret.cpp
-  engine/app/settings.cpp
+  engine/host/ad_settings.cpp
+  engine/host/app_facts.cpp
+  engine/host/desktop_packages.cpp
+  engine/host/log_sink.cpp
+  engine/host/outputs.cpp
+  engine/host/secret.cpp
+  engine/host/settings.cpp
+  engine/host/settings_docs.cpp
+  engine/host/settings_table.cpp
   engine/audio/mixer.cpp
   engine/audio/recorded_audio.cpp
   engine/audio/sound_synth.cpp
@@ -31,6 +33,7 @@ set(FG_ENGINE_SOURCES
   engine/core/scene_check_notes.cpp
   engine/core/scene_compiler.cpp
   engine/core/scene_library.cpp
+  engine/core/stadium.cpp
   engine/core/timed_calls.cpp
   engine/core/trace.cpp
   engine/core/type_registry.cpp
@@ -145,14 +148,17 @@ set(FG_APP_SOURCES
   app/check_command.cpp
   app/command_line.cpp
   app/data_dir.cpp
+  app/fuzz_dictionaries.cpp
   app/game_types.cpp
   app/level_workers.cpp
+  app/prefs_docs.cpp
   app/quit_wait.cpp
   app/reminders_command.cpp
   app/report.cpp
   app/scene_docs.cpp
   app/script.cpp
   app/script_driver.cpp
+  app/script_verbs.cpp
   app/session.cpp
   app/sim_command.cpp
   app/utc_time.cpp
@@ -160,12 +166,15 @@ set(FG_APP_SOURCES
 
 # The window host's side of the engine (fg_window): drawing, window, widgets, the speaker.
 set(FG_WINDOW_SOURCES
+  engine/render/boards.cpp
+  engine/render/crowd.cpp
   engine/render/draw_batches.cpp
   engine/render/draw_list.cpp
   engine/render/figure_mesh.cpp
   engine/render/figure_motion.cpp
   engine/render/figure_renderer.cpp
   engine/render/figures.cpp
+  engine/render/floodlights.cpp
   engine/render/frame_passes.cpp
   engine/render/goal_net.cpp
   engine/render/image_file.cpp
@@ -181,6 +190,9 @@ set(FG_WINDOW_SOURCES
   engine/render/shaders.cpp
   engine/render/shadow_map.cpp
   engine/render/sky.cpp
+  engine/render/stadium.cpp
+  engine/render/stadium_mesh.cpp
+  engine/render/stadium_renderer.cpp
   engine/render/trail_renderer.cpp
   engine/render/trails.cpp
   engine/window/debug_panel.cpp

@@ -7,6 +7,7 @@
 #include "platform/json.h"
 #include "platform/log.h"
 #include "platform/outside_failure.h"
+#include "platform/pref_keys.h"
 #include "platform/prefs.h"
 #include "platform/world.h"
 #include "promo/GamePromotion.h"
@@ -66,7 +67,7 @@ void JsonReader::StartData() {
 
 void JsonReader::LogStale() {
     world().log().Info("Using stale data version: " +
-                       world().prefs().GetString("LastDataDownloaded"));
+                       world().prefs().GetString(pref::kLastDataDownloaded));
 }
 
 bool JsonReader::ApplyRows(const std::string& reply, bool perGame) {

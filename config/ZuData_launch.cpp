@@ -3,6 +3,7 @@
 #include "config/JsonReader.h"
 #include "config/ZuData.h"
 #include "platform/log.h"
+#include "platform/pref_keys.h"
 #include "platform/prefs.h"
 #include "platform/world.h"
 
@@ -42,11 +43,11 @@ void ZuData::CallAfterLoad() {
     Log& log = world().log();
     Prefs& prefs = world().prefs();
     log.Info("Afterload");
-    if ((isinSale != "yes" || externalwelcome == "yes") && !prefs.HasKey("Mfrstinstall"))
-        prefs.SetString("Mfrstinstall", "done");
-    if (!prefs.HasKey("adsbuyed")) {
-        prefs.SetString("adsbuyed", isinSale == "no" ? "yes" : "no");
-        prefs.SetString("rated", "false");
+    if ((isinSale != "yes" || externalwelcome == "yes") && !prefs.HasKey(pref::kFirstInstall))
+        prefs.SetString(pref::kFirstInstall, "done");
+    if (!prefs.HasKey(pref::kAdsBought)) {
+        prefs.SetString(pref::kAdsBought, isinSale == "no" ? "yes" : "no");
+        prefs.SetString(pref::kRated, "false");
     }
     log.Info("@ show daily reawrds");
 }

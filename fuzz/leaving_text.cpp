@@ -4,9 +4,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/app/log_sink.h"
-#include "engine/app/outputs.h"
 #include "engine/core/outside_text.h"
+#include "engine/host/log_sink.h"
+#include "engine/host/outputs.h"
 
 namespace fg::fuzz {
 
@@ -14,7 +14,7 @@ void CheckLeaves(std::string_view text) {
     LogSink log;
     log.Warning(text);
     Outputs outputs;
-    outputs.Record(0, "push", {{"body", std::string(text)}});
+    outputs.Record(0, OutputKind::Push, {{"body", std::string(text)}});
     const LogLine line = log.lines().back();
     const std::string body = std::get<std::string>(outputs.all().back().members.back().second);
     (void)nlohmann::ordered_json{{"log", line.text}, {"body", body}}.dump();

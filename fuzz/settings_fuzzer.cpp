@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "config/RecordTable.h"
-#include "engine/app/settings.h"
+#include "engine/host/settings.h"
 #include "fuzz/leaving_text.h"
 #include "fuzz/scratch_dir.h"
 

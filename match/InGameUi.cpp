@@ -6,6 +6,7 @@
 #include "match/Enemy.h"
 #include "match/MatchSounds.h"
 #include "platform/app.h"
+#include "platform/pref_keys.h"
 #include "platform/prefs.h"
 #include "platform/world.h"
 
@@ -84,7 +85,7 @@ void InGameUi::onNextButtonPress() {
     int next = world().activeScene().buildIndex + 1;
     if (next >= world().sceneCount()) next = kFirstLevel;
     world().LoadScene(next);
-    world().prefs().SetInt("gamenum", next);
+    world().prefs().SetInt(pref::kGamesPlayed, next);
 }
 
 void InGameUi::onretrybuttonpress() {

@@ -8,6 +8,7 @@
 #include "platform/app.h"
 #include "platform/local_notifications.h"
 #include "platform/log.h"
+#include "platform/pref_keys.h"
 #include "platform/prefs.h"
 #include "platform/sdks.h"
 #include "platform/world.h"
@@ -16,7 +17,6 @@ namespace fg {
 
 namespace {
 
-constexpr const char* kDoneKey = "notificationDone";
 constexpr int kChosenLines = 5;  // the sixth line is never chosen
 constexpr std::int64_t kTicksPerSecond = 10'000'000;
 constexpr std::int64_t kSecondsPerHour = 3600;
@@ -85,8 +85,8 @@ void ManageNotifications::Start() {
 
 void ManageNotifications::ScheduleCustom() {
     Prefs& prefs = world().prefs();
-    if (prefs.HasKey(kDoneKey)) return;
-    prefs.SetString(kDoneKey, "done");
+    if (prefs.HasKey(pref::kNotificationsDone)) return;
+    prefs.SetString(pref::kNotificationsDone, "done");
     for (int numm : kOffsetHours) ScheduleCustom(numm);
 }
 

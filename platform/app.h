@@ -12,6 +12,8 @@ public:
     virtual ~App() = default;
     virtual const std::string& productName() const = 0;
     virtual const std::string& packageId() const = 0;
+    // The display name of the title the app promotes (the install gift's); may be empty.
+    virtual const std::string& promotedTitle() const = 0;
     // "Android" on both hosts unless the settings name another platform.
     virtual const std::string& platform() const = 0;
     virtual const std::string& deviceUniqueIdentifier() const = 0;

@@ -5,6 +5,7 @@
 #include "platform/json.h"
 #include "platform/log.h"
 #include "platform/packages.h"
+#include "platform/pref_keys.h"
 #include "platform/prefs.h"
 #include "platform/world.h"
 
@@ -55,7 +56,8 @@ void AppChecker::ResetStatics() {
 void AppChecker::Awake() {
     mee = this;
     Prefs& prefs = world().prefs();
-    if (prefs.GetString("GiftGame_ex") == "yes") prefs.SetString("GiftInstall", "nottried");
+    if (prefs.GetString(pref::kGiftGameExternal) == "yes")
+        prefs.SetString(pref::kGiftInstall, "nottried");
     ClaimGift(false);
 }
 
@@ -82,7 +84,7 @@ void AppChecker::OnDialogClose(MessageState result) {
 
 void AppChecker::crossCheckExternal(const std::string& PackageIDD) {
     bb = SplitAtUnderscores(PackageIDD);
-    world().prefs().SetString("Giftpackage", bb[0]);
+    world().prefs().SetString(pref::kGiftPackage, bb[0]);
     StartRoutine(ExternalCheckAppinstalled(-1));
 }
 
@@ -93,9 +95,9 @@ void AppChecker::CheckAppinstalledExternal(const std::string& PackageIDD) {
 Routine AppChecker::CheckAppinstalledExternalTask(std::string PackageIDD) {
     co_await WaitSeconds{kSecondOfferDelay};
     Prefs& prefs = world().prefs();
-    prefs.SetString("GiftpackageExternal", PackageIDD);
+    prefs.SetString(pref::kGiftPackageExternal, PackageIDD);
     bb = SplitAtUnderscores(PackageIDD);
-    prefs.SetString("Giftpackage", bb[0]);
+    prefs.SetString(pref::kGiftPackage, bb[0]);
     int gems = 0;
     if (bb.size() < 2 || !ParseInt32(bb[1], gems)) co_return;
     StartRoutine(ExternalCheckAppinstalled(gems));
@@ -104,16 +106,16 @@ Routine AppChecker::CheckAppinstalledExternalTask(std::string PackageIDD) {
 Routine AppChecker::ExternalCheckAppinstalled(int coinns) {
     co_await WaitSeconds{kFirstCheckDelay};
     Prefs& prefs = world().prefs();
-    bool installed = IsAppInstalled(prefs.GetString("Giftpackage"));
+    bool installed = IsAppInstalled(prefs.GetString(pref::kGiftPackage));
     if (coinns <= 0 && !installed) {
-        prefs.SetString("GiftInstallExternal", "nottried");
+        prefs.SetString(pref::kGiftInstallExternal, "nottried");
         if (bb.size() < 3) co_return;  // the message needs the name: no dialog
         ShowDialog(
             {"Claim the offer", "Install the app " + bb[2] + " and get reward " + bb[1] + " Gems"},
             false);
         co_return;
     }
-    prefs.SetString("GiftInstallExternal", coinns <= 0 || installed ? "done" : "notdone");
+    prefs.SetString(pref::kGiftInstallExternal, coinns <= 0 || installed ? "done" : "notdone");
 }
 
 bool AppChecker::IsAppInstalled(const std::string& bundleID) {

@@ -5,6 +5,7 @@
 #include "messaging/MailHandler.h"
 #include "platform/app.h"
 #include "platform/log.h"
+#include "platform/pref_keys.h"
 #include "platform/prefs.h"
 #include "platform/world.h"
 
@@ -99,14 +100,14 @@ void RateManager::OnSubmitRate() {
     if (GameObject* holder = RateHolder.Get()) holder->SetActive(false);
     if (RateCountt < kStoreRating) return;
     world().app().OpenURL("market://details?id=" + world().app().packageId());
-    world().prefs().SetString(kRatedKey, "true");
+    world().prefs().SetString(pref::kRated, "true");
     if (GameObject* panel = Rateobjj.Get()) panel->SetActive(false);
     SendFeedback(world(), "No Issues \n Rated stars : " + std::to_string(RateCountt));
 }
 
 void RateManager::CloseRate() {
     if (GameObject* panel = Rateobjj.Get()) panel->SetActive(false);
-    if (world().prefs().GetString(kRatedKey) == "true") return;
+    if (world().prefs().GetString(pref::kRated) == "true") return;
     if (RateCountt == 0) return;
     SendFeedback(world(), "Skipped \n Rated stars : " + std::to_string(RateCountt));
 }

@@ -22,8 +22,6 @@ public:
     static const TypeInfo& Type();
     static RateManager* mee;  // the live instance, set when it starts; null before and after
     static int RateCountt;    // the stars chosen, 1..5; 0 until the first; never reset in a run
-    // The preference that holds "true" once a rating of four or five has been submitted.
-    static constexpr const char* kRatedKey = "rated";
 
     std::vector<Handle<Image>> starImage;  // exactly five, the first star first
     Handle<Button> submitBtns;             // made interactable once a star is chosen

@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "engine/app/settings.h"
+#include "engine/host/settings.h"
 #include "platform/sdks.h"
 #include "sdk/admob/admob_stand_in.h"
 #include "sdk/android/android_stand_in.h"

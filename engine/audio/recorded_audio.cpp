@@ -26,7 +26,7 @@ void RecordedAudio::Record(std::string_view name, float volume, bool loop) {
     std::vector<std::pair<std::string, OutputValue>> members{{"name", std::string(name)},
                                                              {"volume", shown}};
     if (loop) members.emplace_back("loop", true);
-    mOutputs.Record(mGameTime(), "sound", std::move(members));
+    mOutputs.Record(mGameTime(), OutputKind::Sound, std::move(members));
 }
 
 }  // namespace fg

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "engine/app/outputs.h"
+#include "engine/host/outputs.h"
 #include "platform/audio.h"
 
 namespace fg {

@@ -179,7 +179,7 @@ BrowserHttpClient::~BrowserHttpClient() {
 
 std::shared_ptr<const WebRequest> BrowserHttpClient::Get(std::string url, ReplyKind kind) {
     auto get = std::make_shared<WebRequest>();
-    mContext.outputs.Record(mContext.gameTime(), "request", {{"url", url}});
+    mContext.outputs.Record(mContext.gameTime(), OutputKind::Request, {{"url", url}});
     if (IsPlainFileName(url) && !mContext.shippedDocuments.empty())
         url = "file://" + (mContext.shippedDocuments / url).string();
     if (url.starts_with("file://")) {
@@ -203,7 +203,7 @@ std::shared_ptr<const WebRequest> BrowserHttpClient::Post(JsonPost post, ReplyKi
 std::shared_ptr<const WebRequest> BrowserHttpClient::PostThen(JsonPost post, ReplyKind kind,
                                                               Then then) {
     auto request = std::make_shared<WebRequest>();
-    mContext.outputs.Record(mContext.gameTime(), "request",
+    mContext.outputs.Record(mContext.gameTime(), OutputKind::Request,
                             {{"url", post.url}, {"method", "POST"}});
     if (!post.url.starts_with("https://")) {
         request->Finish({}, 0, PostRefusal(post.url, "only https:// is posted to"));

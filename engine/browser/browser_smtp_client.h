@@ -11,10 +11,10 @@
 #include <functional>
 #include <memory>
 
-#include "engine/app/outputs.h"
-#include "engine/app/settings.h"
 #include "engine/browser/browser_http_client.h"
 #include "engine/core/hand_over.h"
+#include "engine/host/outputs.h"
+#include "engine/host/settings.h"
 #include "engine/net/awaited_requests.h"
 #include "platform/smtp.h"
 

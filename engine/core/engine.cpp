@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/app/log_sink.h"
+#include "engine/host/log_sink.h"
 #include "platform/log.h"
 
 namespace fg {

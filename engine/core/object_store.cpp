@@ -10,6 +10,16 @@ ObjectStore::~ObjectStore() {
     DestroyAll();
 }
 
+const std::vector<GameObject*>& ObjectStore::objects() const {
+    if (mGone.empty()) return mOrder;
+    std::sort(mGone.begin(), mGone.end());
+    std::erase_if(mOrder, [this](GameObject* o) {
+        return std::binary_search(mGone.begin(), mGone.end(), o);
+    });
+    mGone.clear();
+    return mOrder;
+}
+
 GameObject& ObjectStore::Create(std::string name, GameObject* parent) {
     mOwned.push_back(std::make_unique<GameObject>(mWorld, std::move(name)));
     GameObject& object = *mOwned.back();
@@ -114,7 +124,7 @@ void ObjectStore::RunStarts() {
 void ObjectStore::RebuildLists() {
     mUpdateList.clear();
     mFixedList.clear();
-    for (GameObject* o : mOrder)
+    for (GameObject* o : objects())
         for (auto& c : o->mComponents) {
             if (!c->mLive) continue;
             if (c->mType->usesUpdate) mUpdateList.push_back(c.get());
@@ -143,7 +153,7 @@ void ObjectStore::RunUpdates() {
 
 void ObjectStore::Broadcast(bool paused) {
     std::vector<Component*> live;
-    for (GameObject* o : mOrder)
+    for (GameObject* o : objects())
         for (auto& c : o->mComponents)
             if (c->mLive) live.push_back(c.get());
     for (Component* c : live)
@@ -177,7 +187,7 @@ void ObjectStore::Destroy(GameObject& object) {
         if (c->mAwake) c->OnDestroy();
     if (object.mParent) std::erase(object.mParent->mChildren, &object);
     object.mParent = nullptr;
-    std::erase(mOrder, &object);
+    mGone.push_back(&object);
     mListsDirty = true;
 }
 
@@ -188,12 +198,13 @@ void ObjectStore::DestroyMarked() {
     for (GameObject* o : marked)
         if (o->mLife) Destroy(*o);
     std::erase_if(mPendingStart, [](Component* c) { return !c->mLife; });
+    objects();  // the list lets go of the destroyed before they are freed
     std::erase_if(mOwned, [](const std::unique_ptr<GameObject>& o) { return !o->mLife; });
 }
 
 void ObjectStore::DestroyAllButSurvivors() {
     std::vector<GameObject*> roots;
-    for (GameObject* o : mOrder)
+    for (GameObject* o : objects())
         if (!o->mParent && !o->mSurvivesLoads) roots.push_back(o);
     for (GameObject* o : roots) MarkForDestroy(*o);
     DestroyMarked();
@@ -201,7 +212,7 @@ void ObjectStore::DestroyAllButSurvivors() {
 
 void ObjectStore::DestroyAll() {
     std::vector<GameObject*> roots;
-    for (GameObject* o : mOrder)
+    for (GameObject* o : objects())
         if (!o->mParent) roots.push_back(o);
     for (GameObject* o : roots) MarkForDestroy(*o);
     DestroyMarked();

@@ -44,7 +44,9 @@ public:
     // Ends every object now, survivors included (engine shutdown).
     void DestroyAll();
 
-    const std::vector<GameObject*>& objects() const { return mOrder; }
+    // Every object in creation order, until its destruction is over (its own OnDestroy still
+    // finds it, its parent's no longer).
+    const std::vector<GameObject*>& objects() const;
 
 private:
     void RebuildLists();
@@ -54,7 +56,10 @@ private:
 
     World& mWorld;
     std::vector<std::unique_ptr<GameObject>> mOwned;
-    std::vector<GameObject*> mOrder;
+    mutable std::vector<GameObject*> mOrder;
+    // Destroyed, still in mOrder: they leave it all at once at the next look at the list, so
+    // that a scene of thousands of objects ends without moving the list down for each.
+    mutable std::vector<GameObject*> mGone;
     std::vector<Component*> mPendingStart;
     std::vector<Component*> mUpdateList, mFixedList;
     bool mListsDirty = true;

@@ -13,6 +13,7 @@
 #include "platform/particles.h"
 #include "platform/physics.h"
 #include "platform/renderer.h"
+#include "platform/stadium.h"
 #include "platform/ui.h"
 
 namespace fg {
@@ -35,11 +36,11 @@ void TypeRegistry::ResetStatics() const {
 }
 
 void RegisterEngineTypes(TypeRegistry& types) {
-    for (const TypeInfo* t :
-         {&Rigidbody::Type(), &SphereCollider::Type(), &BoxCollider::Type(),
-          &CapsuleCollider::Type(), &PlaneCollider::Type(), &Panel::Type(), &Text::Type(),
-          &Caption::Type(), &Image::Type(), &Button::Type(), &Animator::Type(), &Camera::Type(),
-          &Renderer::Type(), &Kit::Type(), &Physique::Type(), &ParticleEmitter::Type()})
+    for (const TypeInfo* t : {&Rigidbody::Type(), &SphereCollider::Type(), &BoxCollider::Type(),
+                              &CapsuleCollider::Type(), &PlaneCollider::Type(), &Panel::Type(),
+                              &Text::Type(), &Caption::Type(), &Image::Type(), &Button::Type(),
+                              &Animator::Type(), &Camera::Type(), &Renderer::Type(), &Kit::Type(),
+                              &Physique::Type(), &ParticleEmitter::Type(), &Stadium::Type()})
         types.Add(*t);
     for (const TypeInfo* t : {&NavMeshSurface::Type(), &NavMeshAgent::Type()}) types.Add(*t);
     for (const TypeInfo* t : {&CharacterJoint::Type(), &CharacterController::Type()}) types.Add(*t);

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "engine/app/outputs.h"
 #include "engine/core/hand_over.h"
+#include "engine/host/outputs.h"
 #include "platform/smtp.h"
 
 namespace fg {
@@ -26,7 +26,7 @@ struct MailClientContext {
 // Main thread, when the result of a send reaches the game and the server (or the browser's
 // relay) has accepted `mail`: its "mail" output, at game time `time`.
 inline void RecordMailAccepted(Outputs& outputs, double time, const MailMessage& mail) {
-    outputs.Record(time, "mail",
+    outputs.Record(time, OutputKind::Mail,
                    {{"recipient", mail.to.empty() ? "" : mail.to.front()},
                     {"subject", mail.subject},
                     {"body", mail.body}});

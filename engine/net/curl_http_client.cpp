@@ -114,7 +114,7 @@ CurlHttpClient::~CurlHttpClient() = default;
 
 std::shared_ptr<const WebRequest> CurlHttpClient::Get(std::string url, ReplyKind kind) {
     auto get = std::make_shared<WebRequest>();
-    mContext.outputs.Record(mContext.gameTime(), "request", {{"url", url}});
+    mContext.outputs.Record(mContext.gameTime(), OutputKind::Request, {{"url", url}});
     if (IsPlainFileName(url) && !mContext.shippedDocuments.empty())
         url = "file://" + (mContext.shippedDocuments / url).string();
     if (!Fetchable(url)) {
@@ -128,7 +128,7 @@ std::shared_ptr<const WebRequest> CurlHttpClient::Get(std::string url, ReplyKind
 
 std::shared_ptr<const WebRequest> CurlHttpClient::Post(JsonPost post, ReplyKind kind) {
     auto request = std::make_shared<WebRequest>();
-    mContext.outputs.Record(mContext.gameTime(), "request",
+    mContext.outputs.Record(mContext.gameTime(), OutputKind::Request,
                             {{"url", post.url}, {"method", "POST"}});
     if (!post.url.starts_with("https://")) {
         request->Finish({}, 0, PostRefusal(post.url, "only https:// is posted to"));

@@ -14,8 +14,8 @@
 #include <functional>
 #include <memory>
 
-#include "engine/app/outputs.h"
-#include "engine/app/settings.h"
+#include "engine/host/outputs.h"
+#include "engine/host/settings.h"
 #include "engine/net/awaited_requests.h"
 #include "engine/net/client_context.h"
 #include "engine/net/transfer_workers.h"

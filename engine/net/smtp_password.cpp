@@ -1,6 +1,6 @@
 #include "engine/net/smtp_password.h"
 
-#include "engine/app/secret.h"
+#include "engine/host/secret.h"
 
 namespace fg {
 

@@ -50,6 +50,9 @@ struct BodyState {
     int kinematicSaves = 0;
     bool awakeBeforeStep = false;
     bool dirty = false;  // to be rebuilt before the next step
+    // In the scene's list of bodies in the world; a body taken out stays listed until the list
+    // is next brought up to date.
+    bool listed = false;
 
     // Velocities while there is no dynamic body; a new dynamic body starts with them.
     Vector3 velocity, angularVelocity;

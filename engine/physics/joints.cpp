@@ -42,10 +42,19 @@ void JointSet::Compact() {
     for (std::size_t i = 0; i < mEntries.size(); ++i) mIndex.emplace(mEntries[i].joint, i);
 }
 
-void JointSet::Release(const btRigidBody& body) {
-    for (Entry& e : mEntries)
-        if (e.constraint && (e.ownBody == &body || e.connectedBody == &body)) Drop(e);
+// The body lists its own constraints, so that a world of many bodies ends without a walk of
+// every joint for each of them; they are dropped in the order of the entries, as a walk would.
+void JointSet::Release(btRigidBody& body) {
     mStale = true;
+    if (body.getNumConstraintRefs() == 0) return;
+    std::vector<std::size_t> held;
+    for (int i = 0; i < body.getNumConstraintRefs(); ++i) {
+        const auto* joint =
+            static_cast<const CharacterJoint*>(body.getConstraintRef(i)->getUserConstraintPtr());
+        if (auto it = mIndex.find(joint); it != mIndex.end()) held.push_back(it->second);
+    }
+    std::sort(held.begin(), held.end());
+    for (std::size_t i : held) Drop(mEntries[i]);
 }
 
 void JointSet::Clear() {
@@ -96,6 +105,7 @@ void JointSet::Hold(Entry& e, BodyState& own, BodyState& connected) {
     float swing = Radians(e.joint->swingLimit, kMaxSwing);
     e.constraint = std::make_unique<btConeTwistConstraint>(a, b, e.connectedFrame, e.ownFrame);
     e.constraint->setLimit(swing, swing, Radians(e.joint->twistLimit, kMaxTwist));
+    e.constraint->setUserConstraintPtr(e.joint);  // the way from a body back to its entries
     mWorld.addConstraint(e.constraint.get(), /*disableCollisionsBetweenLinkedBodies=*/true);
     e.ownBody = &b;
     e.connectedBody = &a;

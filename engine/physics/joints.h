@@ -33,7 +33,7 @@ public:
     void Add(CharacterJoint& joint);
     void Remove(const CharacterJoint& joint);
     // The body is about to leave the world: every constraint on it goes first.
-    void Release(const btRigidBody& body);
+    void Release(btRigidBody& body);
     // A body entered the world: a joint may take hold at the next Refresh.
     void Touch() { mStale = true; }
     // Whether the next Refresh has work to do.
@@ -50,7 +50,9 @@ private:
         LifeWatch life;
         const Rigidbody* connected = nullptr;  // the rest frames below were taken against it
         bool framesTaken = false;
-        btTransform ownFrame, connectedFrame;  // in each body's own frame
+        // In each body's own frame; set with framesTaken.
+        btTransform ownFrame = btTransform::getIdentity();
+        btTransform connectedFrame = btTransform::getIdentity();
         std::unique_ptr<btConeTwistConstraint> constraint;
         btRigidBody* ownBody = nullptr;
         btRigidBody* connectedBody = nullptr;

@@ -129,7 +129,9 @@ struct PhysicsScene::Impl {
     std::unordered_map<const GameObject*, std::unique_ptr<BodyState>> mRecords;
     JointSet mJoints{mWorld};  // after the records: its constraints go before their bodies
     std::vector<BodyState*> mDirty;
-    std::vector<BodyState*> mInWorld;     // by serial
+    std::vector<BodyState*> mInWorld;  // by serial; some taken out until RefreshOrders
+    // The records of destroyed objects still in mInWorld, kept until RefreshOrders drops them.
+    std::vector<std::unique_ptr<BodyState>> mForgotten;
     std::vector<BodyState*> mFixed;       // the static and kinematic ones, by serial
     std::vector<BodyState*> mStatic;      // the static ones, by serial
     std::vector<BodyState*> mKinematic;   // the kinematic ones, by serial
@@ -167,6 +169,7 @@ PhysicsScene::Impl::~Impl() {
     mJoints.Clear();
     // Bullet's world touches its bodies when it ends: take them out first.
     for (BodyState* state : mInWorld) {
+        if (!state->body) continue;  // taken out already
         mWorld.RemoveBody(state->body.get());
         if (state->rigidbody) state->rigidbody->state = nullptr;
     }
@@ -196,7 +199,9 @@ void PhysicsScene::Impl::Forget(GameObject& object) {
     if (!state) return;
     Teardown(*state);
     std::erase(mDirty, state);
-    mRecords.erase(&object);
+    auto it = mRecords.find(&object);
+    if (state->listed) mForgotten.push_back(std::move(it->second));
+    mRecords.erase(it);
 }
 
 // --- Building -----------------------------------------------------------------------------------
@@ -230,7 +235,10 @@ void PhysicsScene::Impl::Build(BodyState& state) {
     state.object->transform().SetWatch(state.motion == Motion::Dynamic ? nullptr : &mFixedMoves);
     state.depth = DepthOf(*state.object);
     if (state.rigidbody) state.rigidbody->state = &state;
-    mInWorld.insert(std::upper_bound(mInWorld.begin(), mInWorld.end(), &state, BySerial), &state);
+    if (!state.listed)
+        mInWorld.insert(std::upper_bound(mInWorld.begin(), mInWorld.end(), &state, BySerial),
+                        &state);
+    state.listed = true;
     mOrdersStale = true;
     ++mBodiesVersion;
     ++mPosesVersion;
@@ -251,7 +259,6 @@ void PhysicsScene::Impl::Teardown(BodyState& state) {
     state.body.reset();
     state.shape = BuiltShape{};
     if (state.rigidbody) state.rigidbody->state = nullptr;
-    std::erase(mInWorld, &state);
     mOrdersStale = true;
     ++mBodiesVersion;
     ++mPosesVersion;
@@ -266,6 +273,11 @@ CapsuleMoveMemo& PhysicsScene::Impl::MemoOf(const CharacterController& controlle
 
 void PhysicsScene::Impl::RefreshOrders() {
     if (!mOrdersStale) return;
+    std::erase_if(mInWorld, [](BodyState* state) {
+        state->listed = state->body != nullptr;
+        return !state->listed;
+    });
+    mForgotten.clear();
     mWriteOrder.clear();
     mFixed.clear();
     mStatic.clear();

@@ -164,6 +164,7 @@ const DrawList& DrawListBuilder::Build(const World& world) {
     mParticles.Update(world, world.deltaTime());
     list.particles.clear();
     mParticles.Draw(list.particles);
+    list.stadium = mStadium.Build(world, world.deltaTime());
     CloseNets(list);
     ClearCameraView();
     return list;

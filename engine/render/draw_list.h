@@ -21,6 +21,8 @@
 //   - The ball kicked from its spot by a kicker is drawn from his strike's contact on
 //     (engine/render/kick_watch.h).
 //   - The finger's trail on the pitch and the ball's ribbon (engine/render/trails.h).
+//   - The first Stadium on an active object, with the crowd's clock and cheer
+//     (engine/render/stadium.h).
 //   - While any footballer is a ragdoll, goalView frames them all from high behind them.
 // A moving body's part (not a ball) that reaches the camera's near plane, or lies wholly within
 // the nearer half of the way from the camera to the ball, is not drawn: a collapsing body that
@@ -42,6 +44,7 @@
 #include "engine/render/kick_watch.h"
 #include "engine/render/matrix.h"
 #include "engine/render/particles.h"
+#include "engine/render/stadium.h"
 #include "engine/render/trails.h"
 #include "platform/handle.h"
 #include "platform/math.h"
@@ -77,6 +80,7 @@ struct DrawList {
     std::vector<FigureDraw> figures;      // the footballers, skinned
     std::vector<ParticleDraw> particles;  // the emitters' (particles.h)
     std::vector<TrailVertex> trails;      // triangles, blended over the scene
+    std::optional<StadiumDraw> stadium;   // the stands, crowd, boards and floodlights
     bool kick = false;                    // the kicker kicked the ball this frame
     // While footballers lie collapsed (a goal's ragdolls), a wider view framed on them, shown
     // as an inset over the live view (whose camera follows its own rules).
@@ -130,6 +134,7 @@ private:
     ParticleSystem mParticles;
     KickWatch mKick;
     TrailBuilder mTrails;
+    StadiumWatch mStadium;
     bool mFingerDown = false;  // this frame: the pointer held off the interface
     Vector2 mFinger;
     Handle<Rigidbody> mBall;  // this frame's ball, the first Ball of a moving body

@@ -9,6 +9,7 @@
 #include "engine/render/noise_texture.h"
 #include "engine/render/shadow_map.h"
 #include "engine/render/sky.h"
+#include "engine/render/stadium_renderer.h"
 #include "engine/render/trail_renderer.h"
 
 namespace fg {
@@ -32,7 +33,8 @@ FramePasses::FramePasses(int shadowMapSize)
       mShadowMap(std::make_unique<ShadowMap>(shadowMapSize)),
       mNoise(std::make_unique<NoiseTexture>()),
       mSky(std::make_unique<SkyRenderer>()),
-      mTrails(std::make_unique<TrailRenderer>()) {}
+      mTrails(std::make_unique<TrailRenderer>()),
+      mStadium(std::make_unique<StadiumRenderer>()) {}
 
 FramePasses::~FramePasses() = default;
 
@@ -87,6 +89,7 @@ LightFrame FramePasses::ShadowPass(const DrawList& list, const DrawBatches& batc
 
 void FramePasses::Draw(const DrawList& list, int framebufferW, int framebufferH, Viewport view,
                        float heightScale) {
+    mLight = list.stadium ? LightAt(list.stadium->look.timeOfDay, mDaylight) : mDaylight;
     Clear(framebufferW, framebufferH, view);
     if (view.width <= 0 || view.height <= 0) return;
     DrawView(list, view, heightScale);
@@ -130,6 +133,7 @@ void FramePasses::DrawView(const DrawList& list, Viewport view, float heightScal
     mItems->DrawLit(batches, Pass::Plain, Pass::Net, viewProj, light, list.goalLineZ);
     mFigures->Draw(list.figures, viewProj, light);
     for (PassHook* hook : mHooks) hook->DrawOpaque(viewProj, light);
+    if (list.stadium) mStadium->DrawOpaque(*list.stadium, viewProj, light);
     mItems->DrawLit(batches, Pass::Pitch, Pass::Pitch, viewProj, light, list.goalLineZ);
 
     mSky->Draw(cam, aspect, mLight);
@@ -139,6 +143,7 @@ void FramePasses::DrawView(const DrawList& list, Viewport view, float heightScal
     glDepthMask(GL_FALSE);
     mItems->DrawLit(batches, Pass::Particle, Pass::Particle, viewProj, light, list.goalLineZ);
     glDepthMask(GL_TRUE);
+    if (list.stadium) mStadium->DrawGlow(*list.stadium, cam, viewProj);
     glDisable(GL_BLEND);
     mTrails->Draw(list.trails, viewProj);
 

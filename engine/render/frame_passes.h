@@ -2,10 +2,12 @@
 //   1. shadow   the casters' depth (items and figures) from the sun into the shadow map
 //               (shadow_map.h)
 //   2. opaque   the items and the skinned figures (figure_renderer.h) lit by the sun and the
-//               sky, shadowed through the map (item_renderer.h); the pitch last of them
+//               sky, shadowed through the map (item_renderer.h); the stadium
+//               (stadium_renderer.h); the pitch last of them
 //   3. sky      every pixel left uncovered (sky.h)
 //   4. transparent the particles and the trails (trail_renderer.h), blended over the opaque
-//               depth without writing it
+//               depth without writing it; the floodlights' glow added
+// A stadium's time of day sets the frame's light from the daylight of light() (floodlights.h).
 //   5. UI       the host's widgets, after Draw returns
 // The light of every lit pass comes from kLightingGlsl (engine/render/shaders.h); another draw
 // path joins passes 1 and 2 through a PassHook.
@@ -27,6 +29,7 @@ class ItemRenderer;
 class NoiseTexture;
 class ShadowMap;
 class SkyRenderer;
+class StadiumRenderer;
 class TrailRenderer;
 
 // A rectangle of the framebuffer in pixels, origin at the bottom left (as glViewport takes it).
@@ -78,7 +81,9 @@ public:
     void AddHook(PassHook* hook);
     void RemoveHook(PassHook* hook);
 
-    SceneLight& light() { return mLight; }
+    // The daylight; a stadium at dusk or night draws in its own light made from it.
+    SceneLight& light() { return mDaylight; }
+    StadiumRenderer& stadium() { return *mStadium; }
 
 private:
     void Clear(int framebufferW, int framebufferH, Viewport view);
@@ -86,7 +91,8 @@ private:
     void DrawView(const DrawList& list, Viewport view, float heightScale);
     LightFrame ShadowPass(const DrawList& list, const DrawBatches& batches);
 
-    SceneLight mLight;
+    SceneLight mDaylight;
+    SceneLight mLight;  // this frame's
     BatchBuilder mBatcher;
     std::unique_ptr<ItemRenderer> mItems;
     std::unique_ptr<FigureRenderer> mFigures;
@@ -94,6 +100,7 @@ private:
     std::unique_ptr<NoiseTexture> mNoise;
     std::unique_ptr<SkyRenderer> mSky;
     std::unique_ptr<TrailRenderer> mTrails;
+    std::unique_ptr<StadiumRenderer> mStadium;
     std::vector<PassHook*> mHooks;
     DrawList mInset;  // the inset's copy of the list, its memory kept
 };

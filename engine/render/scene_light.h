@@ -17,6 +17,8 @@ struct SceneLight {
     Color cloud{0.97f, 0.97f, 0.98f, 1};
     float cloudCover = 0.45f;  // 0 clear .. 1 overcast
     float hazeDistance = 260;  // metres at which the haze has taken half of a colour
+    float sunDisc = 1;         // the sun's disc and glow in the sky: 1 by day, 0 at night
+    float stars = 0;           // 0 none .. 1 a night's full starfield
 };
 
 }  // namespace fg

@@ -25,6 +25,7 @@ uniform vec3 uForward, uRight, uUp;
 uniform vec3 uSunDir;   // the way sunlight travels
 uniform vec3 uZenith, uHorizon, uCloud;  // linear
 uniform float uCover;
+uniform float uSunDisc, uStars;  // SceneLight's
 uniform sampler2D uNoise;
 out vec4 oColor;
 
@@ -40,7 +41,12 @@ void main() {
     vec3 sky = mix(uHorizon, uZenith, sqrt(h));
     float sun = max(dot(dir, -uSunDir), 0.0);
     float s4 = sun * sun * sun * sun, glow = s4 * s4 * s4;
-    sky += vec3(1.0, 0.9, 0.7) * (pow(sun, 600.0) * 4.0 + glow * 0.15);
+    sky += vec3(1.0, 0.9, 0.7) * (pow(sun, 600.0) * 4.0 + glow * 0.15) * uSunDisc;
+    if (uStars > 0.0) {  // one star in a few hundred cells of a fine grid on the sky
+        vec3 cell = floor(dir * 500.0);
+        float r = fract(sin(dot(cell, vec3(12.9898, 78.233, 37.719))) * 43758.5453);
+        sky += vec3(0.8, 0.85, 1.0) * uStars * smoothstep(0.9965, 1.0, r) * smoothstep(0.02, 0.2, h);
+    }
     if (dir.y > 0.0) {
         vec2 layer = dir.xz / (dir.y + 0.08) * 0.9;
         float c = Clouds(layer) * smoothstep(0.0, 0.25, dir.y);
@@ -76,6 +82,8 @@ SkyRenderer::SkyRenderer() {
     mHorizon = at("uHorizon");
     mCloud = at("uCloud");
     mCover = at("uCover");
+    mSunDisc = at("uSunDisc");
+    mStars = at("uStars");
     glUseProgram(mProgram);
     glUniform1i(at("uNoise"), kNoiseUnit);
     glUseProgram(0);
@@ -98,6 +106,8 @@ void SkyRenderer::Draw(const SceneCamera& camera, float aspect, const SceneLight
     vec(mHorizon, LinearOf(light.horizon));
     vec(mCloud, LinearOf(light.cloud));
     glUniform1f(mCover, light.cloudCover);
+    glUniform1f(mSunDisc, light.sunDisc);
+    glUniform1f(mStars, light.stars);
     glDepthMask(GL_FALSE);
     glBindVertexArray(mVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);

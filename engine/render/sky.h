@@ -31,7 +31,7 @@ public:
 private:
     unsigned mProgram = 0, mVao = 0;
     int mForward = -1, mRight = -1, mUp = -1, mSunDir = -1, mZenith = -1, mHorizon = -1;
-    int mCloud = -1, mCover = -1;
+    int mCloud = -1, mCover = -1, mSunDisc = -1, mStars = -1;
 };
 
 }  // namespace fg

@@ -26,7 +26,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/app/ad_settings.h"
+#include "engine/host/ad_settings.h"
 #include "engine/ui/text_fit.h"
 #include "platform/math.h"
 

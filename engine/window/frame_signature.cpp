@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include "engine/render/crowd.h"
 #include "engine/render/draw_list.h"
 
 namespace fg {
@@ -52,6 +53,14 @@ void FrameSignature::Add(const DrawList& list) {
         AddValue(figure.number);
     }
     if (!list.trails.empty()) Add(list.trails.data(), sizeof(TrailVertex) * list.trails.size());
+    // The stadium's look is fixed with its scene; a cheering crowd moves every frame (its idle
+    // sway alone does not draw a frame again).
+    if (list.stadium) {
+        AddValue(list.stadium->look.timeOfDay);
+        float cheer = CheerAmount(list.stadium->sinceCheer);
+        AddValue(cheer);
+        if (cheer > 0) AddValue(list.stadium->time);
+    }
 }
 
 void FrameSignature::Add(const ImDrawData& data) {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/app/outputs.h"
 #include "engine/core/hand_over.h"
+#include "engine/host/outputs.h"
 #include "platform/log.h"
 
 namespace fg {
@@ -93,7 +93,7 @@ void AndroidStandIn::ShowToast(const std::string& text) {
         from = mToasts.empty() ? now : std::max(now, mToasts.back().until);
         mToasts.push_back({text, from, from + kShortToastSeconds});
     }
-    mContext.outputs.Record(now, "toast",
+    mContext.outputs.Record(now, OutputKind::Toast,
                             {{"text", text}, {"shownAt", from}, {"duration", kShortToastSeconds}});
 }
 
@@ -117,7 +117,7 @@ void AndroidStandIn::ShowDialog(const std::shared_ptr<Dialog>& dialog) {
         mDialogs.push_back(dialog);
     }
     mContext.outputs.Record(
-        mContext.handOver.time(), "dialog",
+        mContext.handOver.time(), OutputKind::Dialog,
         {{"title", r.title}, {"message", r.message}, {"yes", r.yes}, {"no", r.no}});
 }
 
@@ -147,8 +147,9 @@ void AndroidStandIn::PressButton(bool yes) {
     }
     const DialogRequest& r = dialog->request;
     double now = mContext.handOver.time();
-    mContext.outputs.Record(now, "dialog", {{"title", r.title}, {"pressed", yes ? r.yes : r.no}});
-    if (yes && !r.link.empty()) mContext.outputs.Record(now, "link", {{"value", r.link}});
+    mContext.outputs.Record(now, OutputKind::Dialog,
+                            {{"title", r.title}, {"pressed", yes ? r.yes : r.no}});
+    if (yes && !r.link.empty()) mContext.outputs.Record(now, OutputKind::Link, {{"value", r.link}});
     MessageState state = yes ? MessageState::YES : MessageState::NO;
     mContext.handOver.Post(now, [dialog, state] { dialog->Report(state); });
 }

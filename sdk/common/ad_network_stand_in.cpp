@@ -1,7 +1,7 @@
 #include "sdk/common/ad_network_stand_in.h"
 
-#include "engine/app/outputs.h"
 #include "engine/core/hand_over.h"
+#include "engine/host/outputs.h"
 #include "platform/log.h"
 
 namespace fg {
@@ -38,7 +38,9 @@ void AdNetworkStandIn::RecordShown(AdFormat format, const std::string& adUnit, c
     std::vector<std::pair<std::string, OutputValue>> members{
         {"network", std::string(AdNetworkName(mNetwork))}, {"adUnit", adUnit}};
     if (action) members.emplace_back("action", std::string(action));
-    mContext.outputs.Record(now(), std::string(AdFormatName(format)), std::move(members));
+    constexpr OutputKind kOpened[kAdFormats]{OutputKind::Interstitial, OutputKind::Rewarded,
+                                             OutputKind::Banner};  // by AdFormat
+    mContext.outputs.Record(now(), kOpened[std::size_t(format)], std::move(members));
 }
 
 void AdNetworkStandIn::Warn(const std::string& text) {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/ad_settings.h"
+#include "engine/host/ad_settings.h"
 #include "platform/ad_events.h"
 #include "sdk/common/sdk_thread.h"
 

@@ -16,8 +16,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/app/log_sink.h"
 #include "engine/core/hand_over.h"
+#include "engine/host/log_sink.h"
 #include "platform/system_notifications.h"
 
 namespace fg {

@@ -2,12 +2,13 @@
 
 #include <cctype>
 
-#include "engine/app/outputs.h"
-#include "engine/app/secret.h"
 #include "engine/core/hand_over.h"
+#include "engine/host/outputs.h"
+#include "engine/host/secret.h"
 #include "platform/http.h"
 #include "platform/log.h"
 #include "platform/popups.h"
+#include "platform/pref_keys.h"
 #include "platform/prefs.h"
 #include "platform/sdks.h"
 #include "platform/system_notifications.h"
@@ -17,9 +18,6 @@
 namespace fg {
 
 namespace {
-constexpr const char* kUserIdKey = "OneSignalUserId";
-constexpr const char* kPermissionKey = "OneSignalPermission";
-constexpr const char* kPushTokenKey = "OneSignalPushToken";
 constexpr SecretSource kRestKey{"push REST key", "FLICKGOAL_PUSH_REST_KEY", "push.restKeyFile",
                                 "key"};
 
@@ -149,19 +147,19 @@ void OneSignalStandIn::EndInit() {
     if (!mStarted || mInitialised || !mDevice) return;
     mInitialised = true;
     Prefs& prefs = mDevice->prefs;
-    std::string userId = prefs.GetString(kUserIdKey);
+    std::string userId = prefs.GetString(pref::kPushUserId);
     if (userId.empty()) {
         userId = NewUuid();
-        prefs.SetString(kUserIdKey, userId);
+        prefs.SetString(pref::kPushUserId, userId);
     }
     mState.subscriptionStatus.userId = userId;
-    int permission = prefs.GetInt(kPermissionKey, 0);
+    int permission = prefs.GetInt(pref::kPushPermission, 0);
     mState.permissionStatus.status = permission == 1   ? OSNotificationPermission::Denied
                                      : permission == 2 ? OSNotificationPermission::Authorized
                                                        : OSNotificationPermission::NotDetermined;
     if (mState.permissionStatus.status == OSNotificationPermission::Authorized) {
         OSSubscriptionState& s = mState.subscriptionStatus;
-        s.pushToken = prefs.GetString(kPushTokenKey);
+        s.pushToken = prefs.GetString(pref::kPushToken);
         s.subscribed = !s.pushToken.empty();
         if (s.subscribed) s.subscriptionId = s.userId;
     }
@@ -188,17 +186,17 @@ void OneSignalStandIn::AskPermission() {
 
 void OneSignalStandIn::SetPermission(OSNotificationPermission permission) {
     Prefs& prefs = mDevice->prefs;
-    prefs.SetInt(kPermissionKey, int(permission));
+    prefs.SetInt(pref::kPushPermission, int(permission));
     OSPermissionStateChanges permissionChange{mState.permissionStatus, {permission}};
     OSSubscriptionStateChanges subscriptionChange{mState.subscriptionStatus, {}};
     mState.permissionStatus.status = permission;
     OSSubscriptionState& to = mState.subscriptionStatus;
     if (permission == OSNotificationPermission::Authorized) {
         to.pushToken = NewToken();
-        prefs.SetString(kPushTokenKey, to.pushToken);
+        prefs.SetString(pref::kPushToken, to.pushToken);
     } else {
         to.pushToken.clear();
-        prefs.DeleteKey(kPushTokenKey);
+        prefs.DeleteKey(pref::kPushToken);
     }
     to.subscribed = !to.pushToken.empty();
     to.subscriptionId = to.subscribed ? to.userId : std::string();
@@ -355,7 +353,7 @@ void OneSignalStandIn::Deliver(const OSNotificationPayload& payload) {
             desktop->show(title, payload.body, [this, payload](const std::string& action) {
                 Opened({action, {mDisplay, true, payload}});
             });
-        mContext.outputs.Record(mContext.handOver.time(), "push",
+        mContext.outputs.Record(mContext.handOver.time(), OutputKind::Push,
                                 {{"title", title}, {"body", payload.body}});
     }
     if (mReceived) mReceived(OSNotification{mDisplay, true, payload});

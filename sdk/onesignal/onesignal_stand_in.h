@@ -13,7 +13,7 @@
 //   - posting: a real HTTP POST of the notification object, with the app id added as the
 //     service requires ("app_id"), to the setting push.apiUrl + "/notifications", with the
 //     header "Authorization: Bearer KEY" when the deployment has a REST key
-//     (engine/app/secret.h; never logged). A 2xx reply that is a JSON object with a non-empty
+//     (engine/host/secret.h; never logged). A 2xx reply that is a JSON object with a non-empty
 //     "id" is a success, whatever "errors" holds beside it; anything else a failure, answered
 //     with the reply's object, or {"error": what failed, "status": N, "body": text}. A created
 //     notification whose include_player_ids or include_subscription_ids names this device is
@@ -35,7 +35,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/settings.h"
+#include "engine/host/settings.h"
 #include "platform/onesignal.h"
 #include "sdk/common/ad_network_stand_in.h"
 

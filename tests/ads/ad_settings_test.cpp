@@ -1,7 +1,7 @@
 // The "ads" deployment settings: fill, latency and failure per network and format.
 #include <gtest/gtest.h>
 
-#include "engine/app/settings.h"
+#include "engine/host/settings.h"
 #include "tests/support/headless.h"
 
 namespace fg::test {

@@ -2,8 +2,9 @@
 // once and kept in the preferences; from the seed in repeatable runs, random in live ones.
 #include <gtest/gtest.h>
 
-#include "engine/app/app_facts.h"
+#include "engine/host/app_facts.h"
 #include "engine/prefs/sqlite_prefs.h"
+#include "platform/pref_keys.h"
 
 namespace fg::test {
 namespace {
@@ -27,20 +28,20 @@ bool IsHex32(const std::string& id) {
 
 TEST(DeviceId, IsMadeOnceAndKeptInThePreferences) {
     Device a(1), again(1), other(2);
-    EXPECT_FALSE(a.prefs.HasKey(AppFacts::kDeviceIdKey));  // until it is asked for
+    EXPECT_FALSE(a.prefs.HasKey(pref::kDeviceId));  // until it is asked for
     const std::string id = a.facts->deviceUniqueIdentifier();
     EXPECT_TRUE(IsHex32(id)) << id;
-    EXPECT_EQ(a.prefs.GetString(AppFacts::kDeviceIdKey), id);
+    EXPECT_EQ(a.prefs.GetString(pref::kDeviceId), id);
     EXPECT_EQ(again.facts->deviceUniqueIdentifier(), id);  // repeatable from the seed
     EXPECT_NE(other.facts->deviceUniqueIdentifier(), id);
 
     Device kept(3);
-    kept.prefs.SetString(AppFacts::kDeviceIdKey, id);
+    kept.prefs.SetString(pref::kDeviceId, id);
     EXPECT_EQ(kept.facts->deviceUniqueIdentifier(), id);
 
     Device given(1, true, "test-device");
     EXPECT_EQ(given.facts->deviceUniqueIdentifier(), "test-device");
-    EXPECT_FALSE(given.prefs.HasKey(AppFacts::kDeviceIdKey));
+    EXPECT_FALSE(given.prefs.HasKey(pref::kDeviceId));
 }
 
 TEST(DeviceId, LiveInstallsDrawTheirOwnAndLeaveTheGamesRandomSequenceAlone) {

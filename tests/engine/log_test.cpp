@@ -8,7 +8,7 @@
 #include <future>
 #include <thread>
 
-#include "engine/app/log_sink.h"
+#include "engine/host/log_sink.h"
 
 namespace fg::test {
 namespace {

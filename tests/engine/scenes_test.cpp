@@ -51,6 +51,37 @@ TEST_F(Scenes, ALoadTakesEffectAtTheEndOfTheFrameAndKeepsSurvivors) {
               (std::vector<std::string>{"keeper:Start", "gone:Start", "new:Start"}));
 }
 
+// Objects destroyed in one frame leave the world's list one by one, each once its destruction
+// is over: an OnDestroy finds neither the objects destroyed before it (its children among them)
+// nor, after the frame, any of them.
+TEST_F(Scenes, ADestroyedObjectLeavesTheObjectListWhenItsDestructionIsOver) {
+    auto recorder = [](const char* label) {
+        return std::string(R"({"type": "Recorder", "label": ")") + label +
+               R"(", "recordSteps": false, "recordObjects": true})";
+    };
+    GameSetup s;
+    s.types = &TestTypes();
+    s.scenes = {{"batch.json", R"({"objects": [{"name": "Keeper"},
+                    {"name": "Parent", "components": [)" +
+                                   recorder("parent") + R"(],
+                     "children": [{"name": "Child", "components": [)" +
+                                   recorder("child") + R"(]}]},
+                    {"name": "Other", "components": [)" +
+                                   recorder("other") + "]}]}"}};
+    HeadlessGame game(s);
+    game.world().Destroy(game.Get("Other"));
+    game.world().Destroy(game.Get("Parent"));
+    game.Frame();
+    EXPECT_EQ(JournalWith("sees"), (std::vector<std::string>{
+                                       "other:sees Keeper Parent Child Other",
+                                       "child:sees Keeper Parent Child",
+                                       "parent:sees Keeper Parent",
+                                   }));
+    std::vector<std::string> left;
+    for (const GameObject* o : game.world().objects()) left.push_back(o->name());
+    EXPECT_EQ(left, std::vector<std::string>{"Keeper"});
+}
+
 TEST_F(Scenes, AnUnknownSceneIsLoggedAndIgnored) {
     HeadlessGame game(TwoScenes());
     game.world().LoadScene(7);

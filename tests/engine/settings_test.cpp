@@ -1,5 +1,5 @@
 // Deployment settings: every value is checked where it enters, with the file and the key named.
-#include "engine/app/settings.h"
+#include "engine/host/settings.h"
 
 #include <gtest/gtest.h>
 

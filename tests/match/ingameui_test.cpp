@@ -1,7 +1,7 @@
 // The match screen: Play, Next, Retry, More games and the first result.
 #include <gtest/gtest.h>
 
-#include "engine/app/outputs.h"
+#include "engine/host/outputs.h"
 #include "match/Enemy.h"
 #include "tests/match/match_fixture.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/outputs.h"
+#include "engine/host/outputs.h"
 #include "tests/match/match_fixture.h"
 #include "tests/support/command.h"
 #include "tests/support/headless.h"

@@ -12,7 +12,7 @@
 #include <iterator>
 
 #include "app/autoplay_command.h"
-#include "engine/app/log_sink.h"
+#include "engine/host/log_sink.h"
 #include "engine/nav/nav_cache_file.h"
 #include "tests/nav/nav_fixture.h"
 

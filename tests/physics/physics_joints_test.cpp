@@ -158,10 +158,9 @@ INSTANTIATE_TEST_SUITE_P(
                                 }}),
     [](const auto& p) { return std::string(p.param.name); });
 
-// Six arms on six shoulders, 2 m apart. Joints let go in any order, most of them at once: the
-// others hold on, and a joint enabled again takes hold.
-TEST(JointLetsGo, OnlyTheArmsWhoseJointsWentFallAndAJointBackHoldsAgain) {
-    constexpr int kArms = 6;
+// Six arms on six shoulders, 2 m apart: ArmI hangs from ShoulderI at (2 I, 2, 0).
+constexpr int kArms = 6;
+std::vector<std::string> SixArms() {
     std::vector<std::string> objects;
     for (int i = 0; i < kArms; ++i) {
         std::string n = std::to_string(i), x = std::to_string(2 * i);
@@ -175,11 +174,19 @@ TEST(JointLetsGo, OnlyTheArmsWhoseJointsWentFallAndAJointBackHoldsAgain) {
             {"type": "CharacterJoint", "connectedBody": "Shoulder)" +
                           n + R"("}]})");
     }
-    PhysicsGame game(objects);
+    return objects;
+}
+
+CharacterJoint* JointOf(PhysicsGame& game, int arm) {
+    return game.Get("Arm" + std::to_string(arm)).GetComponent<CharacterJoint>();
+}
+
+// Joints let go in any order, most of them at once: the others hold on, and a joint enabled
+// again takes hold.
+TEST(JointLetsGo, OnlyTheArmsWhoseJointsWentFallAndAJointBackHoldsAgain) {
+    PhysicsGame game(SixArms());
     game.Frames(10);
-    auto joint = [&](int i) {
-        return game.Get("Arm" + std::to_string(i)).GetComponent<CharacterJoint>();
-    };
+    auto joint = [&](int i) { return JointOf(game, i); };
     const bool lets[kArms] = {true, false, true, true, false, true};
     for (int i : {5, 0, 3, 2})  // not in the order they became live
         joint(i)->SetEnabled(false);
@@ -196,6 +203,29 @@ TEST(JointLetsGo, OnlyTheArmsWhoseJointsWentFallAndAJointBackHoldsAgain) {
             EXPECT_LT(game.position(arm).y, 2 - 1.0f) << arm << " falls";
         else
             EXPECT_LT(Vector3::Distance(game.position(arm), pivot), 0.01f) << arm << " holds";
+    }
+}
+
+// Bodies leave with only their own joints, however the joints were added, let go and added
+// again before: two shoulders and an arm destroyed in one frame let exactly two arms fall.
+TEST(JointLetsGo, ABodyThatLeavesTakesOnlyItsOwnJointsAlong) {
+    PhysicsGame game(SixArms());
+    game.Frames(10);
+    for (int i : {5, 0, 3, 2}) JointOf(game, i)->SetEnabled(false);
+    game.Frames(1);
+    for (int i : {3, 0, 2, 5}) JointOf(game, i)->SetEnabled(true);
+    game.Frames(10);
+    for (const char* name : {"Shoulder1", "Arm2", "Shoulder4"})
+        game.world().Destroy(game.Get(name));
+    game.Frames(30);
+    EXPECT_FALSE(game.Exists("Arm2"));
+    for (int i : {0, 1, 3, 4, 5}) {
+        std::string arm = "Arm" + std::to_string(i);
+        if (i == 1 || i == 4)
+            EXPECT_LT(game.position(arm).y, 2 - 1.0f) << arm << " falls";
+        else
+            EXPECT_LT(Vector3::Distance(game.position(arm), {2.0f * float(i), 2, 0}), 0.2f)
+                << arm << " holds";  // caught again a little below its pivot
     }
 }
 

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "engine/app/desktop_packages.h"
+#include "engine/host/desktop_packages.h"
 #include "promo/AppChecker.h"
 #include "tests/support/headless.h"
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/pref_keys.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
 #include "promo/RateManager.h"
@@ -35,7 +36,7 @@ inline MailSettings LoopbackMail(const TempDir& dir, int port, const std::string
 class RateGame {
 public:
     explicit RateGame(MailSettings mail = {}) : mGame(Setup(), WithMail(std::move(mail))) {
-        world().prefs().SetString(RateManager::kRatedKey, "false");
+        world().prefs().SetString(pref::kRated, "false");
         mGame.Frames(1);
     }
 
@@ -53,7 +54,7 @@ public:
     bool PanelShown() { return mGame.Get("RatePanel").activeSelf(); }
     bool StarsShown() { return mGame.Get("Stars").activeSelf(); }
     bool SubmitUsable() { return mGame.Get<Button>("Submit").interactable; }
-    std::string Rated() { return world().prefs().GetString(RateManager::kRatedKey); }
+    std::string Rated() { return world().prefs().GetString(pref::kRated); }
     // "W" for a white star, "g" for a grey one, first star first.
     std::string Tints() {
         std::string t;

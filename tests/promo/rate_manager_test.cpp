@@ -72,7 +72,7 @@ TEST(RateManager, TapsOnThePanelGiveTheStoreLinkTheRatedFlagAndTheMails) {
         SCOPED_TRACE(c.what);
         TempDir dir;
         RateGame rate(LoopbackMail(dir, server.port(), certs.file("ca.crt").string()));
-        rate.world().prefs().SetString(RateManager::kRatedKey, c.ratedBefore);
+        rate.world().prefs().SetString(pref::kRated, c.ratedBefore);
         rate.Open();
         rate.game().Frames(1);
         for (const std::string& tap : c.taps) rate.Tap(tap);

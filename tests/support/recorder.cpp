@@ -12,10 +12,20 @@ const TypeInfo& Recorder::Type() {
         TypeBuilder<Recorder>("Recorder", "A recording fake for tests.")
             .Field("label", &Recorder::label, "prefix of its journal lines")
             .Field("recordSteps", &Recorder::recordSteps, "record FixedUpdate and Update")
+            .Field("recordObjects", &Recorder::recordObjects,
+                   "in OnDestroy, record the names of the world's objects")
             .Operation(kPing)
             .Operation(kPong)
             .Build();
     return type;
+}
+
+void Recorder::OnDestroy() {
+    Note("OnDestroy");
+    if (!recordObjects) return;
+    std::string seen = "sees";
+    for (const GameObject* o : world().objects()) seen += " " + o->name();
+    Note(seen);
 }
 
 std::vector<std::string>& Recorder::journal() {

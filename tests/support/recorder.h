@@ -19,7 +19,8 @@ public:
     static std::vector<std::string>& journal();
 
     std::string label = "rec";
-    bool recordSteps = true;  // FixedUpdate and Update lines
+    bool recordSteps = true;     // FixedUpdate and Update lines
+    bool recordObjects = false;  // in OnDestroy, a line "sees NAME NAME ..." of world().objects()
 
     void Awake() override { Note("Awake"); }
     void OnEnable() override { Note("OnEnable"); }
@@ -34,7 +35,7 @@ public:
     void OnCollisionEnter(const Collision& c) override { Note("Collision " + c.gameObject.name()); }
     void OnTriggerEnter(Collider& other) override { Note("Trigger " + other.gameObject().name()); }
     void OnApplicationPause(bool paused) override { Note(paused ? "Pause" : "Resume"); }
-    void OnDestroy() override { Note("OnDestroy"); }
+    void OnDestroy() override;
 
     void Ping() { Note("ping"); }
     void Pong() { Note("pong"); }

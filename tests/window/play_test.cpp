@@ -141,11 +141,12 @@ TEST_F(PlayWindow, TheKickerCastsHisShadowOnThePitch) {
 }
 
 // Following the ball towards the goal, the view looks past the goal line: the turf runs off a
-// few metres behind it and ends, with no grass towards the horizon.
+// few metres behind it and ends at the boards, the apron and the stand's front wall (the crowd
+// above them may wear green).
 TEST_F(PlayWindow, ThePitchEndsBehindTheGoal) {
     RgbaImage img = Shot(125);
     EXPECT_GT(Count(img, {0, 440, 540, 520}, Grass), 540 * 80 / 2) << "the goal area";
-    EXPECT_EQ(Count(img, {0, 290, 540, 330}, Grass), 0) << "beyond the run-off";
+    EXPECT_EQ(Count(img, {0, 370, 540, 420}, Grass), 0) << "beyond the run-off";
 }
 
 TEST_F(PlayWindow, AfterAGoalShowsTheLevelCompletePanel) {

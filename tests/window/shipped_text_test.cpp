@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
-#include "engine/app/settings.h"
+#include "engine/host/settings.h"
 #include "engine/ui/ui_style.h"
 #include "engine/window/device_screen.h"
 #include "engine/window/ui_painter.h"

@@ -1,4 +1,4 @@
-#include "engine/app/app_facts.h"
+#include "engine/host/app_facts.h"
 
 #include <cstdio>
 
@@ -39,10 +39,10 @@ bool IsDeviceId(const std::string& id) {
 const std::string& AppFacts::deviceUniqueIdentifier() const {
     if (!mSettings.deviceId.empty()) return mSettings.deviceId;
     if (!mDeviceId.empty()) return mDeviceId;
-    mDeviceId = mPrefs.GetString(kDeviceIdKey);
+    mDeviceId = mPrefs.GetString(pref::kDeviceId);
     if (!IsDeviceId(mDeviceId)) {
         mDeviceId = NewDeviceId(mSeed, mRepeatable);
-        mPrefs.SetString(kDeviceIdKey, mDeviceId);
+        mPrefs.SetString(pref::kDeviceId, mDeviceId);
     }
     return mDeviceId;
 }
@@ -56,7 +56,7 @@ int AppFacts::RandomRange(int minInclusive, int maxExclusive) {
 }
 
 void AppFacts::OpenURL(const std::string& url) {
-    mOutputs.Record(mGameTime(), "link", {{"value", url}});
+    mOutputs.Record(mGameTime(), OutputKind::Link, {{"value", url}});
     if (mOpener) mOpener(url);
 }
 

@@ -1,4 +1,4 @@
-#include "engine/app/log_sink.h"
+#include "engine/host/log_sink.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "engine/app/desktop_packages.h"
+#include "engine/host/desktop_packages.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,8 +1,8 @@
-#include "engine/app/ad_settings.h"
+#include "engine/host/ad_settings.h"
 
 #include <nlohmann/json.hpp>
 
-#include "engine/app/settings.h"
+#include "engine/host/settings.h"
 
 namespace fg {
 

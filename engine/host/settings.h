@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/app/ad_settings.h"
+#include "engine/host/ad_settings.h"
 #include "platform/launch_value.h"
 
 namespace fg {
@@ -85,7 +85,7 @@ struct Settings {
     std::string packageId = "com.flickgoal.game";
     std::string platform = "Android";
     // The device's unique identifier when given; empty (the default): a random per-install
-    // identifier, made once and kept in the preferences (engine/app/app_facts.h).
+    // identifier, made once and kept in the preferences (engine/host/app_facts.h).
     std::string deviceId;
     int screenWidth = 1080;  // px, the portrait phone screen the game sees, 1..16384
     int screenHeight = 1920;

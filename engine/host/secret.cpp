@@ -1,4 +1,4 @@
-#include "engine/app/secret.h"
+#include "engine/host/secret.h"
 
 #include <sys/stat.h>
 

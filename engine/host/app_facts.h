@@ -4,9 +4,10 @@
 #include <functional>
 #include <random>
 
-#include "engine/app/outputs.h"
-#include "engine/app/settings.h"
+#include "engine/host/outputs.h"
+#include "engine/host/settings.h"
 #include "platform/app.h"
+#include "platform/pref_keys.h"
 #include "platform/prefs.h"
 
 namespace fg {
@@ -16,17 +17,17 @@ public:
     // `now` gives the wall clock (seconds since 1970); `gameTime` the current game time, which
     // stamps recorded outputs. `opener`, when set, is handed each link after it is recorded.
     // The device's unique identifier is the settings' deviceId when given. Otherwise it is
-    // this install's own: 32 hex digits kept under the preference kDeviceIdKey, made the first
+    // this install's own: 32 hex digits kept under the preference pref::kDeviceId, made the first
     // time it is asked for and absent from the preferences until then. A repeatable (headless)
     // launch makes it from `seed`, a live one from the system's random source; never from a
     // hardware or machine id.
     AppFacts(const Settings& settings, std::uint64_t seed, Outputs& outputs,
              std::function<std::int64_t()> now, std::function<double()> gameTime, Prefs& prefs,
              bool repeatable);
-    static constexpr const char* kDeviceIdKey = "deviceUniqueIdentifier";
 
     const std::string& productName() const override { return mSettings.productName; }
     const std::string& packageId() const override { return mSettings.packageId; }
+    const std::string& promotedTitle() const override { return mSettings.giftGameName; }
     const std::string& platform() const override { return mSettings.platform; }
     const std::string& deviceUniqueIdentifier() const override;
     std::int64_t UnixTime() const override { return mNow(); }

@@ -1,0 +1,99 @@
+// The deployment settings' table: docs/settings.md and the settings fuzz dictionary are made
+// from it, and each of its rows reads into its own member.
+#include "engine/host/settings_table.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "app/fuzz_dictionaries.h"
+#include "tests/support/command.h"
+#include "tests/support/generated_doc.h"
+
+namespace fg::test {
+namespace {
+
+TEST(SettingsTable, TheDocumentMatchesTheTable) {
+    EXPECT_TRUE(GeneratedPartMatches("docs/settings.md", "--settings", "the settings' table",
+                                     SettingsReference()));
+}
+
+TEST(SettingsTable, TheFuzzDictionaryMatchesTheTables) {
+    EXPECT_EQ(ReadFile(std::string(FG_SOURCE_DIR) + "/fuzz/settings.dict"),
+              FuzzDictionary("settings").value())
+        << "regenerate with: build/debug/flickgoal docs --dict settings > fuzz/settings.dict";
+}
+
+// A key of a section comes after its section's row, a key is given once, and a number's default
+// is within its range (a default outside it could not be written back into the file).
+TEST(SettingsTable, KeysSitUnderTheirSectionOnceWithDefaultsInRange) {
+    std::set<std::string_view> keys, sections;
+    for (const SettingRow& row : SettingRows()) {
+        EXPECT_TRUE(keys.insert(row.key).second) << row.key;
+        EXPECT_FALSE(row.doc.empty()) << row.key;
+        auto dot = row.key.find('.');
+        if (dot != std::string_view::npos) {
+            EXPECT_TRUE(sections.contains(row.key.substr(0, dot))) << row.key;
+        }
+        if (std::holds_alternative<SettingSection>(row.member)) sections.insert(row.key);
+        EXPECT_EQ(row.rule == SettingRule::OneOf, !row.choices.empty()) << row.key;
+        if (SettingTypeName(row) == "whole number" || SettingTypeName(row) == "number") {
+            double value = std::stod(SettingDefault(row));
+            EXPECT_TRUE(value >= row.min && value <= row.max) << row.key;
+        }
+    }
+}
+
+// A value for `row` other than its default, of its type and within its range and rule.
+std::optional<std::string> OtherValue(const SettingRow& row) {
+    std::string_view type = SettingTypeName(row);
+    if (type == "text")
+        return row.rule == SettingRule::OneOf ? "\"" + std::string(row.choices.back()) + "\""
+                                              : std::string("\"https://x.test/\"");
+    if (type == "list of texts") return R"(["a.b"])";
+    if (type == "true or false") return SettingDefault(row) == "true" ? "false" : "true";
+    if (type != "whole number" && type != "number") return std::nullopt;  // objects, refused
+    double end = std::stod(SettingDefault(row)) == row.min ? row.max : row.min;
+    return type == "number" ? nlohmann::json(end).dump() : std::to_string((long long)end);
+}
+
+// What every row's member holds, in table order, as the documentation shows a default.
+std::vector<std::string> Values(const Settings& s) {
+    std::vector<std::string> out;
+    for (const SettingRow& row : SettingRows())
+        std::visit(
+            [&](auto member) {
+                if constexpr (kIsSettingValue<decltype(member)>) {
+                    nlohmann::json j = member(const_cast<Settings&>(s));
+                    out.push_back(j.dump());
+                }
+            },
+            row.member);
+    return out;
+}
+
+// Writing one key changes its own member and no other: a row wired to a neighbour's member (two
+// texts of one section, width and height) shows here.
+TEST(SettingsTable, EachKeySetsItsOwnMemberOnly) {
+    const std::vector<std::string> defaults = Values(Settings{});
+    std::size_t index = 0;
+    for (const SettingRow& row : SettingRows()) {
+        std::optional<std::string> value = OtherValue(row);
+        if (!value) continue;
+        std::string text = *value;
+        std::string key(row.key);
+        if (auto dot = key.find('.'); dot != std::string::npos) {
+            text = "{\"" + key.substr(dot + 1) + "\": " + text + "}";
+            key = key.substr(0, dot);
+        }
+        Settings s = Settings::Parse("{\"" + key + "\": " + text + "}", "s.json");
+        std::vector<std::string> now = Values(s);
+        for (std::size_t i = 0; i < now.size(); ++i)
+            EXPECT_EQ(now[i] != defaults[i], i == index) << row.key << " changed value " << i;
+        ++index;
+    }
+}
+
+}  // namespace
+}  // namespace fg::test
