@@ -39,7 +39,7 @@ export async function tap(page, at) {
   await sleep(50);
   await page.touch('touchEnd', ...point);
 }
-export const playButton = [540, 1430];  // the level's menu, centre
+export const playButton = [540, 1570];  // the level's menu, centre
 
 // A finger's travel from `from` to `to` over `seconds`, paced by the page's own frames: right
 // after each animation frame, one touch point where the finger is at that frame's time. So the
