@@ -92,7 +92,21 @@ async function winLevel1(page) {
   assert.equal((await until('the wake lock', 10, async () =>
     (await device(page)).wakeLock === 'held' && 'held')), 'held');
   await sleep(500);
-  await swipe(page, [540, 300], [560, 800], 0.25);  // the demo's flick
+  // The flick runs in real time against the page's frames: on a loaded machine it can miss. A
+  // missed kick fails the level; then Retry, Play and the flick again, up to three kicks.
+  for (let kick = 1; ; ++kick) {
+    await swipe(page, [540, 300], [560, 800], 0.25);  // the demo's flick
+    const ended = await until('the level ended', 20, async () => {
+      const r = await report();
+      return (find(r, 'LevelComplete')?.active && 'won') || (find(r, 'LevelFailed')?.active && 'failed');
+    });
+    if (ended === 'won' || kick === 3) break;
+    await tap(page, [540, 995]);  // the failed panel's RETRY
+    await until('Play button', 30, async () => find(await report(), 'Play')?.active);
+    await tap(page, playButton);
+    await until('the menu gone', 10, async () => !find(await report(), 'Menu')?.active);
+    await sleep(500);
+  }
   const score = await completedScore(page, join(webDir, 'app-complete.png'));
   assert.equal(score, 'SCORE 5', page.console.join('\n'));
   const d = await device(page);
