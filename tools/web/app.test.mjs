@@ -93,14 +93,16 @@ async function winLevel1(page) {
     (await device(page)).wakeLock === 'held' && 'held')), 'held');
   await sleep(500);
   // The flick runs in real time against the page's frames: on a loaded machine it can miss. A
-  // missed kick fails the level; then Retry, Play and the flick again, up to three kicks.
+  // missed kick fails the level; then Retry, Play and the flick again, up to three flicks.
   for (let kick = 1; ; ++kick) {
     await swipe(page, [540, 300], [560, 800], 0.25);  // the demo's flick
-    const ended = await until('the level ended', 20, async () => {
+    // A flick the page never took leaves the ball on its spot: after 8 s, flick again.
+    const ended = await until('the level ended', 8, async () => {
       const r = await report();
       return (find(r, 'LevelComplete')?.active && 'won') || (find(r, 'LevelFailed')?.active && 'failed');
-    });
+    }).catch(() => 'neither');
     if (ended === 'won' || kick === 3) break;
+    if (ended === 'neither') continue;
     await tap(page, [540, 995]);  // the failed panel's RETRY
     await until('Play button', 30, async () => find(await report(), 'Play')?.active);
     await tap(page, playButton);
