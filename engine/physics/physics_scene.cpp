@@ -323,6 +323,9 @@ void PhysicsScene::Impl::Step(float dt) {
         for (BodyState* state : mKinematic)
             if (WrittenSince(*state, state->movesStepped)) PushKinematic(*state);
     }
+    // Every static and kinematic body now holds its transform's pose: until one is written
+    // again, a query finds nothing to place.
+    mFixedMovesQueried = mFixedMovesStepped;
     for (BodyState* state : mWriteOrder) PushDynamic(*state);
     mWorld.stepSimulation(dt, 0);
     Damp(dt);

@@ -9,7 +9,8 @@ namespace {
 
 // A turned, scaled parent with a child and a grandchild: the child's local values depend on the
 // parent's pose, the grandchild's world pose on the child's.
-const char* kTree = R"({"objects": [{"name": "Root", "position": [1, 2, 3], "rotation": [10, 70, -20],
+const char* kTree =
+    R"({"objects": [{"name": "Root", "position": [1, 2, 3], "rotation": [10, 70, -20],
     "scale": [2, 0.5, 1.5], "children": [{"name": "Child", "position": [0.3, -0.2, 0.7],
         "rotation": [0, -30, 5], "children": [{"name": "Leaf", "position": [0, 0.4, -0.1]}]}]}]})";
 
