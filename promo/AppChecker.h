@@ -16,9 +16,8 @@ namespace fg {
 class AppChecker : public Component {
 public:
     static const TypeInfo& Type();
-    static AppChecker* mee;              // the live instance, set when it wakes
-    static std::string GiftGameName;     // the gift title's display name (a setting)
-    static std::string DefaultGiftName;  // the deployment's, set at each launch
+    static AppChecker* mee;           // the live instance, set when it wakes
+    static std::string GiftGameName;  // the gift title's display name (a setting)
 
     std::vector<std::string> bb;  // the last offer value, split at '_'
 

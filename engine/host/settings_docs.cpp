@@ -131,8 +131,9 @@ std::string SettingsReference() {
             out += Row(row);
     }
     out +=
-        "\n## The game's own values\n\nRead by the game's code at each launch, not by the "
-        "host's services:";
+        "\n## The game's own values\n\nRead by the game's code, not by the host's services: the "
+        "host hands them to the game whole (`GameSettings`, platform/game_settings.h, through "
+        "`App::game()`):";
     for (const SettingRow& row : SettingRows())
         if (row.readBy == SettingReaderOf::Game) out.append(" ").append(Code(row.key));
     return out + ".\n";

@@ -31,7 +31,7 @@ void ReadRecord(const Json& j, const std::string& file, const LaunchValueCheck& 
         if (check)
             if (std::optional<std::string> fault = check(value))
                 throw SettingsError(file + ": " + *fault);
-        out.record.push_back(std::move(value));
+        out.game.record.push_back(std::move(value));
     }
 }
 
@@ -82,22 +82,22 @@ const SettingRow kRows[] = {
      .unit = "s",
      .doc = "the headless wall clock at launch, from 1970 (to the end of year 9999)"},
     {.key = "menuAd2Url",
-     .member = &SettingAt<&S::menuAd2Url>,
+     .member = &SettingIn<&S::game, &GameSettings::menuAd2Url>,
      .readBy = SettingReaderOf::Game,
      .doc = "the second promoted package id (the record's `MenuAd2Url`)"},
     {.key = "giftGameName",
-     .member = &SettingAt<&S::giftGameName>,
+     .member = &SettingIn<&S::game, &GameSettings::giftGameName>,
      .readBy = SettingReaderOf::Game,
      .doc = "the install gift title's display name"},
     {.key = "installedApps",
      .member = &SettingAt<&S::installedApps>,
      .doc = "package ids that count as installed"},
     {.key = "gameDataUrl",
-     .member = &SettingAt<&S::gameDataUrl>,
+     .member = &SettingIn<&S::game, &GameSettings::gameDataUrl>,
      .readBy = SettingReaderOf::Game,
      .doc = "the per-game document: an https:// address, or a shipped document's file name"},
     {.key = "commonDataUrl",
-     .member = &SettingAt<&S::commonDataUrl>,
+     .member = &SettingIn<&S::game, &GameSettings::commonDataUrl>,
      .readBy = SettingReaderOf::Game,
      .doc = "the common document: an https:// address, or a shipped document's file name"},
     {.key = "ads",
@@ -201,17 +201,17 @@ const SettingRow kRows[] = {
      .doc = "\"https://host[:port]\" of the Client API; empty: https://TITLEID.playfabapi.com in "
             "a live window, and none in headless runs, whose calls then fail at once"},
     {.key = "playfab.titleId",
-     .member = &SettingIn<&S::playfab, &PlayFabSettings::titleId>,
+     .member = &SettingIn<&S::game, &GameSettings::playFabTitleId>,
      .readBy = SettingReaderOf::Game,
      .doc = "the title id the cloud manager logs in with"},
     {.key = "playfab.userName",
-     .member = &SettingIn<&S::playfab, &PlayFabSettings::userName>,
+     .member = &SettingIn<&S::game, &GameSettings::playFabUserName>,
      .readBy = SettingReaderOf::Game,
      .doc = "the account its look-up asks for; empty: the signed-in player's own"},
 
     {.key = "push", .member = SettingSection{}, .doc = "the push service"},
     {.key = "push.appId",
-     .member = &SettingIn<&S::push, &PushSettings::appId>,
+     .member = &SettingIn<&S::game, &GameSettings::pushAppId>,
      .readBy = SettingReaderOf::Game,
      .doc = "the game's app id"},
     {.key = "push.apiUrl",
@@ -219,7 +219,7 @@ const SettingRow kRows[] = {
      .doc = "https:// address of the create-notification endpoint (\"/notifications\" is added); "
             "empty: a notification cannot be posted and the post fails at once"},
     {.key = "push.targeting",
-     .member = &SettingIn<&S::push, &PushSettings::targeting>,
+     .member = &SettingIn<&S::game, &GameSettings::pushTargeting>,
      .rule = SettingRule::OneOf,
      .choices = kTargetings,
      .readBy = SettingReaderOf::Game,

@@ -95,5 +95,29 @@ TEST(SettingsTable, EachKeySetsItsOwnMemberOnly) {
     }
 }
 
+// The rows marked as the game's are exactly those the game is handed (Settings::game): a key
+// marked the game's but read into a host's member would never reach the game, and the other way
+// round the game would see a value docs/settings.md says it does not read.
+TEST(SettingsTable, TheGamesKeysAreTheOnesHandedToTheGame) {
+    Settings s;
+    const auto* begin = reinterpret_cast<const char*>(&s.game);
+    const auto* end = begin + sizeof s.game;
+    for (const SettingRow& row : SettingRows())
+        std::visit(
+            [&](auto member) {
+                if constexpr (kIsSettingValue<decltype(member)>) {
+                    const auto* at = reinterpret_cast<const char*>(&member(s));
+                    EXPECT_EQ(at >= begin && at < end, row.readBy == SettingReaderOf::Game)
+                        << row.key;
+                }
+            },
+            row.member);
+    const SettingRow* record = FindSetting("record");
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->readBy, SettingReaderOf::Game);
+    EXPECT_EQ(Settings::Parse(R"({"record": {"isinSale": "yes"}})", "s.json").game.record.size(),
+              1u);
+}
+
 }  // namespace
 }  // namespace fg::test
