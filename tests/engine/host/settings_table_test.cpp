@@ -32,7 +32,7 @@ TEST(SettingsTable, KeysSitUnderTheirSectionOnceWithDefaultsInRange) {
     for (const SettingRow& row : SettingRows()) {
         EXPECT_TRUE(keys.insert(row.key).second) << row.key;
         EXPECT_FALSE(row.doc.empty()) << row.key;
-        auto dot = row.key.find('.');
+        auto dot = row.key.rfind('.');
         if (dot != std::string_view::npos) {
             EXPECT_TRUE(sections.contains(row.key.substr(0, dot))) << row.key;
         }
@@ -81,13 +81,14 @@ TEST(SettingsTable, EachKeySetsItsOwnMemberOnly) {
     for (const SettingRow& row : SettingRows()) {
         std::optional<std::string> value = OtherValue(row);
         if (!value) continue;
-        std::string text = *value;
+        // "ads.AdMob.banner.fill": {"ads": {"AdMob": {"banner": {"fill": VALUE}}}}
+        nlohmann::json file = nlohmann::json::parse(*value);
         std::string key(row.key);
-        if (auto dot = key.find('.'); dot != std::string::npos) {
-            text = nlohmann::json{{key.substr(dot + 1), nlohmann::json::parse(text)}}.dump();
-            key = key.substr(0, dot);
+        for (auto dot = key.rfind('.'); dot != std::string::npos; dot = key.rfind('.')) {
+            file = nlohmann::json{{key.substr(dot + 1), file}};
+            key.resize(dot);
         }
-        Settings s = Settings::Parse("{\"" + key + "\": " + text + "}", "s.json");
+        Settings s = Settings::Parse(nlohmann::json{{key, file}}.dump(), "s.json");
         std::vector<std::string> now = Values(s);
         for (std::size_t i = 0; i < now.size(); ++i)
             EXPECT_EQ(now[i] != defaults[i], i == index) << row.key << " changed value " << i;
