@@ -1,6 +1,7 @@
 #include "config/JsonReader.h"
 
 #include "config/LoadImageData.h"
+#include "config/MenuPromotion.h"
 #include "config/RecordTable.h"
 #include "config/ZuData.h"
 #include "platform/app.h"
@@ -11,7 +12,6 @@
 #include "platform/pref_keys.h"
 #include "platform/prefs.h"
 #include "platform/world.h"
-#include "promo/GamePromotion.h"
 
 namespace fg {
 
@@ -22,8 +22,8 @@ namespace {
 constexpr const char* kHyphens = "---------------------------";
 
 void ShowMenuAd(World& world) {
-    if (GamePromotion::mee)
-        GamePromotion::mee->ShowMenuAd(JsonReader::IsNetAvailable);
+    if (MenuPromotion::mee)
+        MenuPromotion::mee->ShowMenuAd(JsonReader::IsNetAvailable);
     else
         world.log().Error("JsonReader: no GamePromotion in the scene: no menu promotion");
 }

@@ -1,10 +1,10 @@
 #include "messaging/OneSignalManager.h"
 
+#include "messaging/InstallGift.h"
 #include "messaging/LongDateTime.h"
 #include "platform/app.h"
 #include "platform/log.h"
 #include "platform/world.h"
-#include "promo/AppChecker.h"
 
 namespace fg {
 
@@ -145,7 +145,7 @@ void OneSignalManager::HandleNotificationOpened(World& world,
         if (const std::string* coins = TextMember(world, data, "arjcoins")) extraMessage = *coins;
         if (const std::string* offer = TextMember(world, data, "arjdownload")) {
             extraMessage = *offer;
-            if (AppChecker* gift = AppChecker::mee) {
+            if (InstallGift* gift = InstallGift::mee) {
                 gift->crossCheckExternal(*offer);
                 gift->CheckAppinstalledExternal(*offer);
             }
