@@ -66,6 +66,7 @@ set(FG_ENGINE_SOURCES
   engine/physics/shapes.cpp
   engine/prefs/sqlite_prefs.cpp
   engine/ui/drawn_sprites.cpp
+  engine/ui/prompt_queue.cpp
   engine/ui/text_fit.cpp
   engine/ui/ui_style.cpp
   engine/ui/ui_system.cpp)

@@ -25,6 +25,10 @@ class Panel : public Widget {
 public:
     static const TypeInfo& Type();
     Color color{0, 0, 0, 0.6f};
+    // A prompt, presented one at a time in the order asked: while an earlier prompt or device
+    // dialog is unanswered, this panel and the widgets on it are neither drawn nor hit. Only
+    // presentation: the panel stays active as the game set it.
+    bool modal = false;
 };
 
 class Text : public Widget {

@@ -9,18 +9,39 @@ namespace fg {
 
 namespace {
 constexpr float kClickVolume = 0.5f;
+
+Panel* AsModal(Widget& w) {
+    auto* panel = dynamic_cast<Panel*>(&w);
+    return panel && panel->modal ? panel : nullptr;
+}
 }  // namespace
 
 void UiSystem::Show(Widget& w) {
     mShown.push_back(&w);
     mSorted = false;
+    if (Panel* modal = AsModal(w)) mPrompts.Ask(*modal);
 }
 
 void UiSystem::Hide(Widget& w) {
     std::erase(mShown, &w);
+    if (Panel* modal = AsModal(w)) mPrompts.Drop(*modal);
+}
+
+void UiSystem::ConnectDeviceDialogs(PromptQueue::DialogSource source) {
+    mPrompts.ConnectDevice(std::move(source));
+    mPrompts.TakeDeviceDialogs();
 }
 
 const std::vector<Widget*>& UiSystem::shown() const {
+    const std::vector<Widget*>& all = sorted();
+    if (!mPrompts.AnyWaiting()) return all;
+    mPresented.clear();
+    for (Widget* w : all)
+        if (!mPrompts.Waits(*w)) mPresented.push_back(w);
+    return mPresented;
+}
+
+const std::vector<Widget*>& UiSystem::sorted() const {
     if (!mSorted) {
         // Creation order of objects, then component order: children and later objects on top.
         std::stable_sort(mShown.begin(), mShown.end(), [](Widget* a, Widget* b) {
@@ -39,6 +60,7 @@ Widget* UiSystem::WidgetAt(Vector2 point) const {
 }
 
 void UiSystem::DispatchClicks(const std::vector<PointerEvent>& events) {
+    mPrompts.TakeDeviceDialogs();
     for (const PointerEvent& e : events) {
         if (e.button != 0) continue;
         auto* hit = dynamic_cast<Button*>(WidgetAt(e.position));
@@ -77,6 +99,10 @@ const TypeInfo& Panel::Type() {
     static const TypeInfo type =
         WidgetType<Panel>("Panel", "A filled rectangle behind other widgets.")
             .Field("color", &Panel::color, "fill colour, RGBA 0..1")
+            .Field("modal", &Panel::modal,
+                   "a prompt: shown one at a time with the other prompts and the device's "
+                   "dialogs, in the order they were asked; while an earlier one is unanswered it "
+                   "waits, with its object's widgets and its children's neither drawn nor hit")
             .Build();
     return type;
 }

@@ -234,7 +234,8 @@ void Start() {
     p.device = std::make_unique<DeviceOverlay>(p.host->textMeasure());
     p.device->SetScreenSize(float(window.screenWidth), float(window.screenHeight));
     s.engine().SetDrawHook([&p, &s] {
-        DeviceScreen shown = SeenOnDevice(s.sdks(), s.world().clock().time);
+        DeviceScreen shown =
+            SeenOnDevice(s.sdks(), s.engine().ui().prompts(), s.world().clock().time);
         if (std::optional<ShownNotification> n = s.notifications().Banner(s.world().clock().time))
             shown.notification =
                 ShownNotificationBanner{s.settings().productName, n->title, n->body};
