@@ -19,7 +19,8 @@ void PromptQueue::TakeDeviceDialogs() {
     DropGone();
     if (!mSource) return;
     DeviceDialogTally tally = mSource();
-    for (; mDialogsTaken < tally.shown; ++mDialogsTaken) mLine.push_back({true, nullptr, mDialogsTaken});
+    for (; mDialogsTaken < tally.shown; ++mDialogsTaken)
+        mLine.push_back({true, nullptr, mDialogsTaken});
     std::erase_if(mLine, [&](const Entry& e) { return e.isDialog && e.dialog < tally.answered; });
 }
 

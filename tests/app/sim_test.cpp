@@ -330,6 +330,19 @@ TEST(Sim, TheLaunchGoesFromTheLoadingSceneToTheFirstLevel) {
     EXPECT_NE(r.out.find("trace scene load 1 level01\n"), std::string::npos) << r.out;
 }
 
+// A script presses as a player would: the promotion's close control cannot be pressed while the
+// launch's dialogs, asked before the promotion, are unanswered.
+TEST(Sim, AClickOnAPromptThatWaitsInLineIsAnError) {
+    TempDir dir;
+    CommandResult r = RunFlickgoal("sim --seconds 1 --script " +
+                                   dir.Write("close.txt", "0.8 click PromotionClose\n").string());
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("close.txt:1: 'PromotionClose' waits behind a prompt asked before it, not "
+                         "yet answered (PromotionPanel/PromotionClose) in scene loading"),
+              std::string::npos)
+        << r.err;
+}
+
 }  // namespace
 }  // namespace fg::test
 

@@ -33,8 +33,9 @@ class Prompts {
 public:
     Prompts() : mGame(kScene) { mGame.Frame(); }
 
-    // One step of a timeline, then a frame, and what is seen after it: "A" / "B" shown, "-A" / "-B" hidden, "xA" its
-    // object destroyed, "dialog" one asked of the device, "answer" the device's dialog answered.
+    // One step of a timeline, then a frame, and what is seen after it: "A" / "B" shown, "-A" / "-B"
+    // hidden, "xA" its object destroyed, "dialog" one asked of the device, "answer" the device's
+    // dialog answered.
     std::string Do(const std::string& step) {
         if (step == "dialog")
             mGame.world().sdks().popups->CreateDialog({"Title", "Message"});
@@ -64,8 +65,10 @@ public:
             bool listed = std::ranges::count(ui.shown(), &button) == 1;
             bool hit = ui.WidgetAt(button.rect.Center()) == &button;
             EXPECT_EQ(listed, hit) << name << ": drawn and hit go together";
-            if (hit) presented = name;
-            else waiting += std::string(" ") + name;
+            if (hit)
+                presented = name;
+            else
+                waiting += std::string(" ") + name;
         }
         return presented + (waiting.empty() ? "" : " |" + waiting);
     }
