@@ -331,6 +331,7 @@ void PlayRun::Pace(FramePacer& pacer, double& last) {
 
 void PlayRun::RunFrame(ScriptDriver& driver, InputMapper& mapper) {
     Stopwatch work;
+    mSession->engine().ui().SetScreenEdges(mHost->screenEdges());
     if (mScripted) {
         driver.Frame();
     } else {

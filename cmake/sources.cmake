@@ -211,6 +211,7 @@ set(FG_WINDOW_SOURCES
   engine/window/frame_stats.cpp
   engine/window/input_mapper.cpp
   engine/window/link_opener.cpp
+  engine/window/screen_edges.cpp
   engine/window/tier_control.cpp
   engine/window/ui_painter.cpp
   engine/window/window_host.cpp

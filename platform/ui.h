@@ -12,10 +12,15 @@
 
 namespace fg {
 
+// Where a widget sits on a screen taller than the 1080 x 1920 one: centred with the screen (the
+// default), or kept at the same distance from the screen's real top or bottom edge.
+enum class WidgetAnchor { Centre, Top, Bottom };
+
 class Widget : public Component {
 public:
     Rect rect;                  // screen pixels, lower-left corner and size, y upwards
     bool raycastTarget = true;  // catches the pointer (IsPointerOverUi, button clicks)
+    WidgetAnchor anchor = WidgetAnchor::Centre;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -52,10 +52,17 @@ const std::vector<Widget*>& UiSystem::sorted() const {
     return mShown;
 }
 
+Rect PlacedRect(const Widget& w, ScreenEdges edges) {
+    Rect r = w.rect;
+    if (w.anchor == WidgetAnchor::Top) r.y += edges.above;
+    if (w.anchor == WidgetAnchor::Bottom) r.y -= edges.below;
+    return r;
+}
+
 Widget* UiSystem::WidgetAt(Vector2 point) const {
     const auto& list = shown();
     for (auto it = list.rbegin(); it != list.rend(); ++it)
-        if ((*it)->raycastTarget && (*it)->rect.Contains(point)) return *it;
+        if ((*it)->raycastTarget && PlacedRect(**it, mEdges).Contains(point)) return *it;
     return nullptr;
 }
 
@@ -90,7 +97,10 @@ TypeBuilder<T> WidgetType(std::string name, std::string doc) {
     TypeBuilder<T> b(std::move(name), std::move(doc));
     b.Field("rect", &Widget::rect, "screen rectangle: left, bottom, width, height", "px")
         .Field("raycastTarget", &Widget::raycastTarget,
-               "catches the pointer: hides it from the game and receives clicks");
+               "catches the pointer: hides it from the game and receives clicks")
+        .EnumField("anchor", &Widget::anchor, {"centre", "top", "bottom"},
+                   "on a screen taller than 1080 x 1920: centred with the screen, or kept as far "
+                   "from its real top or bottom edge as `rect` is from the 1920-pixel screen's");
     return b;
 }
 }  // namespace

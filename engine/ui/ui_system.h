@@ -12,6 +12,15 @@
 
 namespace fg {
 
+// How far the visible screen reaches beyond the 1080 x 1920 one, above its top and below its
+// bottom, in screen pixels: 0 on a screen of that shape and in headless runs.
+struct ScreenEdges {
+    float above = 0, below = 0;
+};
+
+// Where a widget is on a screen with those edges: its rectangle, moved with its anchor's edge.
+Rect PlacedRect(const Widget& w, ScreenEdges edges);
+
 class UiSystem final : public Ui {
 public:
     void Show(Widget& w);
@@ -30,10 +39,16 @@ public:
     void TakeDeviceDialogs() { mPrompts.TakeDeviceDialogs(); }
     const PromptQueue& prompts() const { return mPrompts; }
 
+    // The window host sets the screen's real edges before each frame; hits and drawing place
+    // anchored widgets by them (PlacedRect).
+    void SetScreenEdges(ScreenEdges edges) { mEdges = edges; }
+    ScreenEdges screenEdges() const { return mEdges; }
+
 private:
     const std::vector<Widget*>& sorted() const;
 
     PromptQueue mPrompts;
+    ScreenEdges mEdges;
     mutable std::vector<Widget*> mShown;
     mutable std::vector<Widget*> mPresented;  // mShown without the waiting prompts' widgets
     mutable bool mSorted = true;

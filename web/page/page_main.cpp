@@ -116,6 +116,7 @@ void PlayFrame() {
         p.tiers->Frame(p.frameSeconds);
     }
     p.last = now;
+    s.engine().ui().SetScreenEdges(p.host->screenEdges());
     if (p.demo) {
         p.frameSeconds = 1.0 / kDemoFps;
         try {
