@@ -54,6 +54,11 @@ const std::vector<Widget*>& UiSystem::sorted() const {
 
 Rect PlacedRect(const Widget& w, ScreenEdges edges) {
     Rect r = w.rect;
+    if (r.y <= 0 && r.y + r.height >= edges.screenHeight) {
+        r.y -= edges.below;
+        r.height += edges.above + edges.below;
+        return r;
+    }
     if (w.anchor == WidgetAnchor::Top) r.y += edges.above;
     if (w.anchor == WidgetAnchor::Bottom) r.y -= edges.below;
     return r;

@@ -16,9 +16,11 @@ namespace fg {
 // bottom, in screen pixels: 0 on a screen of that shape and in headless runs.
 struct ScreenEdges {
     float above = 0, below = 0;
+    float screenHeight = 1920;  // the screen's own height, which the edges lie beyond
 };
 
-// Where a widget is on a screen with those edges: its rectangle, moved with its anchor's edge.
+// Where a widget is on a screen with those edges: its rectangle, moved with its anchor's edge; a
+// widget as tall as the screen (a backdrop) reaches both edges.
 Rect PlacedRect(const Widget& w, ScreenEdges edges);
 
 class UiSystem final : public Ui {

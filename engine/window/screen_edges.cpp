@@ -9,7 +9,7 @@ ScreenEdges ScreenEdgesOf(const Letterbox& box, float windowH, float tallest) {
     WorldArea area = FillTall(box, windowH, tallest);
     float above = (box.y - area.y) / box.scale;
     float below = (area.y + area.height - (box.y + box.height())) / box.scale;
-    return {std::max(above, 0.0f), std::max(below, 0.0f)};
+    return {std::max(above, 0.0f), std::max(below, 0.0f), box.screenHeight};
 }
 
 }  // namespace fg
