@@ -161,6 +161,7 @@ set(FG_APP_SOURCES
   app/script.cpp
   app/script_driver.cpp
   app/script_verbs.cpp
+  app/script_verbs_docs.cpp
   app/session.cpp
   app/sim_command.cpp
   app/utc_time.cpp
