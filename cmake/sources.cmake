@@ -126,8 +126,8 @@ set(FG_GAME_SOURCES
   config/LoadImageData.cpp
   config/PlayFabManager.cpp
   config/RecordTable.cpp
-  config/ZuData.cpp
-  config/ZuData_launch.cpp
+  ads/ZuData.cpp
+  ads/ZuData_launch.cpp
   ads/AdsManagerZu.cpp
   ads/Ads_NewManger.cpp
   ads/Resultmanager.cpp
