@@ -213,18 +213,22 @@ Vector2 ScriptDriver::ButtonCentre(const ScriptEvent& e) const {
                            " in scene " + world.activeScene().name);
     };
     std::vector<std::string_view> names = SplitPath(e.name);
-    std::vector<const GameObject*> named, buttons, shown;
+    const PromptQueue& prompts = mSession.engine().ui().prompts();
+    std::vector<const GameObject*> named, buttons, shown, waiting;
     for (const GameObject* o : world.objects()) {
         if (!MatchesPath(*o, names)) continue;
         named.push_back(o);
         const Button* button = o->GetComponent<Button>();
         if (!button) continue;
         buttons.push_back(o);
-        if (Clickable(*button)) shown.push_back(o);
+        if (Clickable(*button)) (prompts.Waits(*button) ? waiting : shown).push_back(o);
     }
     const std::string quoted = "'" + e.name + "'";
     if (named.empty()) throw error("no object named " + quoted);
     if (buttons.empty()) throw error(quoted + " is not a button (" + PathList(named) + ")");
+    if (shown.empty() && !waiting.empty())
+        throw error(quoted + " waits behind a prompt asked before it, not yet answered (" +
+                    PathList(waiting) + ")");
     if (shown.empty())
         throw error("no shown button " + quoted + " (hidden: " + PathList(buttons) + ")");
     if (shown.size() > 1)

@@ -7,6 +7,7 @@
 
 #include "app/script_driver.h"
 #include "app/session.h"
+#include "platform/ui.h"
 
 namespace fg {
 
@@ -223,6 +224,8 @@ void PlayAds(ScriptDriver& d, const ScriptEvent& e, InputFrame&) {
 void PlayDialog(ScriptDriver& d, const ScriptEvent& e, InputFrame&) {
     SdkStandIns& sdks = d.session().sdks();
     if (!sdks.VisibleDialog()) throw d.Error(e, "no dialog is open");
+    if (!d.session().engine().ui().prompts().DeviceDialogPresented())
+        throw d.Error(e, "the dialog waits behind a prompt asked before it, not yet answered");
     sdks.AnswerDialog(e.yes);
 }
 

@@ -82,6 +82,10 @@ Session::Session(SessionOptions options)
         EngineServices{*mPrefs, mLog, *mApp, mTracer, mOptions.settings.mouseSensitivity,
                        mOptions.settings.maxFrameTime, &mHandOver, &mDevice,
                        mOptions.navCache.get(), mAudio.get()});
+    mEngine->ui().ConnectDeviceDialogs([this] {
+        const AndroidStandIn& android = mSdks->android();
+        return DeviceDialogTally{android.dialogsShown(), android.dialogsAnswered()};
+    });
 }
 
 Session::~Session() = default;

@@ -117,6 +117,7 @@ void PlayFrame() {
         p.tiers->Frame(p.frameSeconds);
     }
     p.last = now;
+    s.engine().ui().SetScreenEdges(p.host->screenEdges());
     if (p.demo) {
         p.frameSeconds = 1.0 / kDemoFps;
         try {
@@ -249,7 +250,8 @@ void Start() {
     p.device = std::make_unique<DeviceOverlay>(p.host->textMeasure());
     p.device->SetScreenSize(float(window.screenWidth), float(window.screenHeight));
     s.engine().SetDrawHook([&p, &s] {
-        DeviceScreen shown = SeenOnDevice(s.sdks(), s.world().clock().time);
+        DeviceScreen shown =
+            SeenOnDevice(s.sdks(), s.engine().ui().prompts(), s.world().clock().time);
         if (std::optional<ShownNotification> n = s.notifications().Banner(s.world().clock().time))
             shown.notification =
                 ShownNotificationBanner{s.settings().productName, n->title, n->body};
