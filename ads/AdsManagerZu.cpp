@@ -1,7 +1,7 @@
 #include "ads/AdsManagerZu.h"
 
+#include "ads/ZuData.h"
 #include "ads/ad_network_calls.h"
-#include "config/ZuData.h"
 #include "platform/ironsource.h"
 #include "platform/log.h"
 #include "platform/unity_ads.h"

@@ -1,8 +1,8 @@
 #include "ads/Ads_NewManger.h"
 
 #include "ads/Resultmanager.h"
+#include "ads/ZuData.h"
 #include "ads/ad_network_calls.h"
-#include "config/ZuData.h"
 #include "platform/admob.h"
 #include "platform/ironsource.h"
 #include "platform/log.h"

@@ -1,6 +1,6 @@
 #include "ads/RewardAdCall.h"
 
-#include "config/ZuData.h"
+#include "ads/ZuData.h"
 
 namespace fg {
 

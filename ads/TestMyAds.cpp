@@ -1,7 +1,7 @@
 #include "ads/TestMyAds.h"
 
+#include "ads/ZuData.h"
 #include "config/PlayFabManager.h"
-#include "config/ZuData.h"
 #include "messaging/OneSignalManager.h"
 #include "platform/log.h"
 #include "platform/world.h"

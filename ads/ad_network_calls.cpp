@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "config/ZuData.h"
+#include "ads/ZuData.h"
 #include "platform/log.h"
 #include "platform/world.h"
 

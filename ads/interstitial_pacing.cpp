@@ -1,7 +1,7 @@
 // Ad pacing: whether a screen's request becomes an interstitial attempt, the rate prompt, or
 // nothing, and which network is tried first.
 #include "ads/AdsManagerZu.h"
-#include "config/ZuData.h"
+#include "ads/ZuData.h"
 #include "platform/log.h"
 #include "platform/pref_keys.h"
 #include "platform/prefs.h"

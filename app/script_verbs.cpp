@@ -13,16 +13,6 @@ namespace fg {
 
 namespace {
 
-// Limits read as written: 1000000, not 1e+06.
-std::string Decimal(double v) {
-    std::ostringstream s;
-    if (v == std::floor(v) && std::abs(v) < 1e15)
-        s << std::int64_t(v);
-    else
-        s << v;
-    return s.str();
-}
-
 // The words from `first` on, one blank between each.
 std::string Rest(const ScriptLine& r, std::size_t first) {
     std::string rest;
@@ -260,27 +250,6 @@ void PlayPush(ScriptDriver& d, const ScriptEvent& e, InputFrame&) {
         push.Open(incoming);
 }
 
-// `lead`, then `text` broken at blanks into lines of at most 100 characters, the lines after
-// the first indented by `indent`.
-std::string Wrapped(std::string lead, std::string_view text, std::size_t indent) {
-    constexpr std::size_t kWidth = 100;
-    std::string out = lead, line = lead;
-    std::istringstream words{std::string(text)};
-    bool first = true;
-    for (std::string word; words >> word; first = false) {
-        if (!first && line.size() + 1 + word.size() > kWidth) {
-            out.append("\n").append(indent, ' ');
-            line = std::string(indent, ' ');
-        } else if (!first) {
-            out += " ";
-            line += " ";
-        }
-        out += word;
-        line += word;
-    }
-    return out + "\n";
-}
-
 constexpr ScriptForm kPress[] = {
     {"X Y", "a finger down, as on a phone: touch 0 and pointer button 0 together"}};
 constexpr ScriptForm kMove[] = {{"X Y", "the finger moves"}};
@@ -382,6 +351,15 @@ constexpr ScriptArgument kArguments[] = {
 };
 }  // namespace
 
+std::string ScriptNumberText(double v) {
+    std::ostringstream s;
+    if (v == std::floor(v) && std::abs(v) < 1e15)
+        s << std::int64_t(v);
+    else
+        s << v;
+    return s.str();
+}
+
 ScriptError ScriptLine::Error(const std::string& what) const {
     return ScriptError(file + ":" + std::to_string(line) + ": " + what);
 }
@@ -400,8 +378,8 @@ double ScriptLine::Number(std::size_t i, double lo, double hi, const char* what)
         throw Error("'" + w + "' is too large or too small a number");
     if (!std::isfinite(v)) throw Error("'" + w + "' is not a finite number");
     if (v < lo || v > hi)
-        throw Error(std::string(what) + " " + w + " is out of range (" + Decimal(lo) + " to " +
-                    Decimal(hi) + ")");
+        throw Error(std::string(what) + " " + w + " is out of range (" + ScriptNumberText(lo) +
+                    " to " + ScriptNumberText(hi) + ")");
     return v;
 }
 
@@ -425,83 +403,6 @@ const ScriptVerbRow* FindScriptVerb(std::string_view name) {
 
 std::span<const ScriptArgument> ScriptArguments() {
     return kArguments;
-}
-
-std::string ScriptVerbsHelp() {
-    std::string out;
-    for (const ScriptVerbRow& row : kVerbs)
-        for (const ScriptForm& form : row.forms) {
-            std::string usage = "  ";
-            usage.append(row.name);
-            if (!form.arguments.empty()) usage.append(" ").append(form.arguments);
-            usage.resize(std::max<std::size_t>(usage.size() + 1, 41), ' ');
-            out += Wrapped(usage, form.help, 41);
-        }
-    std::string ranges;
-    for (const ScriptArgument& a : kArguments)
-        ranges.append(ranges.empty() ? "" : "; ")
-            .append(a.names)
-            .append(" ")
-            .append(Decimal(a.min))
-            .append(" to ")
-            .append(Decimal(a.max));
-    return out + Wrapped("Ranges: ", ranges + ".", 2) +
-           "NETWORK: AdMob, ironSource, UnityAds; FORMAT: interstitial, rewarded, banner.\n";
-}
-
-namespace {
-// A table cell's text: a '|' of its own would end the cell. Texts here are built by appending:
-// GCC 12 misjudges a literal prepended to a temporary (-Wrestrict) at -O3.
-std::string Cell(std::string_view text) {
-    std::string out;
-    for (char c : text) out += c == '|' ? std::string("\\|") : std::string(1, c);
-    return out;
-}
-}  // namespace
-
-std::string ScriptReference() {
-    std::string out = "| verb | arguments | what it does |\n|---|---|---|\n";
-    for (const ScriptVerbRow& row : kVerbs)
-        for (const ScriptForm& form : row.forms)
-            out.append("| `")
-                .append(row.name)
-                .append("` | ")
-                .append(form.arguments.empty() ? "" : "`")
-                .append(Cell(form.arguments))
-                .append(form.arguments.empty() ? "" : "`")
-                .append(" | ")
-                .append(Cell(form.help))
-                .append(" |\n");
-    out += "\n| argument | from | to | unit |\n|---|---|---|---|\n";
-    for (const ScriptArgument& a : kArguments)
-        out.append("| ")
-            .append(a.names)
-            .append(" | ")
-            .append(Decimal(a.min))
-            .append(" | ")
-            .append(Decimal(a.max))
-            .append(" | ")
-            .append(a.unit)
-            .append(" |\n");
-    return out;
-}
-
-std::vector<std::string> ScriptDictionaryWords() {
-    std::vector<std::string> words;
-    auto add = [&](std::string word) {
-        if (std::find(words.begin(), words.end(), word) == words.end()) words.push_back(word);
-    };
-    for (const ScriptVerbRow& row : kVerbs) {
-        add(std::string(row.name));
-        for (const ScriptForm& form : row.forms) {
-            // An action word: the lower-case first word of a form ("fill", "receive").
-            std::string_view first = form.arguments.substr(0, form.arguments.find(' '));
-            if (!first.empty() && std::islower(static_cast<unsigned char>(first[0])) &&
-                first.find('|') == std::string_view::npos)
-                add(std::string(first));
-        }
-    }
-    return words;
 }
 
 }  // namespace fg

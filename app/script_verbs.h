@@ -61,6 +61,8 @@ struct ScriptArgument {
 std::span<const ScriptVerbRow> ScriptVerbs();
 const ScriptVerbRow* FindScriptVerb(std::string_view name);
 std::span<const ScriptArgument> ScriptArguments();
+// A limit as written: 1000000, not 1e+06.
+std::string ScriptNumberText(double v);
 
 // The verb list of `flickgoal sim --help`: one "  VERB ARGUMENTS   HELP" line per form, then
 // the arguments' ranges.

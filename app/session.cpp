@@ -4,11 +4,11 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "ads/ZuData.h"
 #include "app/data_dir.h"
 #include "app/game_types.h"
 #include "app/quit_wait.h"
 #include "config/RecordTable.h"
-#include "config/ZuData.h"
 #include "messaging/MailHandler.h"
 #include "promo/AppChecker.h"
 

@@ -127,8 +127,8 @@ set(FG_GAME_SOURCES
   config/LoadImageData.cpp
   config/PlayFabManager.cpp
   config/RecordTable.cpp
-  config/ZuData.cpp
-  config/ZuData_launch.cpp
+  ads/ZuData.cpp
+  ads/ZuData_launch.cpp
   ads/AdsManagerZu.cpp
   ads/Ads_NewManger.cpp
   ads/Resultmanager.cpp
@@ -162,6 +162,7 @@ set(FG_APP_SOURCES
   app/script.cpp
   app/script_driver.cpp
   app/script_verbs.cpp
+  app/script_verbs_docs.cpp
   app/session.cpp
   app/sim_command.cpp
   app/utc_time.cpp

@@ -3,7 +3,8 @@
 #include "config/LoadImageData.h"
 #include "config/MenuPromotion.h"
 #include "config/RecordTable.h"
-#include "config/ZuData.h"
+#include "config/ZuLaunch.h"
+#include "config/ZuRecord.h"
 #include "platform/app.h"
 #include "platform/http.h"
 #include "platform/json.h"
@@ -29,7 +30,7 @@ void ShowMenuAd(World& world) {
 }
 
 void HideLogo() {
-    if (ZuData::mee && ZuData::mee->logo) ZuData::mee->logo->SetActive(false);
+    if (ZuLaunch* live = ZuLaunch::Live(); live && live->logo) live->logo->SetActive(false);
 }
 }  // namespace
 
@@ -113,13 +114,13 @@ Routine JsonReader::DownloadGameData() {
     world().log().Info("Data: " + get->text());
     ApplyRows(get->text(), true);
     world().log().Error(kHyphens);
-    if (ZuData::NeedMenuAd == "yes") {
+    if (ZuRecord::NeedMenuAd == "yes") {
         StartRoutine(DownloadCommonGameData());
         co_return;
     }
     HideLogo();
     world().LoadScene(1);
-    if (ZuData::mee) ZuData::mee->StartIntilizeAds();
+    if (ZuLaunch* live = ZuLaunch::Live()) live->StartIntilizeAds();
 }
 
 Routine JsonReader::DownloadCommonGameData() {
@@ -133,22 +134,23 @@ Routine JsonReader::DownloadCommonGameData() {
         // The per-game values are applied: the launch goes on as without a promotion.
         HideLogo();
         world().LoadScene(1);
-        if (ZuData::mee) ZuData::mee->StartIntilizeAds();
+        if (ZuLaunch* live = ZuLaunch::Live()) live->StartIntilizeAds();
         co_return;
     }
-    world().log().Info("Download Json success " + ZuData::MenuAdUrl);
-    if (ZuData::NeedMenuAd == "yes" && ZuData::MenuAdUrl == "null") ApplyRows(get->text(), false);
-    world().log().Info("Download Json success  " + ZuData::MenuAdImage);
-    if (ZuData::NeedMenuAd == "yes") {
+    world().log().Info("Download Json success " + ZuRecord::MenuAdUrl);
+    if (ZuRecord::NeedMenuAd == "yes" && ZuRecord::MenuAdUrl == "null")
+        ApplyRows(get->text(), false);
+    world().log().Info("Download Json success  " + ZuRecord::MenuAdImage);
+    if (ZuRecord::NeedMenuAd == "yes") {
         if (LoadImageData::mee)
-            LoadImageData::mee->LoadImageNow(ZuData::MenuAdImage, ZuData::MenuAd_Image);
+            LoadImageData::mee->LoadImageNow(ZuRecord::MenuAdImage, ZuRecord::MenuAd_Image);
         else
             ShowMenuAd(world());
     } else {
         HideLogo();
         world().LoadScene(1);
     }
-    if (ZuData::mee) ZuData::mee->StartIntilizeAds();
+    if (ZuLaunch* live = ZuLaunch::Live()) live->StartIntilizeAds();
 }
 
 }  // namespace fg

@@ -2,7 +2,8 @@
 
 #include "config/JsonReader.h"
 #include "config/MenuPromotion.h"
-#include "config/ZuData.h"
+#include "config/ZuLaunch.h"
+#include "config/ZuRecord.h"
 #include "platform/http.h"
 #include "platform/log.h"
 #include "platform/outside_failure.h"
@@ -57,7 +58,7 @@ Routine LoadImageData::StartData(Sprite /*SpriteObj*/) {
         image->picture = sprite;
         sprite = image->picture;
     }
-    ZuData::MenuAd_Image = sprite;
+    ZuRecord::MenuAd_Image = sprite;
     if (JsonReader::IsNetAvailable && MenuPromotion::mee)
         MenuPromotion::mee->ShowMenuAd(JsonReader::IsNetAvailable);
 }

@@ -2,7 +2,8 @@
 
 #include "config/LoadImageData.h"
 #include "config/RecordTable.h"
-#include "config/ZuData.h"
+#include "config/ZuLaunch.h"
+#include "config/ZuRecord.h"
 #include "platform/app.h"
 #include "platform/json.h"
 #include "platform/log.h"
@@ -105,10 +106,10 @@ void PlayFabManager::ClientGetTitleData() {
 
 void PlayFabManager::OnTitleData(const GetTitleDataResult& result) {
     if (result.data) ApplyTitleData(*result.data);
-    world().log().Info(ZuData::MenuAdUrl + " got data: " + ZuData::needExternalAd +
-                       " :: " + ZuData::MenuAdUrl);
-    if (ZuData::mee)
-        ZuData::mee->StartIntilizeAds();
+    world().log().Info(ZuRecord::MenuAdUrl + " got data: " + ZuRecord::needExternalAd +
+                       " :: " + ZuRecord::MenuAdUrl);
+    if (ZuLaunch* live = ZuLaunch::Live())
+        live->StartIntilizeAds();
     else
         world().log().Warning("PlayFabManager: no ZuData is live: the ads are not started");
 }
@@ -176,7 +177,7 @@ void PlayFabManager::GetingPlayFabIdForUser() {
 
 void PlayFabManager::RequestPicture() {
     if (LoadImageData::mee)
-        LoadImageData::mee->LoadImageNow(ZuData::MenuAdImage, ZuData::MenuAd_Image);
+        LoadImageData::mee->LoadImageNow(ZuRecord::MenuAdImage, ZuRecord::MenuAd_Image);
     else
         world().log().Warning("PlayFabManager: no LoadImageData is live: no picture is fetched");
 }

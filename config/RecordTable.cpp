@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "config/ZuData.h"
+#include "config/ZuLaunch.h"
+#include "config/ZuRecord.h"
 #include "platform/json.h"
 #include "platform/log.h"
 
 namespace fg {
 
 namespace {
-using Z = ZuData;
+using Z = ZuRecord;
 using T = RecordType;
 using R = TitleRead;
 
@@ -172,8 +173,14 @@ const RecordField* FindRecordField(std::string_view name) {
     return nullptr;
 }
 
+// The defaults must hold from the first use of the record, before any launch resets them.
+const bool kDefaultsInPlace = (ZuRecord::ResetRecord(), true);
+
+void ZuRecord::ResetRecord() {
+    ResetRecordFields();
+}
+
 void ResetRecordFields() {
-    ZuData::mee = nullptr;
     for (const RecordField& f : RecordFields()) std::visit(ResetTo{f}, f.field);
 }
 
@@ -203,7 +210,8 @@ bool SetFromText(const RecordField& field, const std::string& text) {
         case T::Float: {
             float& value = *std::get<float*>(field.field);
             if (!ParseFloat32(text, value)) return false;
-            if (field.coolDown && ZuData::mee) ZuData::mee->Addtoadddelay = value;
+            if (ZuLaunch* live = ZuLaunch::Live(); field.coolDown && live)
+                live->Addtoadddelay = value;
             return true;
         }
         case T::Flag:

@@ -55,7 +55,7 @@ struct RecordField {
 const std::vector<RecordField>& RecordFields();
 const RecordField* FindRecordField(std::string_view name);
 
-// Every field back to its launch default; the instance pointer ZuData::mee to null.
+// Every field back to its launch default.
 void ResetRecordFields();
 
 // The field's value as the report shows it: a text, a whole number, a number, a flag, or the

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "config/ZuData.h"
+#include "ads/ZuData.h"
 #include "match/Enemy.h"
 #include "match/MatchSounds.h"
 #include "platform/app.h"

@@ -23,11 +23,11 @@ inline constexpr PrefKey kDeviceId{
     "deviceUniqueIdentifier", PrefType::Text, "engine/host/app_facts",
     "32 hex digits, made the first time the device's identifier is asked for (none set)"};
 inline constexpr PrefKey kFirstInstall{
-    "Mfrstinstall", PrefType::Text, "config/ZuData_launch",
+    "Mfrstinstall", PrefType::Text, "ads/ZuData_launch",
     "\"done\" after the launch's documents, when the game is not on sale or its external "
     "welcome is on"};
 inline constexpr PrefKey kAdsBought{
-    "adsbuyed", PrefType::Text, "config/ZuData_launch",
+    "adsbuyed", PrefType::Text, "ads/ZuData_launch",
     "at the first launch after the documents: \"yes\" when the game is not on sale, else \"no\"; "
     "only \"no\" lets interstitials and banners show"};
 inline constexpr PrefKey kRated{

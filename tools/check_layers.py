@@ -17,11 +17,11 @@ GAME = ("match", "config", "ads", "promo", "messaging")
 # The game's subsystems in one direction: what each may include besides platform/ and itself.
 # A header path (config/ZuRecord.h) allows that header alone, a folder all of it.
 GAME_EDGES = {
-    "match": ("config/ZuRecord.h", "config/ZuData.h"),
-    "promo": ("config/ZuRecord.h", "config/ZuData.h", "config/MenuPromotion.h",
+    "match": ("config/ZuRecord.h", "ads/ZuData.h"),
+    "promo": ("config/ZuRecord.h", "config/ZuLaunch.h", "config/MenuPromotion.h",
               "messaging/MailHandler.h", "messaging/InstallGift.h"),
     "messaging": (),
-    "config": ("ads/",),
+    "config": (),
     "ads": ("config/", "promo/", "messaging/"),
 }
 

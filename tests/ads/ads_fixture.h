@@ -8,7 +8,7 @@
 
 #include "ads/Resultmanager.h"
 #include "ads/RewardAdCall.h"
-#include "config/ZuData.h"
+#include "ads/ZuData.h"
 #include "tests/support/headless.h"
 
 namespace fg::test {

@@ -41,14 +41,17 @@ TEST(CheckLayers, EachIncludeAcrossALayerIsOneLineAndFailsTheCheck) {
          "messaging/OneSignalManager.cpp:1: messaging/ may not include promo/AppChecker.h"},
         {"config/JsonReader.cpp", "#include \"promo/GamePromotion.h\"\n",
          "config/JsonReader.cpp:1: config/ may not include promo/GamePromotion.h"},
+        // The launch reaches the configuration-and-ads component through config/ZuLaunch.h.
+        {"config/JsonReader.cpp", "#include \"ads/ZuData.h\"\n",
+         "config/JsonReader.cpp:1: config/ may not include ads/ZuData.h"},
         {"platform/scene.h", "#include \"engine/core/object_store.h\"\n",
          "platform/scene.h:1: platform/ may not include engine/core/object_store.h"},
         {"engine/core/frame.cpp", "#include \"match/Player.h\"\n",
          "engine/core/frame.cpp:1: engine/ may not include match/Player.h"},
         {"engine/core/engine.cpp", "#include \"engine/render/draw_list.h\"\n",
          "engine/core/engine.cpp:1: engine/ may not include engine/render/draw_list.h"},
-        {"sdk/admob/stand_in.cpp", "#include \"config/ZuData.h\"\n",
-         "sdk/admob/stand_in.cpp:1: sdk/ may not include config/ZuData.h"},
+        {"sdk/admob/stand_in.cpp", "#include \"ads/ZuData.h\"\n",
+         "sdk/admob/stand_in.cpp:1: sdk/ may not include ads/ZuData.h"},
     };
     for (const Violation& v : cases) {
         SCOPED_TRACE(v.file);
@@ -65,7 +68,7 @@ TEST(CheckLayers, EachIncludeAcrossALayerIsOneLineAndFailsTheCheck) {
 TEST(CheckLayers, IncludesWithinTheRulePassAndAnEmptyTreeIsAnError) {
     TempDir tree;
     tree.Write("match/InGameUi.cpp",
-               "#include <string>\n#include \"platform/scene.h\"\n#include \"config/ZuData.h\"\n"
+               "#include <string>\n#include \"platform/scene.h\"\n#include \"ads/ZuData.h\"\n"
                "// #include \"engine/core/engine.h\" (a comment, not an include)\n");
     tree.Write("promo/GamePromotion.cpp", "#include \"config/ZuRecord.h\"\n");
     tree.Write("engine/render/frame_passes.cpp",

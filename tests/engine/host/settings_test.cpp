@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "ads/ZuData.h"
 #include "config/RecordTable.h"
-#include "config/ZuData.h"
 #include "tests/support/command.h"
 
 namespace fg::test {

@@ -1,7 +1,7 @@
 // The start-up of the configuration-and-ads component: registering itself, starting the
 // game-data download, the ad networks' initialisation and the first-run step.
+#include "ads/ZuData.h"
 #include "config/JsonReader.h"
-#include "config/ZuData.h"
 #include "platform/log.h"
 #include "platform/pref_keys.h"
 #include "platform/prefs.h"

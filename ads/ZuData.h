@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ads/Ads_NewManger.h"
+#include "config/ZuLaunch.h"
 #include "config/ZuRecord.h"
 #include "platform/handle.h"
 #include "platform/picture.h"
@@ -13,7 +14,7 @@
 
 namespace fg {
 
-class ZuData : public Ads_NewManger, public ZuRecord {
+class ZuData : public Ads_NewManger, public ZuRecord, public ZuLaunch {
 public:
     static const TypeInfo& Type();
 
@@ -21,15 +22,13 @@ public:
     // ZuRecord's (config/ZuRecord.h), reached as ZuData's too.
     static inline ZuData* mee = nullptr;
 
-    // --- Instance settings of the loading scene. ---
-    Handle<GameObject> logo;
+    // --- Instance settings of the loading scene (and ZuLaunch's logo and cool-down). ---
     std::string AppId;
     std::string Admob_bannerId;
     std::string AdmobId;
     std::string RewardBasedVideo_Id;
     std::string IronId;
     std::string UnityId;
-    float Addtoadddelay = 0;  // s, remaining interstitial cool-down
 
     void Start() override;
     void OnDestroy() override;
@@ -50,9 +49,7 @@ public:
     void Update() override;
 
     // --- The launch: start-up after the documents, the first-run step (ZuData_launch.cpp). ---
-    // Initialises the ad networks when the per-game document arrived in this run, and always
-    // schedules the first-run step 6 s later. Every call schedules one more.
-    void StartIntilizeAds();
+    void StartIntilizeAds() override;
     // The first-run step: writes the first-run preferences that are still absent.
     void CallAfterLoad();
     // AdMob's initialisation alone.
@@ -60,6 +57,7 @@ public:
     static const OperationBase& CallAfterLoadOperation();  // "CallAfterLoad", a timed call
 
 private:
+    static void ResetStatics();
     bool CanShowAd = true;  // the cool-down has run out
     int TempCount = 0;      // CallMyAds runs since launch
     int CCount = 0;         // interstitial attempts since launch

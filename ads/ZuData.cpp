@@ -1,17 +1,16 @@
-#include "config/ZuData.h"
+#include "ads/ZuData.h"
 
-#include "config/RecordTable.h"
 #include "platform/world.h"
 
 namespace fg {
 
-// The defaults must hold from the first use of the class, before any launch resets them.
-namespace {
-const bool kDefaultsInPlace = (ZuData::ResetRecord(), true);
+ZuLaunch* ZuLaunch::Live() {
+    return ZuData::mee;
 }
 
-void ZuRecord::ResetRecord() {
-    ResetRecordFields();
+void ZuData::ResetStatics() {
+    mee = nullptr;
+    ResetRecord();
 }
 
 const TypeInfo& ZuData::Type() {
@@ -32,9 +31,8 @@ const TypeInfo& ZuData::Type() {
             .Operation(kCallMyAds)
             .Operation(CallAfterLoadOperation())
             .Inherit(Ads_NewManger::Type())
-            .ResetStatics(&ZuData::ResetRecord)
+            .ResetStatics(&ZuData::ResetStatics)
             .Build();
-    (void)kDefaultsInPlace;
     return type;
 }
 
