@@ -330,6 +330,24 @@ TEST(Sim, TheLaunchGoesFromTheLoadingSceneToTheFirstLevel) {
     EXPECT_NE(r.out.find("trace scene load 1 level01\n"), std::string::npos) << r.out;
 }
 
+// Nor can it answer a device dialog that waits behind a prompt shown before it: here a modal panel
+// shown as the scene loads, and the install gift's dialog asked after it.
+TEST(Sim, AnAnswerToADialogThatWaitsInLineIsAnError) {
+    TempDir dir;
+    dir.Write("build.json", R"({"scenes": ["prompt.json"]})");
+    dir.Write("prompt.json", R"({"objects": [
+      {"name": "Prompt", "components": [{"type": "Panel", "rect": [90, 600, 900, 800],
+                                         "modal": true}]},
+      {"name": "Gift", "components": [{"type": "AppChecker"}]}]})");
+    CommandResult r = RunFlickgoal("sim --seconds 1 --scenes " + dir.path().string() +
+                                   " --script " + dir.Write("s.txt", "0.5 dialog yes\n").string());
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("s.txt:1: the dialog waits behind a prompt asked before it, not yet "
+                         "answered"),
+              std::string::npos)
+        << r.err;
+}
+
 // A script presses as a player would: the promotion's close control cannot be pressed while the
 // launch's dialogs, asked before the promotion, are unanswered.
 TEST(Sim, AClickOnAPromptThatWaitsInLineIsAnError) {
