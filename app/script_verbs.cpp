@@ -7,6 +7,7 @@
 
 #include "app/script_driver.h"
 #include "app/session.h"
+#include "platform/ui.h"
 
 namespace fg {
 
