@@ -17,10 +17,18 @@ const SHELL = ['./', 'index.html', 'flickgoal-page.js', 'flickgoal-page.wasm',
                'icon-512.png'];
 const SETTINGS = new URL('settings.json', self.registration.scope).href;
 
+// A POST goes straight to the network, never through this worker's fetch event: one that the
+// page starts as it goes (the feedback mail at pagehide, fetched with keepalive) is otherwise
+// lost when the page goes before the worker has passed it on. Where the browser has no routes
+// (or not this condition), the fetch event lets it pass, and the worker still installs.
+const ROUTES = [{ condition: { requestMethod: 'POST' }, source: 'network' }];
+const routed = event => event.addRoutes ? event.addRoutes(ROUTES).catch(() => {}) : null;
+
 self.addEventListener('install', event => {
   // From the server itself, never from the browser's HTTP cache: the files of one build.
-  event.waitUntil(caches.open(CACHE).then(cache =>
-    cache.addAll(SHELL.map(path => new Request(path, { cache: 'reload' })))));
+  const cached = caches.open(CACHE).then(cache =>
+    cache.addAll(SHELL.map(path => new Request(path, { cache: 'reload' }))));
+  event.waitUntil(Promise.all([cached, routed(event)]));
 });
 
 self.addEventListener('activate', event => {
