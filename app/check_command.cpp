@@ -228,7 +228,7 @@ int RunCheck(const CheckOptions& o, std::ostream& out, std::ostream& err) {
         return 2;
     }
     ZuRecord::ResetRecord();
-    StartRecordFrom(settings);
+    StartRecordFrom(settings.game);
     std::vector<RecordValue> defaults;
     for (const RecordField& f : RecordFields()) defaults.push_back(RecordFieldValue(f));
     std::string fault;

@@ -80,14 +80,15 @@ std::unique_ptr<SdlSpeaker> OpenSpeaker(float volume, Log& log) {
 
 }  // namespace
 
-DeviceScreen SeenOnDevice(const SdkStandIns& sdks, double now) {
+DeviceScreen SeenOnDevice(const SdkStandIns& sdks, const PromptQueue& prompts, double now) {
     DeviceScreen shown;
     for (std::string& adUnit : sdks.BannersShown())
         shown.banners.push_back({AdNetwork::AdMob, std::move(adUnit)});
     if (std::vector<ShowingAd> ads = sdks.ShowingAds(); !ads.empty())
         shown.ad = ShownFullScreenAd{ads[0].network, ads[0].format, ads[0].adUnit};
     if (std::optional<std::string> text = sdks.VisibleToast(now)) shown.toast = ShownToast{*text};
-    if (std::optional<DialogRequest> d = sdks.VisibleDialog())
+    std::optional<DialogRequest> d = sdks.VisibleDialog();
+    if (d && prompts.DeviceDialogPresented())
         shown.dialog = ShownDialog{d->title, d->message, d->yes, d->no};
     return shown;
 }
@@ -245,7 +246,7 @@ void PlayRun::Draw() {
     Session& s = *mSession;
     // The device's screen runs on real time: the game may be paused behind an ad.
     double real = mScripted ? 1.0 / kScriptFps : mFrameSeconds;
-    DeviceScreen shown = SeenOnDevice(s.sdks(), s.world().clock().time);
+    DeviceScreen shown = SeenOnDevice(s.sdks(), s.engine().ui().prompts(), s.world().clock().time);
     if (std::optional<ShownNotification> n = s.notifications().Banner(s.world().clock().time))
         shown.notification = ShownNotificationBanner{s.settings().productName, n->title, n->body};
     CarryOut(s.sdks(), mDevice->Show(std::move(shown), real));
@@ -330,6 +331,7 @@ void PlayRun::Pace(FramePacer& pacer, double& last) {
 
 void PlayRun::RunFrame(ScriptDriver& driver, InputMapper& mapper) {
     Stopwatch work;
+    mSession->engine().ui().SetScreenEdges(mHost->screenEdges());
     if (mScripted) {
         driver.Frame();
     } else {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/data_dir.h"
+#include "engine/ui/prompt_queue.h"
 #include "engine/window/device_overlay.h"
 
 namespace fg {
@@ -47,8 +48,8 @@ struct PlayOptions {
 int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err);
 
 // What the device's SDKs show at game time `now`: the banners, the first full-screen ad, the
-// toast and the dialog answered next.
-DeviceScreen SeenOnDevice(const SdkStandIns& sdks, double now);
+// toast and the dialog answered next, unless it waits in the game's line of prompts.
+DeviceScreen SeenOnDevice(const SdkStandIns& sdks, const PromptQueue& prompts, double now);
 // Does what the player pressed, or an ad's countdown asked, on the device's SDKs.
 void CarryOut(SdkStandIns& sdks, const std::vector<DeviceCommand>& commands);
 

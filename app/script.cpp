@@ -20,6 +20,7 @@ ScriptEvent ParseLine(const ScriptLine& r, int fps) {
     const ScriptVerbRow* verb = FindScriptVerb(r.words[1]);
     if (!verb) throw r.Error("unknown verb '" + r.words[1] + "'");
     verb->parse(r, e, fps);
+    e.row = verb;
     return e;
 }
 

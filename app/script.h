@@ -2,8 +2,9 @@
 // comment. Times are seconds of real (unscaled) time since launch; lines may come in any order
 // (stable by time).
 //
-// The verbs, their argument forms and the arguments' ranges are one table (app/script_verbs.h),
-// from which `flickgoal sim --help`'s verb list and docs/script.md are made.
+// The verbs (argument forms, parsers, what playing each does) and the arguments' ranges are one
+// table (app/script_verbs.h), from which `flickgoal sim --help`'s verb list and docs/script.md
+// are made.
 // Screen positions are pixels of the game's screen, y upwards.
 //
 // Every number is checked against the limits below, so that no script can ask for unbounded
@@ -22,6 +23,8 @@
 #include "platform/math.h"
 
 namespace fg {
+
+struct ScriptVerbRow;
 
 class ScriptError : public std::runtime_error {
 public:
@@ -88,7 +91,8 @@ struct ScriptEvent {
     std::string body;
     std::optional<std::string> data;
     std::string button;
-    int line = 0;  // source line, for messages
+    int line = 0;                        // source line, for messages
+    const ScriptVerbRow* row = nullptr;  // its verb's row (app/script_verbs.h), set by the parser
 };
 
 struct Script {

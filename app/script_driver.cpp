@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "app/script_verbs.h"
 #include "app/session.h"
 #include "engine/core/scene_library.h"
 #include "platform/ui.h"
@@ -10,22 +11,6 @@
 namespace fg {
 
 namespace {
-
-bool IsFinger(ScriptVerb v) {
-    switch (v) {
-        case ScriptVerb::FingerDown:
-        case ScriptVerb::FingerMove:
-        case ScriptVerb::FingerUp:
-        case ScriptVerb::Swipe:
-        case ScriptVerb::MouseDown:
-        case ScriptVerb::MouseMove:
-        case ScriptVerb::MouseUp:
-        case ScriptVerb::Click:
-            return true;
-        default:
-            return false;
-    }
-}
 
 std::vector<std::string_view> SplitPath(std::string_view path) {
     std::vector<std::string_view> names;
@@ -121,11 +106,11 @@ void ScriptDriver::Frame(double endTime) {
     bool fingerUsed = ContinueFinger(frame);
     while (mNext < mScript.events.size() && mScript.events[mNext].frame <= mFrame) {
         const ScriptEvent& e = mScript.events[mNext];
-        if (IsFinger(e.verb)) {
+        if (e.row->finger) {
             if (fingerUsed) break;
             fingerUsed = true;
         }
-        Apply(e, frame);
+        e.row->apply(*this, e, frame);
         ++mNext;
     }
     if (mTouchDown && frame.touches.empty())
@@ -161,88 +146,14 @@ bool ScriptDriver::ContinueFinger(InputFrame& frame) {
     return true;
 }
 
-void ScriptDriver::Apply(const ScriptEvent& e, InputFrame& frame) {
-    switch (e.verb) {
-        case ScriptVerb::FingerDown:
-        case ScriptVerb::FingerMove:
-        case ScriptVerb::FingerUp:
-            return Finger(e.verb, e.position, true, frame);
-        case ScriptVerb::Swipe:
-            Finger(ScriptVerb::FingerDown, e.position, true, frame);
-            mSwipe = Swipe{e.position, e.to, mFrame, mFrame + e.frames};
-            return;
-        case ScriptVerb::MouseDown:
-            return Finger(ScriptVerb::FingerDown, e.position, false, frame);
-        case ScriptVerb::MouseMove:
-            return Finger(ScriptVerb::FingerMove, e.position, false, frame);
-        case ScriptVerb::MouseUp:
-            return Finger(ScriptVerb::FingerUp, e.position, false, frame);
-        case ScriptVerb::Click:
-            Finger(ScriptVerb::FingerDown, ButtonCentre(e), true, frame);
-            mReleasePending = true;
-            return;
-        case ScriptVerb::Key:
-            frame.keysPressed.push_back(e.key);
-            return;
-        case ScriptVerb::Axis:
-            mAxes[std::size_t(e.axis)] = e.value;
-            return;
-        case ScriptVerb::TimeScale:
-            mSession.world().SetTimeScale(e.value);
-            return;
-        case ScriptVerb::Pause:
-            return mSession.Pause(true);
-        case ScriptVerb::Resume:
-            return mSession.Pause(false);
-        case ScriptVerb::AdFill:
-        case ScriptVerb::AdLatency:
-        case ScriptVerb::AdClose:
-        case ScriptVerb::AdWatch:
-            return PlayAd(e);
-        case ScriptVerb::Dialog:
-            return AnswerDialog(e);
-        case ScriptVerb::Call:
-            return Call(e);
-        case ScriptVerb::Scene:
-            return mSession.OpenScene(e.name);
-        case ScriptVerb::Clock:
-            return mSession.AdvanceClock(e.seconds);
-        case ScriptVerb::PushReceive:
-        case ScriptVerb::PushOpen:
-            return Push(e);
-    }
+void ScriptDriver::StartSwipe(const ScriptEvent& e, InputFrame& frame) {
+    Finger(ScriptVerb::FingerDown, e.position, true, frame);
+    mSwipe = Swipe{e.position, e.to, mFrame, mFrame + e.frames};
 }
 
-void ScriptDriver::PlayAd(const ScriptEvent& e) {
-    SdkStandIns& sdks = mSession.sdks();
-    switch (e.verb) {
-        case ScriptVerb::AdFill:
-            return sdks.SetFill(*e.network, e.format, e.yes);
-        case ScriptVerb::AdLatency:
-            return sdks.SetLatency(*e.network, e.format, e.value);
-        default:
-            break;
-    }
-    bool shown = e.verb == ScriptVerb::AdClose ? sdks.CloseAd(e.network) : sdks.WatchAd(e.network);
-    if (!shown)
-        throw Error(e, std::string("no ") +
-                           (e.network ? std::string(AdNetworkName(*e.network)) + " " : "") +
-                           "ad is showing to " +
-                           (e.verb == ScriptVerb::AdClose ? "close" : "watch"));
-}
-
-void ScriptDriver::Push(const ScriptEvent& e) {
-    OneSignalStandIn& push = mSession.sdks().oneSignal();
-    IncomingPush incoming{e.body, e.data, e.button};
-    if (e.verb == ScriptVerb::PushReceive)
-        push.Receive(incoming);
-    else
-        push.Open(incoming);
-}
-
-void ScriptDriver::AnswerDialog(const ScriptEvent& e) {
-    if (!mSession.sdks().VisibleDialog()) throw Error(e, "no dialog is open");
-    mSession.sdks().AnswerDialog(e.yes);
+void ScriptDriver::StartClick(const ScriptEvent& e, InputFrame& frame) {
+    Finger(ScriptVerb::FingerDown, ButtonCentre(e), true, frame);
+    mReleasePending = true;
 }
 
 // The first live component (enabled, its object shown) of the type or one derived from it.
@@ -269,17 +180,17 @@ ScriptError ScriptDriver::Error(const ScriptEvent& e, const std::string& what) c
     return ScriptError(mScript.file + ":" + std::to_string(e.line) + ": " + what);
 }
 
-void ScriptDriver::Finger(ScriptVerb verb, Vector2 p, bool touch, InputFrame& frame) {
+void ScriptDriver::Finger(ScriptVerb phase, Vector2 p, bool touch, InputFrame& frame) {
     mPointer = p;
-    if (verb == ScriptVerb::FingerDown && !mFingerDown) {
+    if (phase == ScriptVerb::FingerDown && !mFingerDown) {
         mFingerDown = true;
         frame.pointerEvents.push_back({0, true, p});
-    } else if (verb == ScriptVerb::FingerUp && mFingerDown) {
+    } else if (phase == ScriptVerb::FingerUp && mFingerDown) {
         mFingerDown = false;
         frame.pointerEvents.push_back({0, false, p});
     }
     if (!touch) return;
-    switch (verb) {
+    switch (phase) {
         case ScriptVerb::FingerDown:
             if (mTouchDown) return frame.touches.push_back({0, TouchPhase::Moved, p});
             mTouchDown = true;
@@ -302,18 +213,22 @@ Vector2 ScriptDriver::ButtonCentre(const ScriptEvent& e) const {
                            " in scene " + world.activeScene().name);
     };
     std::vector<std::string_view> names = SplitPath(e.name);
-    std::vector<const GameObject*> named, buttons, shown;
+    const PromptQueue& prompts = mSession.engine().ui().prompts();
+    std::vector<const GameObject*> named, buttons, shown, waiting;
     for (const GameObject* o : world.objects()) {
         if (!MatchesPath(*o, names)) continue;
         named.push_back(o);
         const Button* button = o->GetComponent<Button>();
         if (!button) continue;
         buttons.push_back(o);
-        if (Clickable(*button)) shown.push_back(o);
+        if (Clickable(*button)) (prompts.Waits(*button) ? waiting : shown).push_back(o);
     }
     const std::string quoted = "'" + e.name + "'";
     if (named.empty()) throw error("no object named " + quoted);
     if (buttons.empty()) throw error(quoted + " is not a button (" + PathList(named) + ")");
+    if (shown.empty() && !waiting.empty())
+        throw error(quoted + " waits behind a prompt asked before it, not yet answered (" +
+                    PathList(waiting) + ")");
     if (shown.empty())
         throw error("no shown button " + quoted + " (hidden: " + PathList(buttons) + ")");
     if (shown.size() > 1)

@@ -49,6 +49,22 @@ public:
     std::int64_t frame() const { return mFrame; }
     double realTime() const { return double(mFrame) / mScript.fps; }
 
+    // The hands the verbs' rows play their events with (app/script_verbs.h), inside Frame.
+    Session& session() { return mSession; }
+    // The finger's phase at `p`: as touch 0 and pointer button 0 together when `touch`, else as
+    // the pointer alone.
+    void Finger(ScriptVerb phase, Vector2 p, bool touch, InputFrame& frame);
+    // Presses at the swipe's start; the moves and the release follow in the next frames.
+    void StartSwipe(const ScriptEvent& e, InputFrame& frame);
+    // Presses at the centre of the one shown button `e` names; the release follows next frame.
+    void StartClick(const ScriptEvent& e, InputFrame& frame);
+    // The axis keeps `value` in every frame from this one on.
+    void HoldAxis(Axis axis, float value) { mAxes[std::size_t(axis)] = value; }
+    // Calls the operation on the first live component of the type or one derived from it.
+    void Call(const ScriptEvent& e);
+    // "FILE:LINE: WHAT" of the event's line.
+    ScriptError Error(const ScriptEvent& e, const std::string& what) const;
+
 private:
     struct Swipe {
         Vector2 from, to;
@@ -57,14 +73,7 @@ private:
 
     bool ContinueFinger(InputFrame& frame);
     double RealSeconds(double endTime) const;
-    void Apply(const ScriptEvent& e, InputFrame& frame);
-    void Finger(ScriptVerb verb, Vector2 p, bool touch, InputFrame& frame);
     Vector2 ButtonCentre(const ScriptEvent& e) const;
-    void PlayAd(const ScriptEvent& e);
-    void AnswerDialog(const ScriptEvent& e);
-    void Push(const ScriptEvent& e);
-    void Call(const ScriptEvent& e);
-    ScriptError Error(const ScriptEvent& e, const std::string& what) const;
 
     Session& mSession;
     Script mScript;

@@ -5,11 +5,13 @@
 #include <cmath>
 #include <sstream>
 
+#include "app/script_driver.h"
+#include "app/session.h"
+#include "platform/ui.h"
+
 namespace fg {
 
 namespace {
-
-using Limits = ScriptLimits;
 
 // Limits read as written: 1000000, not 1e+06.
 std::string Decimal(double v) {
@@ -42,7 +44,7 @@ void ReadSwipe(const ScriptLine& r, ScriptEvent& e, int fps) {
     e.verb = ScriptVerb::Swipe;
     e.position = r.Point(2);
     e.to = r.Point(4);
-    double seconds = r.Number(6, 0, Limits::kMaxSwipeSeconds, "a swipe's duration");
+    double seconds = r.Number(6, 0, ScriptLimits::kMaxSwipeSeconds, "a swipe's duration");
     if (seconds <= 0) throw r.Error("a swipe lasts more than 0 seconds");
     // A move at least: the touch reports every phase, one a frame.
     e.frames = std::max<std::int64_t>(2, FramesToReach(seconds, fps));
@@ -69,14 +71,14 @@ void ReadAxis(const ScriptLine& r, ScriptEvent& e, int) {
     name.resize(name.size() - r.words.back().size() - 1);
     e.verb = ScriptVerb::Axis;
     if (!AxisFromName(name, e.axis)) throw r.Error("unknown axis '" + name + "'");
-    e.value = float(r.Number(r.words.size() - 1, -Limits::kMaxAxisValue, Limits::kMaxAxisValue,
-                             "an axis value"));
+    e.value = float(r.Number(r.words.size() - 1, -ScriptLimits::kMaxAxisValue,
+                             ScriptLimits::kMaxAxisValue, "an axis value"));
 }
 
 void ReadTimeScale(const ScriptLine& r, ScriptEvent& e, int) {
     r.Expect(1, "timescale V");
     e.verb = ScriptVerb::TimeScale;
-    e.value = float(r.Number(2, 0, Limits::kMaxTimeScale, "a time scale"));
+    e.value = float(r.Number(2, 0, ScriptLimits::kMaxTimeScale, "a time scale"));
 }
 
 template <ScriptVerb V>
@@ -107,7 +109,7 @@ void ReadAdBehaviour(const ScriptLine& r, ScriptEvent& e, bool fill) {
     if (fill)
         e.yes = YesOrNo(r, 5);
     else
-        e.value = float(r.Number(5, 0, Limits::kMaxAdLatency, "an ad latency"));
+        e.value = float(r.Number(5, 0, ScriptLimits::kMaxAdLatency, "an ad latency"));
 }
 
 void ReadAds(const ScriptLine& r, ScriptEvent& e, int) {
@@ -157,9 +159,9 @@ void ReadClock(const ScriptLine& r, ScriptEvent& e, int) {
     if (digits.empty() || ec == std::errc::invalid_argument || end != digits.data() + digits.size())
         throw r.Error("'" + w + "' is not a duration (+N with s, m, h or d)");
     std::int64_t scale = unit == std::string_view::npos ? 1 : kScale[unit];
-    if (ec == std::errc::result_out_of_range || n > Limits::kMaxClockStep / scale)
+    if (ec == std::errc::result_out_of_range || n > ScriptLimits::kMaxClockStep / scale)
         throw r.Error("a clock step " + w + " is out of range (0 to " +
-                      std::to_string(Limits::kMaxClockStep) + " seconds)");
+                      std::to_string(ScriptLimits::kMaxClockStep) + " seconds)");
     e.verb = ScriptVerb::Clock;
     e.seconds = n * scale;
 }
@@ -181,6 +183,81 @@ void ReadPush(const ScriptLine& r, ScriptEvent& e, int) {
     while (bar < r.words.size() && r.words[bar] != "|") ++bar;
     for (std::size_t k = i; k < bar; ++k) e.body += (k > i ? " " : "") + r.words[k];
     if (bar < r.words.size()) e.data = Rest(r, bar + 1);
+}
+
+// What playing each verb does, through the driver's hands (app/script_driver.h).
+
+// press, move, release (`Touch`: touch 0 with pointer button 0) and the mouse's (the pointer
+// alone).
+template <ScriptVerb Phase, bool Touch>
+void PlayFinger(ScriptDriver& d, const ScriptEvent& e, InputFrame& frame) {
+    d.Finger(Phase, e.position, Touch, frame);
+}
+
+void PlaySwipe(ScriptDriver& d, const ScriptEvent& e, InputFrame& frame) {
+    d.StartSwipe(e, frame);
+}
+
+void PlayClick(ScriptDriver& d, const ScriptEvent& e, InputFrame& frame) {
+    d.StartClick(e, frame);
+}
+
+void PlayKey(ScriptDriver&, const ScriptEvent& e, InputFrame& frame) {
+    frame.keysPressed.push_back(e.key);
+}
+
+void PlayAxis(ScriptDriver& d, const ScriptEvent& e, InputFrame&) {
+    d.HoldAxis(e.axis, e.value);
+}
+
+void PlayTimeScale(ScriptDriver& d, const ScriptEvent& e, InputFrame&) {
+    d.session().world().SetTimeScale(e.value);
+}
+
+template <bool Paused>
+void PlayPause(ScriptDriver& d, const ScriptEvent&, InputFrame&) {
+    d.session().Pause(Paused);
+}
+
+void PlayAds(ScriptDriver& d, const ScriptEvent& e, InputFrame&) {
+    SdkStandIns& sdks = d.session().sdks();
+    if (e.verb == ScriptVerb::AdFill) return sdks.SetFill(*e.network, e.format, e.yes);
+    if (e.verb == ScriptVerb::AdLatency) return sdks.SetLatency(*e.network, e.format, e.value);
+    bool shown = e.verb == ScriptVerb::AdClose ? sdks.CloseAd(e.network) : sdks.WatchAd(e.network);
+    if (!shown)
+        throw d.Error(e, std::string("no ") +
+                             (e.network ? std::string(AdNetworkName(*e.network)) + " " : "") +
+                             "ad is showing to " +
+                             (e.verb == ScriptVerb::AdClose ? "close" : "watch"));
+}
+
+void PlayDialog(ScriptDriver& d, const ScriptEvent& e, InputFrame&) {
+    SdkStandIns& sdks = d.session().sdks();
+    if (!sdks.VisibleDialog()) throw d.Error(e, "no dialog is open");
+    if (!d.session().engine().ui().prompts().DeviceDialogPresented())
+        throw d.Error(e, "the dialog waits behind a prompt asked before it, not yet answered");
+    sdks.AnswerDialog(e.yes);
+}
+
+void PlayCall(ScriptDriver& d, const ScriptEvent& e, InputFrame&) {
+    d.Call(e);
+}
+
+void PlayScene(ScriptDriver& d, const ScriptEvent& e, InputFrame&) {
+    d.session().OpenScene(e.name);
+}
+
+void PlayClock(ScriptDriver& d, const ScriptEvent& e, InputFrame&) {
+    d.session().AdvanceClock(e.seconds);
+}
+
+void PlayPush(ScriptDriver& d, const ScriptEvent& e, InputFrame&) {
+    OneSignalStandIn& push = d.session().sdks().oneSignal();
+    IncomingPush incoming{e.body, e.data, e.button};
+    if (e.verb == ScriptVerb::PushReceive)
+        push.Receive(incoming);
+    else
+        push.Open(incoming);
 }
 
 // `lead`, then `text` broken at blanks into lines of at most 100 characters, the lines after
@@ -263,37 +340,45 @@ constexpr ScriptForm kPush[] = {
      "the player opens one: taps it, or presses its action button ID"},
 };
 
+constexpr bool kFinger = true;
+
 constexpr ScriptVerbRow kVerbs[] = {
-    {"press", kPress, &ReadPoint<ScriptVerb::FingerDown>},
-    {"move", kMove, &ReadPoint<ScriptVerb::FingerMove>},
-    {"release", kRelease, &ReadPoint<ScriptVerb::FingerUp>},
-    {"swipe", kSwipe, &ReadSwipe},
-    {"mouse-press", kMousePress, &ReadPoint<ScriptVerb::MouseDown>},
-    {"mouse-move", kMouseMove, &ReadPoint<ScriptVerb::MouseMove>},
-    {"mouse-release", kMouseRelease, &ReadPoint<ScriptVerb::MouseUp>},
-    {"key", kKey, &ReadKey},
-    {"click", kClick, &ReadName<ScriptVerb::Click>},
-    {"axis", kAxis, &ReadAxis},
-    {"timescale", kTimeScale, &ReadTimeScale},
-    {"pause", kPause, &ReadBare<ScriptVerb::Pause>},
-    {"resume", kResume, &ReadBare<ScriptVerb::Resume>},
-    {"ads", kAds, &ReadAds},
-    {"dialog", kDialog, &ReadDialog},
-    {"call", kCall, &ReadCall},
-    {"scene", kScene, &ReadName<ScriptVerb::Scene>},
-    {"clock", kClock, &ReadClock},
-    {"push", kPush, &ReadPush},
+    {"press", kPress, &ReadPoint<ScriptVerb::FingerDown>, &PlayFinger<ScriptVerb::FingerDown, true>,
+     kFinger},
+    {"move", kMove, &ReadPoint<ScriptVerb::FingerMove>, &PlayFinger<ScriptVerb::FingerMove, true>,
+     kFinger},
+    {"release", kRelease, &ReadPoint<ScriptVerb::FingerUp>, &PlayFinger<ScriptVerb::FingerUp, true>,
+     kFinger},
+    {"swipe", kSwipe, &ReadSwipe, &PlaySwipe, kFinger},
+    {"mouse-press", kMousePress, &ReadPoint<ScriptVerb::MouseDown>,
+     &PlayFinger<ScriptVerb::FingerDown, false>, kFinger},
+    {"mouse-move", kMouseMove, &ReadPoint<ScriptVerb::MouseMove>,
+     &PlayFinger<ScriptVerb::FingerMove, false>, kFinger},
+    {"mouse-release", kMouseRelease, &ReadPoint<ScriptVerb::MouseUp>,
+     &PlayFinger<ScriptVerb::FingerUp, false>, kFinger},
+    {"key", kKey, &ReadKey, &PlayKey},
+    {"click", kClick, &ReadName<ScriptVerb::Click>, &PlayClick, kFinger},
+    {"axis", kAxis, &ReadAxis, &PlayAxis},
+    {"timescale", kTimeScale, &ReadTimeScale, &PlayTimeScale},
+    {"pause", kPause, &ReadBare<ScriptVerb::Pause>, &PlayPause<true>},
+    {"resume", kResume, &ReadBare<ScriptVerb::Resume>, &PlayPause<false>},
+    {"ads", kAds, &ReadAds, &PlayAds},
+    {"dialog", kDialog, &ReadDialog, &PlayDialog},
+    {"call", kCall, &ReadCall, &PlayCall},
+    {"scene", kScene, &ReadName<ScriptVerb::Scene>, &PlayScene},
+    {"clock", kClock, &ReadClock, &PlayClock},
+    {"push", kPush, &ReadPush, &PlayPush},
 };
 
 constexpr ScriptArgument kArguments[] = {
-    {"TIME", 0, Limits::kMaxTime, "s of real time since launch"},
-    {"X, Y, X1, Y1, X2, Y2", -Limits::kMaxCoordinate, Limits::kMaxCoordinate,
+    {"TIME", 0, ScriptLimits::kMaxTime, "s of real time since launch"},
+    {"X, Y, X1, Y1, X2, Y2", -ScriptLimits::kMaxCoordinate, ScriptLimits::kMaxCoordinate,
      "px of the game's screen, y upwards"},
-    {"SECONDS of a swipe", 0, Limits::kMaxSwipeSeconds, "s, more than 0"},
-    {"VALUE of an axis", -Limits::kMaxAxisValue, Limits::kMaxAxisValue, ""},
-    {"V of a time scale", 0, Limits::kMaxTimeScale, ""},
-    {"SECONDS of an ad latency", 0, Limits::kMaxAdLatency, "s of game time"},
-    {"+DURATION", 0, double(Limits::kMaxClockStep), "s"},
+    {"SECONDS of a swipe", 0, ScriptLimits::kMaxSwipeSeconds, "s, more than 0"},
+    {"VALUE of an axis", -ScriptLimits::kMaxAxisValue, ScriptLimits::kMaxAxisValue, ""},
+    {"V of a time scale", 0, ScriptLimits::kMaxTimeScale, ""},
+    {"SECONDS of an ad latency", 0, ScriptLimits::kMaxAdLatency, "s of game time"},
+    {"+DURATION", 0, double(ScriptLimits::kMaxClockStep), "s"},
 };
 }  // namespace
 
@@ -322,7 +407,8 @@ double ScriptLine::Number(std::size_t i, double lo, double hi, const char* what)
 
 Vector2 ScriptLine::Point(std::size_t i) const {
     auto coordinate = [&](std::size_t k) {
-        return float(Number(k, -Limits::kMaxCoordinate, Limits::kMaxCoordinate, "a coordinate"));
+        return float(
+            Number(k, -ScriptLimits::kMaxCoordinate, ScriptLimits::kMaxCoordinate, "a coordinate"));
     };
     return {coordinate(i), coordinate(i + 1)};
 }

@@ -1,7 +1,7 @@
-// The script language's verbs as one table: each verb with its argument forms, their help lines
-// and its parser; the bounded arguments with their ranges. The script reader dispatches on it,
-// and `flickgoal sim --help`'s verb list, docs/script.md and the script fuzz target's dictionary
-// are made from it, so a new verb is one row here (and its event's handling in the driver).
+// The script language's verbs as one table: each verb with its argument forms, their help lines,
+// its parser and what playing it does; the bounded arguments with their ranges. The script reader
+// and the script driver dispatch on it, and `flickgoal sim --help`'s verb list, docs/script.md and
+// the script fuzz target's dictionary are made from it, so a new verb is one row here.
 #pragma once
 
 #include <span>
@@ -12,6 +12,9 @@
 #include "app/script.h"
 
 namespace fg {
+
+class ScriptDriver;
+struct InputFrame;
 
 // One line of a script being read: its file and number for messages, and its words (the time,
 // the verb, the arguments).
@@ -40,6 +43,12 @@ struct ScriptVerbRow {
     // Reads the line's arguments into `event` (its time and frame are set); throws ScriptError
     // through `line`.
     void (*parse)(const ScriptLine& line, ScriptEvent& event, int fps);
+    // Plays a parsed event of the verb in the driver's current frame, adding its input to
+    // `frame`; throws ScriptError (ScriptDriver::Error) for an event that cannot be played.
+    void (*apply)(ScriptDriver& driver, const ScriptEvent& event, InputFrame& frame);
+    // The verb takes the finger (touch 0 and pointer button 0) in its frame, so a second such
+    // event due in the same frame waits for the next one.
+    bool finger = false;
 };
 
 // A bounded argument: the words the forms call it by, and its range.

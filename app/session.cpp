@@ -7,12 +7,9 @@
 #include "app/data_dir.h"
 #include "app/game_types.h"
 #include "app/quit_wait.h"
-#include "config/JsonReader.h"
-#include "config/PlayFabManager.h"
 #include "config/RecordTable.h"
 #include "config/ZuData.h"
 #include "messaging/MailHandler.h"
-#include "messaging/OneSignalManager.h"
 #include "promo/AppChecker.h"
 
 namespace fg {
@@ -85,6 +82,10 @@ Session::Session(SessionOptions options)
         EngineServices{*mPrefs, mLog, *mApp, mTracer, mOptions.settings.mouseSensitivity,
                        mOptions.settings.maxFrameTime, &mHandOver, &mDevice,
                        mOptions.navCache.get(), mAudio.get()});
+    mEngine->ui().ConnectDeviceDialogs([this] {
+        const AndroidStandIn& android = mSdks->android();
+        return DeviceDialogTally{android.dialogsShown(), android.dialogsAnswered()};
+    });
 }
 
 Session::~Session() = default;
@@ -115,17 +116,10 @@ void Session::StartNotifications(const std::function<double()>& gameTime) {
 
 void Session::Launch(int buildIndex) {
     mHeldScene.reset();
+    // The game reads the rest of its settings through App::game() when it needs them.
     mEngine->Launch(buildIndex, [this] {
-        StartRecordFrom(mOptions.settings);
-        JsonReader::DefaultMGameUrl = mOptions.settings.gameDataUrl;
-        JsonReader::DefaultCommonUrl = mOptions.settings.commonDataUrl;
-        AppChecker::GiftGameName = mOptions.settings.giftGameName;
-        PlayFabManager::DefaultTitleId = mOptions.settings.playfab.titleId;
-        PlayFabManager::AccountUserName = mOptions.settings.playfab.userName;
-        OneSignalManager::DefaultAppId = mOptions.settings.push.appId;
-        OneSignalManager::DeviceTargeting = mOptions.settings.push.targeting == "subscriptionIds"
-                                                ? OneSignalManager::Targeting::SubscriptionIds
-                                                : OneSignalManager::Targeting::PlayerIds;
+        StartRecordFrom(mOptions.settings.game);
+        AppChecker::GiftGameName = mOptions.settings.game.giftGameName;
     });
 }
 
@@ -187,7 +181,7 @@ std::filesystem::path DefaultSettingsFile() {
     return DataDir() / "settings" / "default.json";
 }
 
-void StartRecordFrom(const Settings& settings) {
+void StartRecordFrom(const GameSettings& settings) {
     ZuData::MenuAd2Url = settings.menuAd2Url;
     ApplyLaunchValues(settings.record);
 }

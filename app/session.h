@@ -142,7 +142,7 @@ std::filesystem::path DefaultSettingsFile();
 // The documents and pictures shipped with the game, which the shipped settings name.
 std::filesystem::path ShippedDocumentsDir();
 // The record's launch values from the deployment, over its defaults, as each launch starts.
-void StartRecordFrom(const Settings& settings);
+void StartRecordFrom(const GameSettings& settings);
 // The deployment settings in `file`, each launch value of the record judged by the game's own
 // table as it is read (SettingsError for a fault).
 Settings LoadSettings(const std::filesystem::path& file);

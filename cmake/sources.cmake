@@ -66,6 +66,7 @@ set(FG_ENGINE_SOURCES
   engine/physics/shapes.cpp
   engine/prefs/sqlite_prefs.cpp
   engine/ui/drawn_sprites.cpp
+  engine/ui/prompt_queue.cpp
   engine/ui/text_fit.cpp
   engine/ui/ui_style.cpp
   engine/ui/ui_system.cpp)
@@ -210,6 +211,7 @@ set(FG_WINDOW_SOURCES
   engine/window/frame_stats.cpp
   engine/window/input_mapper.cpp
   engine/window/link_opener.cpp
+  engine/window/screen_edges.cpp
   engine/window/tier_control.cpp
   engine/window/ui_painter.cpp
   engine/window/window_host.cpp

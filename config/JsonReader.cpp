@@ -1,8 +1,10 @@
 #include "config/JsonReader.h"
 
 #include "config/LoadImageData.h"
+#include "config/MenuPromotion.h"
 #include "config/RecordTable.h"
 #include "config/ZuData.h"
+#include "platform/app.h"
 #include "platform/http.h"
 #include "platform/json.h"
 #include "platform/log.h"
@@ -10,21 +12,18 @@
 #include "platform/pref_keys.h"
 #include "platform/prefs.h"
 #include "platform/world.h"
-#include "promo/GamePromotion.h"
 
 namespace fg {
 
 JsonReader* JsonReader::_instance = nullptr;
 bool JsonReader::IsNetAvailable = false;
-std::string JsonReader::DefaultCommonUrl;
-std::string JsonReader::DefaultMGameUrl;
 
 namespace {
 constexpr const char* kHyphens = "---------------------------";
 
 void ShowMenuAd(World& world) {
-    if (GamePromotion::mee)
-        GamePromotion::mee->ShowMenuAd(JsonReader::IsNetAvailable);
+    if (MenuPromotion::mee)
+        MenuPromotion::mee->ShowMenuAd(JsonReader::IsNetAvailable);
     else
         world.log().Error("JsonReader: no GamePromotion in the scene: no menu promotion");
 }
@@ -40,9 +39,11 @@ const TypeInfo& JsonReader::Type() {
                                 "The game-data downloader: fetches the per-game and common "
                                 "documents at launch and applies them to the configuration.")
             .Field("Json_CommonUrl", &JsonReader::Json_CommonUrl,
-                   "address of the common document (default: the deployment's)")
+                   "address of the common document; empty: the deployment's (setting "
+                   "commonDataUrl)")
             .Field("Json_MGameUrl", &JsonReader::Json_MGameUrl,
-                   "address of the per-game document (default: the deployment's)")
+                   "address of the per-game document; empty: the deployment's (setting "
+                   "gameDataUrl)")
             .ResetStatics(&JsonReader::ResetStatics)
             .Build();
     return type;
@@ -59,6 +60,14 @@ void JsonReader::Awake() {
 
 void JsonReader::OnDestroy() {
     if (_instance == this) _instance = nullptr;
+}
+
+const std::string& JsonReader::GameDataUrl() const {
+    return Json_MGameUrl.empty() ? world().app().game().gameDataUrl : Json_MGameUrl;
+}
+
+const std::string& JsonReader::CommonDataUrl() const {
+    return Json_CommonUrl.empty() ? world().app().game().commonDataUrl : Json_CommonUrl;
 }
 
 void JsonReader::StartData() {
@@ -88,7 +97,7 @@ Routine JsonReader::DownloadGameData() {
     co_await EndOfFrame{};
     HttpClient* http = world().sdks().http;
     std::shared_ptr<const WebRequest> get =
-        http ? http->Get(Json_MGameUrl, ReplyKind::Document) : nullptr;
+        http ? http->Get(GameDataUrl(), ReplyKind::Document) : nullptr;
     if (get) co_await WaitFor{*get};
     if (!get || get->failed()) {
         IsNetAvailable = false;
@@ -116,7 +125,7 @@ Routine JsonReader::DownloadGameData() {
 Routine JsonReader::DownloadCommonGameData() {
     co_await EndOfFrame{};
     std::shared_ptr<const WebRequest> get =
-        world().sdks().http->Get(Json_CommonUrl, ReplyKind::Document);
+        world().sdks().http->Get(CommonDataUrl(), ReplyKind::Document);
     co_await WaitFor{*get};
     if (get->failed()) {
         LogOutsideFailure(world().log(), FailureCost::GoesOn, "Download Error: " + get->error());

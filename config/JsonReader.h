@@ -23,12 +23,9 @@ public:
     static JsonReader* _instance;  // the live instance, set when it wakes
     // True once the per-game document has arrived in this run; false after a failed request.
     static bool IsNetAvailable;
-    // The deployment's document addresses, set at each launch; the fields below start from them.
-    static std::string DefaultCommonUrl;
-    static std::string DefaultMGameUrl;
-
-    std::string Json_CommonUrl = DefaultCommonUrl;
-    std::string Json_MGameUrl = DefaultMGameUrl;
+    // The documents' addresses; empty: the deployment's (GameSettings).
+    std::string Json_CommonUrl;
+    std::string Json_MGameUrl;
 
     void Awake() override;
     void OnDestroy() override;
@@ -40,6 +37,8 @@ public:
 
 private:
     static void ResetStatics();
+    const std::string& GameDataUrl() const;
+    const std::string& CommonDataUrl() const;
     // Logs and applies the rows of `reply` with the per-game (or common) keys; false when the
     // reply could not be read whole, after its error line.
     bool ApplyRows(const std::string& reply, bool perGame);

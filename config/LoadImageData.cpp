@@ -1,13 +1,13 @@
 #include "config/LoadImageData.h"
 
 #include "config/JsonReader.h"
+#include "config/MenuPromotion.h"
 #include "config/ZuData.h"
 #include "platform/http.h"
 #include "platform/log.h"
 #include "platform/outside_failure.h"
 #include "platform/ui.h"
 #include "platform/world.h"
-#include "promo/GamePromotion.h"
 
 namespace fg {
 
@@ -58,8 +58,8 @@ Routine LoadImageData::StartData(Sprite /*SpriteObj*/) {
         sprite = image->picture;
     }
     ZuData::MenuAd_Image = sprite;
-    if (JsonReader::IsNetAvailable && GamePromotion::mee)
-        GamePromotion::mee->ShowMenuAd(JsonReader::IsNetAvailable);
+    if (JsonReader::IsNetAvailable && MenuPromotion::mee)
+        MenuPromotion::mee->ShowMenuAd(JsonReader::IsNetAvailable);
 }
 
 }  // namespace fg

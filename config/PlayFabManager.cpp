@@ -14,8 +14,6 @@ namespace fg {
 
 std::string PlayFabManager::PlayFabUserID;
 bool PlayFabManager::IsNetAvailable = false;
-std::string PlayFabManager::DefaultTitleId;
-std::string PlayFabManager::AccountUserName;
 
 namespace {
 const Operation<PlayFabManager> kClientGetTitleData{"ClientGetTitleData",
@@ -57,7 +55,8 @@ const TypeInfo& PlayFabManager::Type() {
                                     "The cloud service: the player's login at start, the title "
                                     "data into the configuration, player data and accounts.")
             .Field("mPlayFabId", &PlayFabManager::mPlayFabId,
-                   "the title id the login is for (default: the deployment's)")
+                   "the title id the login is for; empty: the deployment's (setting "
+                   "playfab.titleId)")
             .Operation(kClientGetTitleData)
             .Operation(kSetUserData)
             .Operation(kGetUserData)
@@ -75,7 +74,7 @@ void PlayFabManager::ResetStatics() {
 void PlayFabManager::callPlayFab() {
     PlayFab* playfab = world().sdks().playfab;
     if (!playfab) return;  // a failed login is silent
-    playfab->SetTitleId(mPlayFabId);
+    playfab->SetTitleId(mPlayFabId.empty() ? world().app().game().playFabTitleId : mPlayFabId);
     auto call = playfab->LoginWithCustomID(
         {.customId = "a" + world().app().deviceUniqueIdentifier(), .createAccount = true});
     StartRoutine(Await(
@@ -168,7 +167,8 @@ void PlayFabManager::GetingPlayFabIdForUser() {
     if (!playfab) return failed(NoClient());
     // No user name set: the signed-in player's account (a custom-id account has no user name).
     std::optional<std::string> username;
-    if (!AccountUserName.empty()) username = AccountUserName;
+    if (const std::string& name = world().app().game().playFabUserName; !name.empty())
+        username = name;
     StartRoutine(Await(
         playfab->GetAccountInfo({username}),
         [&log](const GetAccountInfoResult& r) { log.Info("id " + r.playFabId); }, failed));

@@ -27,14 +27,9 @@ public:
     static const TypeInfo& Type();
     static std::string PlayFabUserID;  // the player's id, set by a successful login
     static bool IsNetAvailable;        // a login succeeded in this run
-    // The deployment's title id and account user name, set at each launch. An empty user name
-    // makes the account look-up ask for the signed-in player's account.
-    static std::string DefaultTitleId;
-    static std::string AccountUserName;
-
-    // The title id the login is for. The player-data read names the signed-in player (by the
-    // login's PlayFabUserID), not this id.
-    std::string mPlayFabId = DefaultTitleId;
+    // The title id the login is for; empty: the deployment's (GameSettings). The player-data
+    // read names the signed-in player (by the login's PlayFabUserID), not this id.
+    std::string mPlayFabId;
 
     void Start() override { callPlayFab(); }
 

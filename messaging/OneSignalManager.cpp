@@ -1,17 +1,14 @@
 #include "messaging/OneSignalManager.h"
 
+#include "messaging/InstallGift.h"
 #include "messaging/LongDateTime.h"
 #include "platform/app.h"
 #include "platform/log.h"
 #include "platform/world.h"
-#include "promo/AppChecker.h"
 
 namespace fg {
 
 OneSignalManager* OneSignalManager::mee = nullptr;
-std::string OneSignalManager::DefaultAppId;
-OneSignalManager::Targeting OneSignalManager::DeviceTargeting =
-    OneSignalManager::Targeting::PlayerIds;
 std::string OneSignalManager::extraMessage;
 
 namespace {
@@ -44,9 +41,12 @@ OneSignal* Sdk(World& world) {
     return world.sdks().oneSignal;
 }
 
-// The targeting member that names this device, as the deployment chooses.
-std::pair<std::string, OSValue> ThisDevice(const OneSignal& sdk, const std::string& userId) {
-    if (OneSignalManager::DeviceTargeting == OneSignalManager::Targeting::PlayerIds)
+// The targeting member that names this device, as the deployment chooses: its player id
+// (include_player_ids, the legacy model) or its push subscription's id (include_subscription_ids,
+// the current model; the service then needs the REST key).
+std::pair<std::string, OSValue> ThisDevice(const OneSignal& sdk, const std::string& userId,
+                                           const GameSettings& deployment) {
+    if (deployment.pushTargeting != "subscriptionIds")
         return {"include_player_ids", OSList{userId}};
     std::string subscription =
         sdk.GetPermissionSubscriptionState().subscriptionStatus.subscriptionId;
@@ -72,8 +72,6 @@ const TypeInfo& OneSignalManager::Type() {
 
 void OneSignalManager::ResetStatics() {
     mee = nullptr;
-    DefaultAppId.clear();
-    DeviceTargeting = Targeting::PlayerIds;
     extraMessage.clear();
 }
 
@@ -88,7 +86,7 @@ void OneSignalManager::Start() {
     if (!sdk) return;
     World& w = world();
     sdk->SetLogLevel(OneSignalLogLevel::VERBOSE, OneSignalLogLevel::NONE);
-    sdk->StartInit(M_ID.empty() ? DefaultAppId : M_ID);
+    sdk->StartInit(M_ID.empty() ? w.app().game().pushAppId : M_ID);
     sdk->HandleNotificationReceived(
         [&w](const OSNotification& n) { HandleNotificationReceived(w, n); });
     sdk->HandleNotificationOpened(
@@ -147,7 +145,7 @@ void OneSignalManager::HandleNotificationOpened(World& world,
         if (const std::string* coins = TextMember(world, data, "arjcoins")) extraMessage = *coins;
         if (const std::string* offer = TextMember(world, data, "arjdownload")) {
             extraMessage = *offer;
-            if (AppChecker* gift = AppChecker::mee) {
+            if (InstallGift* gift = InstallGift::mee) {
                 gift->crossCheckExternal(*offer);
                 gift->CheckAppinstalledExternal(*offer);
             }
@@ -170,7 +168,7 @@ void OneSignalManager::manualNotification() {
         }
         OSDictionary notification{
             {"contents", OSDictionary{{"en", "Test Message"}}},
-            ThisDevice(*sdk, userId),
+            ThisDevice(*sdk, userId, app.game()),
             {"send_after", UniversalLongDateTimeWithZone(app.UnixTime() + kTestDelaySeconds)}};
         extraMessage = "Posting test notification now.";
         sdk->PostNotification(

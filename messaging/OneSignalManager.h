@@ -17,15 +17,8 @@ class World;
 class OneSignalManager : public Component {
 public:
     static const TypeInfo& Type();
-    static OneSignalManager* mee;     // the live instance, set when it starts
-    static std::string DefaultAppId;  // the deployment's app id, set at each launch
-    // How the self-test names this device to the service, the deployment's, set at each launch:
-    // by its player id (include_player_ids, the legacy model) or by its push subscription's id
-    // (include_subscription_ids, the current model; the service then needs the REST key).
-    enum class Targeting { PlayerIds, SubscriptionIds };
-    static Targeting DeviceTargeting;
-
-    std::string M_ID;  // the app id; empty: DefaultAppId
+    static OneSignalManager* mee;  // the live instance, set when it starts
+    std::string M_ID;              // the app id; empty: the deployment's (GameSettings::pushAppId)
 
     // Initialises the SDK (without one on the device, only mee and the status line are set).
     void Start() override;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/game_settings.h"
+
 namespace fg {
 
 class App {
@@ -16,6 +18,8 @@ public:
     virtual const std::string& promotedTitle() const = 0;
     // "Android" on both hosts unless the settings name another platform.
     virtual const std::string& platform() const = 0;
+    // The deployment's settings for the game's own code, the same for the whole launch.
+    virtual const GameSettings& game() const = 0;
     virtual const std::string& deviceUniqueIdentifier() const = 0;
     // Wall-clock time as seconds since 1970 (headless: the settings' start time plus game time).
     virtual std::int64_t UnixTime() const = 0;

@@ -12,10 +12,15 @@
 
 namespace fg {
 
+// Where a widget sits on a screen taller than the 1080 x 1920 one: centred with the screen (the
+// default), or kept at the same distance from the screen's real top or bottom edge.
+enum class WidgetAnchor { Centre, Top, Bottom };
+
 class Widget : public Component {
 public:
     Rect rect;                  // screen pixels, lower-left corner and size, y upwards
     bool raycastTarget = true;  // catches the pointer (IsPointerOverUi, button clicks)
+    WidgetAnchor anchor = WidgetAnchor::Centre;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -25,6 +30,10 @@ class Panel : public Widget {
 public:
     static const TypeInfo& Type();
     Color color{0, 0, 0, 0.6f};
+    // A prompt, presented one at a time in the order asked: while an earlier prompt or device
+    // dialog is unanswered, this panel and the widgets on it are neither drawn nor hit. Only
+    // presentation: the panel stays active as the game set it.
+    bool modal = false;
 };
 
 class Text : public Widget {

@@ -11,7 +11,6 @@
 
 namespace fg {
 
-AppChecker* AppChecker::mee = nullptr;
 std::string AppChecker::GiftGameName;
 
 namespace {

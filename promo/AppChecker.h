@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "messaging/InstallGift.h"
 #include "platform/popups.h"
 #include "platform/registry.h"
 #include "platform/routine.h"
@@ -13,12 +14,11 @@
 
 namespace fg {
 
-class AppChecker : public Component {
+// Its live instance is InstallGift::mee, reached as AppChecker::mee too.
+class AppChecker : public InstallGift {
 public:
     static const TypeInfo& Type();
-    static AppChecker* mee;              // the live instance, set when it wakes
-    static std::string GiftGameName;     // the gift title's display name (a setting)
-    static std::string DefaultGiftName;  // the deployment's, set at each launch
+    static std::string GiftGameName;  // the gift title's display name (a setting)
 
     std::vector<std::string> bb;  // the last offer value, split at '_'
 
@@ -28,15 +28,11 @@ public:
     // Shows the gift invitation; the argument has no effect.
     void ClaimGift(bool NeedDialog);
     void OnDialogClose(MessageState result);
-    // An offer value at once: records the package and checks it 0.5 s later.
-    void crossCheckExternal(const std::string& PackageIDD);
-    // The same value 1 s later: records it and checks again with the offer's own amount.
-    void CheckAppinstalledExternal(const std::string& PackageIDD);
+    void crossCheckExternal(const std::string& PackageIDD) override;
+    void CheckAppinstalledExternal(const std::string& PackageIDD) override;
     Routine CheckAppinstalledExternalTask(std::string PackageIDD);
     Routine ExternalCheckAppinstalled(int coinns);
-    // Whether an app with this package id is installed and launchable; a failed or refused
-    // query answers false.
-    bool IsAppInstalled(const std::string& bundleID);
+    bool IsAppInstalled(const std::string& bundleID) override;
 
 private:
     static void ResetStatics();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "config/MenuPromotion.h"
 #include "platform/handle.h"
 #include "platform/registry.h"
 #include "platform/scene.h"
@@ -13,10 +14,10 @@
 
 namespace fg {
 
-class GamePromotion : public Component {
+// Its live instance is MenuPromotion::mee, reached as GamePromotion::mee too.
+class GamePromotion : public MenuPromotion {
 public:
     static const TypeInfo& Type();
-    static GamePromotion* mee;  // the live instance, set when it wakes
 
     Handle<GameObject> GamePromotion_obj;  // the panel
     std::vector<Handle<Image>> GameInfo;   // picture slots; only the first one is used
@@ -26,10 +27,7 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-    // Hides the logo; with NeedMenuAd exactly "yes" shows the panel with the promoted title's
-    // picture and texts, otherwise leaves for build index 1. `gameDataArrived` (the launch's
-    // per-game document was read) is only logged.
-    void ShowMenuAd(bool gameDataArrived);
+    void ShowMenuAd(bool gameDataArrived) override;
     void CallNextScene();
     // The panel's open control: leaves for build index 1 and opens the promoted title's page.
     void OpenUrl();

@@ -18,9 +18,10 @@ GAME = ("match", "config", "ads", "promo", "messaging")
 # A header path (config/ZuRecord.h) allows that header alone, a folder all of it.
 GAME_EDGES = {
     "match": ("config/ZuRecord.h", "config/ZuData.h"),
-    "promo": ("config/ZuRecord.h", "config/ZuData.h", "messaging/MailHandler.h"),
-    "messaging": ("config/ZuRecord.h", "promo/AppChecker.h"),
-    "config": ("ads/", "promo/"),
+    "promo": ("config/ZuRecord.h", "config/ZuData.h", "config/MenuPromotion.h",
+              "messaging/MailHandler.h", "messaging/InstallGift.h"),
+    "messaging": (),
+    "config": ("ads/",),
     "ads": ("config/", "promo/", "messaging/"),
 }
 

@@ -43,8 +43,9 @@ void Engine::Frame(double unscaledDelta, const InputFrame& input) {
     mCalls.RunDue(clock.time);  // 5
     if (mServices.handOver) mServices.handOver->Drain(clock.time);
     mRoutines.ResumeFrameWaits();
-    if (mDraw) mDraw();  // 6
-    EndOfFrame();        // 7
+    mUi.TakeDeviceDialogs();  // the hand-over may have shown or answered one
+    if (mDraw) mDraw();       // 6
+    EndOfFrame();             // 7
 }
 
 void Engine::RunPhysicsSteps() {

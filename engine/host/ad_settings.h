@@ -1,10 +1,10 @@
 // How the device's ad networks behave, per network and ad format: whether a load fills, how
 // long it takes and the network's failure message. Deployment settings give the start values
-// (the "ads" object of the settings file); the SDK stand-ins can change them at run time.
+// (the "ads" object of the settings file, read by the settings' table:
+// engine/host/settings_table.h); the SDK stand-ins can change them at run time.
 #pragma once
 
 #include <array>
-#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,11 +39,6 @@ struct AdSettings {
     const AdBehaviour& of(AdNetwork n, AdFormat f) const {
         return behaviour[std::size_t(n)][std::size_t(f)];
     }
-    // Reads {"adMobTestDevice": "...", "adMobShortTestDevice": "...", "AdMob": {"rewarded":
-    // {"fill": false, "latency": 2, "failure": "..."}}, ...}; what it does not name keeps its
-    // value. Throws SettingsError naming `file` and the key for an unknown name or a value of the
-    // wrong type.
-    void Read(const nlohmann::ordered_json& json, const std::string& file);
 
 private:
     static std::array<std::array<AdBehaviour, kAdFormats>, kAdNetworks> Defaults();

@@ -27,8 +27,9 @@ public:
 
     const std::string& productName() const override { return mSettings.productName; }
     const std::string& packageId() const override { return mSettings.packageId; }
-    const std::string& promotedTitle() const override { return mSettings.giftGameName; }
+    const std::string& promotedTitle() const override { return mSettings.game.giftGameName; }
     const std::string& platform() const override { return mSettings.platform; }
+    const GameSettings& game() const override { return mSettings.game; }
     const std::string& deviceUniqueIdentifier() const override;
     std::int64_t UnixTime() const override { return mNow(); }
     int RandomRange(int minInclusive, int maxExclusive) override;

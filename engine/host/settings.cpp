@@ -35,7 +35,7 @@ void Take(const Json& j, const std::string& file, const SettingRow& row, T& out)
         if (std::is_integral_v<T> ? !j.is_number_integer() : !j.is_number())
             throw WrongType(file, row.key, j);
         double v = j.get<double>();
-        if (!(v >= row.min && v <= row.max))
+        if (row.rule != SettingRule::NotNegative && !(v >= row.min && v <= row.max))
             throw SettingsError(file + ": setting '" + std::string(row.key) + "' must be from " +
                                 Num(row.min) + " to " + Num(row.max) + ", got " +
                                 ShownSettingValue(j));
@@ -72,6 +72,11 @@ void ReadKey(const Json& j, const std::string& file, const SettingRow& row,
 // What a text must be beyond its type; checked once its section is read, so after the faults
 // of the section's keys.
 void CheckRule(const std::string& file, const SettingRow& row, Settings& s) {
+    if (row.rule == SettingRule::NotNegative) {
+        if (std::get<double& (*)(Settings&)>(row.member)(s) < 0)
+            throw SettingsError(file + ": setting '" + std::string(row.key) + "' is negative");
+        return;
+    }
     auto* text = std::get_if<std::string& (*)(Settings&)>(&row.member);
     if (row.rule == SettingRule::None || !text) return;
     const std::string& value = (*text)(s);
@@ -91,10 +96,16 @@ void CheckRule(const std::string& file, const SettingRow& row, Settings& s) {
 
 void ReadSection(const Json& j, const std::string& file, const SettingRow& section, Settings& out) {
     std::string name(section.key);
-    if (!j.is_object()) throw SettingsError(file + ": setting '" + name + "' is an object");
+    const auto& kind = std::get<SettingSection>(section.member);
+    if (!j.is_object())
+        throw SettingsError(file + ": setting '" + name + "' is an object" +
+                            (kind.objectOf.empty() ? "" : " of " + std::string(kind.objectOf)));
     for (auto& [inner, v] : j.items()) {
         std::string key = name + "." + inner;
-        const SettingRow* row = FindSetting(key);
+        // A dotted name is not a way into a section below ("ads": {"AdMob.banner": ...}).
+        const SettingRow* row = inner.find('.') == std::string::npos ? FindSetting(key) : nullptr;
+        if (!row && !kind.unknownKey.empty())
+            throw SettingsError(file + ": setting '" + key + "' " + std::string(kind.unknownKey));
         if (!row) throw SettingsError(file + ": unknown setting '" + key + "'");
         ReadKey(v, file, *row, {}, out);
     }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/host/ad_settings.h"
+#include "platform/game_settings.h"
 #include "platform/launch_value.h"
 
 namespace fg {
@@ -60,23 +61,15 @@ struct PlayFabSettings {
     // window, and no address at all in headless runs (sim, tests, scripted play), whose calls
     // then fail at once without sending anything.
     std::string apiUrl;
-    std::string titleId = "F1C60";  // the title id PlayFabManager logs in with
-    // The account its look-up asks for; empty: the signed-in player's own account.
-    std::string userName;
 };
 
-// The push service: the game's app id (the built-in default is ours) and the address its
-// create-notification endpoint is under (https://; "/notifications" is added). No address: a
-// notification cannot be posted and the post fails at once. The REST API key is a secret, so it
-// is never a setting: it comes from the environment (FLICKGOAL_PUSH_REST_KEY) or from
-// `restKeyFile`, which only its owner may read; without one no key is sent.
+// The push service: the address its create-notification endpoint is under (https://;
+// "/notifications" is added). No address: a notification cannot be posted and the post fails at
+// once. The REST API key is a secret, so it is never a setting: it comes from the environment
+// (FLICKGOAL_PUSH_REST_KEY) or from `restKeyFile`, which only its owner may read; without one no
+// key is sent. The game's app id and targeting are the game's (GameSettings).
 struct PushSettings {
-    std::string appId = "4f3b2a91-6c8d-4e27-b5a0-9d1e7c3f6b28";
     std::string apiUrl;
-    // How the self-test names this device: "playerIds" (include_player_ids, the legacy model,
-    // needing no key) or "subscriptionIds" (include_subscription_ids, the current model, which
-    // needs the REST key).
-    std::string targeting = "playerIds";
     std::string restKeyFile;  // owner-only file holding the REST key (first line)
 };
 
@@ -93,19 +86,10 @@ struct Settings {
     double maxFrameTime = 1.0 / 3;        // s of game time one frame advances at most, 0.001..10
     std::int64_t startTime = 1767225600;  // headless wall clock at launch (2026-01-01 UTC),
                                           // seconds from 1970 to the end of year 9999
-    std::string menuAd2Url = "com.flickgoal.second";  // the second promoted package id
-    std::string giftGameName = "Penalty King";        // the install gift title's display name
-    std::vector<std::string> installedApps;           // package ids that count as installed
-    // The game-data documents: https:// addresses, or file names of the shipped documents.
-    std::string gameDataUrl = "game.json";
-    std::string commonDataUrl = "common.json";
-    AdSettings ads;  // how the device's ad networks fill, and how fast
+    std::vector<std::string> installedApps;  // package ids that count as installed
+    AdSettings ads;                          // how the device's ad networks fill, and how fast
     // The legacy ad manager starts its networks at launch; off, AdmobAdReady stays false.
     bool startLegacyAdManager = false;
-    // Launch values of the game's record, replacing its built-in defaults for a deployment
-    // that has no game-data document to give them (and for tests); a download still overwrites
-    // them. The game applies them at each launch.
-    std::vector<LaunchValue> record;
     // Where the desktop's notification service is reached: "auto" (the session bus of
     // DBUS_SESSION_BUS_ADDRESS in the window, none headless), "session" (that bus in both),
     // "off", or a D-Bus address ("unix:path=...").
@@ -114,6 +98,8 @@ struct Settings {
     HttpSettings http;
     PlayFabSettings playfab;
     PushSettings push;
+    // The keys the game's own code reads (documents, promotion, record, cloud and push ids).
+    GameSettings game;
 
     // Reads a settings file; keys it does not name keep their defaults, keys starting with "_"
     // are comments. Throws SettingsError naming the file and the key for an unknown key, a key

@@ -55,7 +55,10 @@ std::string Meaning(const SettingRow& row) {
 }
 
 std::string Row(const SettingRow& row) {
-    std::string range = IsNumber(row) ? Num(row.min) + " to " + Num(row.max) : "";
+    std::string range = !IsNumber(row) ? ""
+                        : row.rule == SettingRule::NotNegative
+                            ? "0 or more"
+                            : Num(row.min) + " to " + Num(row.max);
     std::string out = "| ";
     for (const std::string& cell :
          {Code(row.key), std::string(SettingTypeName(row)), range, SettingDefault(row),
@@ -120,7 +123,9 @@ std::string SettingsReference() {
     std::string out = "## Keys of the file\n\n";
     out += kHeader;
     for (const SettingRow& row : SettingRows()) {
-        if (std::holds_alternative<SettingSection>(row.member))
+        // A section within a section is a row of the outer one's table.
+        if (std::holds_alternative<SettingSection>(row.member) &&
+            row.key.find('.') == std::string_view::npos)
             out.append("\n## ")
                 .append(Code(row.key))
                 .append(": ")
@@ -131,8 +136,9 @@ std::string SettingsReference() {
             out += Row(row);
     }
     out +=
-        "\n## The game's own values\n\nRead by the game's code at each launch, not by the "
-        "host's services:";
+        "\n## The game's own values\n\nRead by the game's code, not by the host's services: the "
+        "host hands them to the game whole (`GameSettings`, platform/game_settings.h, through "
+        "`App::game()`):";
     for (const SettingRow& row : SettingRows())
         if (row.readBy == SettingReaderOf::Game) out.append(" ").append(Code(row.key));
     return out + ".\n";

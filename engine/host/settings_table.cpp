@@ -1,7 +1,10 @@
 #include "engine/host/settings_table.h"
 
 #include <array>
+#include <deque>
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 namespace fg {
 
@@ -31,12 +34,8 @@ void ReadRecord(const Json& j, const std::string& file, const LaunchValueCheck& 
         if (check)
             if (std::optional<std::string> fault = check(value))
                 throw SettingsError(file + ": " + *fault);
-        out.record.push_back(std::move(value));
+        out.game.record.push_back(std::move(value));
     }
-}
-
-void ReadAds(const Json& j, const std::string& file, const LaunchValueCheck&, Settings& out) {
-    out.ads.Read(j, file);
 }
 
 constexpr std::array<std::string_view, 2> kTargetings{"playerIds", "subscriptionIds"};
@@ -82,27 +81,24 @@ const SettingRow kRows[] = {
      .unit = "s",
      .doc = "the headless wall clock at launch, from 1970 (to the end of year 9999)"},
     {.key = "menuAd2Url",
-     .member = &SettingAt<&S::menuAd2Url>,
+     .member = &SettingIn<&S::game, &GameSettings::menuAd2Url>,
      .readBy = SettingReaderOf::Game,
      .doc = "the second promoted package id (the record's `MenuAd2Url`)"},
     {.key = "giftGameName",
-     .member = &SettingAt<&S::giftGameName>,
+     .member = &SettingIn<&S::game, &GameSettings::giftGameName>,
      .readBy = SettingReaderOf::Game,
      .doc = "the install gift title's display name"},
     {.key = "installedApps",
      .member = &SettingAt<&S::installedApps>,
      .doc = "package ids that count as installed"},
     {.key = "gameDataUrl",
-     .member = &SettingAt<&S::gameDataUrl>,
+     .member = &SettingIn<&S::game, &GameSettings::gameDataUrl>,
      .readBy = SettingReaderOf::Game,
      .doc = "the per-game document: an https:// address, or a shipped document's file name"},
     {.key = "commonDataUrl",
-     .member = &SettingAt<&S::commonDataUrl>,
+     .member = &SettingIn<&S::game, &GameSettings::commonDataUrl>,
      .readBy = SettingReaderOf::Game,
      .doc = "the common document: an https:// address, or a shipped document's file name"},
-    {.key = "ads",
-     .member = &ReadAds,
-     .doc = "how the device's ad networks fill, and how fast (docs/ads.md)"},
     {.key = "startLegacyAdManager",
      .member = &SettingAt<&S::startLegacyAdManager>,
      .doc = "the legacy ad manager starts its networks at launch; off, AdmobAdReady stays false"},
@@ -201,17 +197,17 @@ const SettingRow kRows[] = {
      .doc = "\"https://host[:port]\" of the Client API; empty: https://TITLEID.playfabapi.com in "
             "a live window, and none in headless runs, whose calls then fail at once"},
     {.key = "playfab.titleId",
-     .member = &SettingIn<&S::playfab, &PlayFabSettings::titleId>,
+     .member = &SettingIn<&S::game, &GameSettings::playFabTitleId>,
      .readBy = SettingReaderOf::Game,
      .doc = "the title id the cloud manager logs in with"},
     {.key = "playfab.userName",
-     .member = &SettingIn<&S::playfab, &PlayFabSettings::userName>,
+     .member = &SettingIn<&S::game, &GameSettings::playFabUserName>,
      .readBy = SettingReaderOf::Game,
      .doc = "the account its look-up asks for; empty: the signed-in player's own"},
 
     {.key = "push", .member = SettingSection{}, .doc = "the push service"},
     {.key = "push.appId",
-     .member = &SettingIn<&S::push, &PushSettings::appId>,
+     .member = &SettingIn<&S::game, &GameSettings::pushAppId>,
      .readBy = SettingReaderOf::Game,
      .doc = "the game's app id"},
     {.key = "push.apiUrl",
@@ -219,7 +215,7 @@ const SettingRow kRows[] = {
      .doc = "https:// address of the create-notification endpoint (\"/notifications\" is added); "
             "empty: a notification cannot be posted and the post fails at once"},
     {.key = "push.targeting",
-     .member = &SettingIn<&S::push, &PushSettings::targeting>,
+     .member = &SettingIn<&S::game, &GameSettings::pushTargeting>,
      .rule = SettingRule::OneOf,
      .choices = kTargetings,
      .readBy = SettingReaderOf::Game,
@@ -231,15 +227,97 @@ const SettingRow kRows[] = {
     {.key = "push.restKey",
      .member = SettingSecret{"the REST key", "FLICKGOAL_PUSH_REST_KEY", "push.restKeyFile"},
      .doc = "never a setting"},
+
+    // Last: the networks' rows follow it (AdRows).
+    {.key = "ads",
+     .member = SettingSection{.unknownKey = "is not a network (AdMob, ironSource, UnityAds)"},
+     .doc = "how the device's ad networks fill, and how fast (docs/ads.md); what the file does "
+            "not name keeps its default"},
+    {.key = "ads.adMobTestDevice",
+     .member = &SettingIn<&S::ads, &AdSettings::adMobTestDevice>,
+     .doc = "the test device id of AdMob's requests"},
+    {.key = "ads.adMobShortTestDevice",
+     .member = &SettingIn<&S::ads, &AdSettings::adMobShortTestDevice>,
+     .doc = "the second test device of the legacy ad manager's requests (16 hex digits)"},
 };
+
+template <std::size_t Network, std::size_t Format, auto Member>
+auto& BehaviourOf(Settings& s) {
+    return s.ads.behaviour[Network][Format].*Member;
+}
+
+// The rows of every network and format; `texts` keeps what their keys and docs view (a deque
+// keeps its elements in place as it grows).
+struct AdRows {
+    std::vector<SettingRow>& rows;
+    std::deque<std::string>& texts;
+
+    std::string_view Keep(std::string text) { return texts.emplace_back(std::move(text)); }
+
+    template <std::size_t Network, std::size_t Format>
+    void AddFormat() {
+        std::string network(AdNetworkName(AdNetwork(Network)));
+        std::string format(AdFormatName(AdFormat(Format)));
+        std::string key = "ads." + network + "." + format;
+        rows.push_back({.key = Keep(key),
+                        .member = SettingSection{.objectOf = "fill, latency and failure",
+                                                 .unknownKey = "is unknown"},
+                        .doc = Keep(network + "'s " + format + " ads")});
+        rows.push_back({.key = Keep(key + ".fill"),
+                        .member = &BehaviourOf<Network, Format, &AdBehaviour::fill>,
+                        .doc = "whether a load finds an ad"});
+        rows.push_back({.key = Keep(key + ".latency"),
+                        .member = &BehaviourOf<Network, Format, &AdBehaviour::latency>,
+                        .min = 0,
+                        .max = std::numeric_limits<double>::infinity(),
+                        .unit = "s",
+                        .rule = SettingRule::NotNegative,
+                        .doc = "game time from a load to its result"});
+        rows.push_back({.key = Keep(key + ".failure"),
+                        .member = &BehaviourOf<Network, Format, &AdBehaviour::failure>,
+                        .doc = "the network's message when a load finds none"});
+    }
+
+    template <std::size_t... Index>
+    void AddNetworks(std::index_sequence<Index...>) {
+        (AddNetwork<Index>(), ...);
+    }
+
+    template <std::size_t Network>
+    void AddNetwork() {
+        std::string name(AdNetworkName(AdNetwork(Network)));
+        rows.push_back(
+            {.key = Keep("ads." + name),
+             .member = SettingSection{.objectOf = "formats",
+                                      .unknownKey = "is not a format (interstitial, rewarded, "
+                                                    "banner)"},
+             .doc = Keep(name + "'s ad formats")});
+        AddFormats<Network>(std::make_index_sequence<kAdFormats>());
+    }
+
+    template <std::size_t Network, std::size_t... Format>
+    void AddFormats(std::index_sequence<Format...>) {
+        (AddFormat<Network, Format>(), ...);
+    }
+};
+
+const std::vector<SettingRow>& Rows() {
+    static std::deque<std::string> texts;
+    static const std::vector<SettingRow> rows = [] {
+        std::vector<SettingRow> all(std::begin(kRows), std::end(kRows));
+        AdRows{all, texts}.AddNetworks(std::make_index_sequence<kAdNetworks>());
+        return all;
+    }();
+    return rows;
+}
 }  // namespace
 
 std::span<const SettingRow> SettingRows() {
-    return kRows;
+    return Rows();
 }
 
 const SettingRow* FindSetting(std::string_view key) {
-    for (const SettingRow& row : kRows)
+    for (const SettingRow& row : Rows())
         if (row.key == key) return &row;
     return nullptr;
 }

@@ -27,8 +27,15 @@ auto& SettingIn(Settings& s) {
     return (s.*Section).*Member;
 }
 
-// An object whose keys are the rows "KEY.NAME" that follow it in the table.
-struct SettingSection {};
+// An object whose keys are the rows "KEY.NAME" that follow it in the table; a key of it may be a
+// section again ("ads.AdMob", "ads.AdMob.banner").
+struct SettingSection {
+    // What a value that is not an object is told to be: "an object", and " of " this when given.
+    std::string_view objectOf = {};
+    // What a key the section does not have is told ("setting 'KEY' " and this); empty: "unknown
+    // setting 'KEY'".
+    std::string_view unknownKey = {};
+};
 // An object read by its own reader, which throws SettingsError naming `file` and the key.
 // `check` judges each launch value of the record.
 using SettingReader = void (*)(const nlohmann::json& value, const std::string& file,
@@ -56,6 +63,8 @@ enum class SettingRule {
     None,
     Https,  // empty, or an address starting with https://
     OneOf,  // one of the row's choices
+    // Of a number: 0 or more, with no upper end; "is negative" once its section is read.
+    NotNegative,
 };
 
 // Who reads a value: the host's services, or the game's own code (the launch's documents, the
@@ -73,7 +82,8 @@ struct SettingRow {
     std::string_view doc;
 };
 
-// Every row, each section right before its keys, in the order of docs/settings.md.
+// Every row, each section right before its keys, in the order of docs/settings.md; the ad
+// networks' rows (by network, then format: fill, latency, failure) are made from their names.
 std::span<const SettingRow> SettingRows();
 // The row of a dotted key; null when there is none.
 const SettingRow* FindSetting(std::string_view key);

@@ -9,18 +9,39 @@ namespace fg {
 
 namespace {
 constexpr float kClickVolume = 0.5f;
+
+Panel* AsModal(Widget& w) {
+    auto* panel = dynamic_cast<Panel*>(&w);
+    return panel && panel->modal ? panel : nullptr;
+}
 }  // namespace
 
 void UiSystem::Show(Widget& w) {
     mShown.push_back(&w);
     mSorted = false;
+    if (Panel* modal = AsModal(w)) mPrompts.Ask(*modal);
 }
 
 void UiSystem::Hide(Widget& w) {
     std::erase(mShown, &w);
+    if (Panel* modal = AsModal(w)) mPrompts.Drop(*modal);
+}
+
+void UiSystem::ConnectDeviceDialogs(PromptQueue::DialogSource source) {
+    mPrompts.ConnectDevice(std::move(source));
+    mPrompts.TakeDeviceDialogs();
 }
 
 const std::vector<Widget*>& UiSystem::shown() const {
+    const std::vector<Widget*>& all = sorted();
+    if (!mPrompts.AnyWaiting()) return all;
+    mPresented.clear();
+    for (Widget* w : all)
+        if (!mPrompts.Waits(*w)) mPresented.push_back(w);
+    return mPresented;
+}
+
+const std::vector<Widget*>& UiSystem::sorted() const {
     if (!mSorted) {
         // Creation order of objects, then component order: children and later objects on top.
         std::stable_sort(mShown.begin(), mShown.end(), [](Widget* a, Widget* b) {
@@ -31,14 +52,27 @@ const std::vector<Widget*>& UiSystem::shown() const {
     return mShown;
 }
 
+Rect PlacedRect(const Widget& w, ScreenEdges edges) {
+    Rect r = w.rect;
+    if (r.y <= 0 && r.y + r.height >= edges.screenHeight) {
+        r.y -= edges.below;
+        r.height += edges.above + edges.below;
+        return r;
+    }
+    if (w.anchor == WidgetAnchor::Top) r.y += edges.above;
+    if (w.anchor == WidgetAnchor::Bottom) r.y -= edges.below;
+    return r;
+}
+
 Widget* UiSystem::WidgetAt(Vector2 point) const {
     const auto& list = shown();
     for (auto it = list.rbegin(); it != list.rend(); ++it)
-        if ((*it)->raycastTarget && (*it)->rect.Contains(point)) return *it;
+        if ((*it)->raycastTarget && PlacedRect(**it, mEdges).Contains(point)) return *it;
     return nullptr;
 }
 
 void UiSystem::DispatchClicks(const std::vector<PointerEvent>& events) {
+    mPrompts.TakeDeviceDialogs();
     for (const PointerEvent& e : events) {
         if (e.button != 0) continue;
         auto* hit = dynamic_cast<Button*>(WidgetAt(e.position));
@@ -68,7 +102,10 @@ TypeBuilder<T> WidgetType(std::string name, std::string doc) {
     TypeBuilder<T> b(std::move(name), std::move(doc));
     b.Field("rect", &Widget::rect, "screen rectangle: left, bottom, width, height", "px")
         .Field("raycastTarget", &Widget::raycastTarget,
-               "catches the pointer: hides it from the game and receives clicks");
+               "catches the pointer: hides it from the game and receives clicks")
+        .EnumField("anchor", &Widget::anchor, {"centre", "top", "bottom"},
+                   "on a screen taller than 1080 x 1920: centred with the screen, or kept as far "
+                   "from its real top or bottom edge as `rect` is from the 1920-pixel screen's");
     return b;
 }
 }  // namespace
@@ -77,6 +114,10 @@ const TypeInfo& Panel::Type() {
     static const TypeInfo type =
         WidgetType<Panel>("Panel", "A filled rectangle behind other widgets.")
             .Field("color", &Panel::color, "fill colour, RGBA 0..1")
+            .Field("modal", &Panel::modal,
+                   "a prompt: shown one at a time with the other prompts and the device's "
+                   "dialogs, in the order they were asked; while an earlier one is unanswered it "
+                   "waits, with its object's widgets and its children's neither drawn nor hit")
             .Build();
     return type;
 }

@@ -42,6 +42,8 @@ void PaintDevice(const std::vector<DeviceItem>& items, const Letterbox& box, flo
     for (const DeviceItem& item : items) {
         Rect r = box.ToWindow(item.rect);
         r.y += EdgeShift(item.layer, box, windowH);
+        if (item.rect.y <= 0 && item.rect.y + item.rect.height >= box.screenHeight)
+            r.y = 0, r.height = windowH;  // a dim or an ad over the whole screen: the window's
         if (item.fill.a > 0)
             draw.AddRectFilled({r.x, r.y}, {r.x + r.width, r.y + r.height}, Colour(item.fill),
                                item.radius * box.scale);

@@ -151,7 +151,7 @@ void UiPainter::ForgetHidden(const std::vector<Widget*>& shown) const {
 }
 
 void UiPainter::Paint(const std::vector<Widget*>& shown, const Letterbox& box,
-                      const GameClock& clock) const {
+                      const GameClock& clock, ScreenEdges edges) const {
     DropUnused();
     ForgetHidden(shown);
     ImDrawList& draw = *ImGui::GetBackgroundDrawList();
@@ -159,20 +159,23 @@ void UiPainter::Paint(const std::vector<Widget*>& shown, const Letterbox& box,
     const TextMeasure& measure = mMeasure ? mMeasure : (mMeasure = FontTextMeasure(mFont));
     double now = clock.time;
     bool still = clock.timeScale <= 0;  // game time stands: nothing would ever arrive
-    draw.PushClipRect({box.x, box.y}, {box.x + box.width(), box.y + box.height()}, true);
+    draw.PushClipRect({box.x, box.y - edges.above * box.scale},
+                      {box.x + box.width(), box.y + box.height() + edges.below * box.scale}, true);
     for (const Widget* w : shown) {
         float progress = still ? 1.0f : AppearProgress(now - Appeared(w, now));
-        Rect r = box.ToWindow(w->rect);
+        Rect placed = PlacedRect(*w, edges);
+        Rect r = box.ToWindow(placed);
         r.y += (1 - progress) * ui_style::kAppearRise * box.scale;
-        PaintWidget(draw, font, measure, *w, r, box, progress);
+        PaintWidget(draw, font, measure, *w, {placed, r}, box, progress);
     }
     draw.PopClipRect();
 }
 
 void UiPainter::PaintWidget(ImDrawList& draw, ImFont* font, const TextMeasure& measure,
-                            const Widget& w, const Rect& r, const Letterbox& box,
+                            const Widget& w, const WidgetPlace& place, const Letterbox& box,
                             float fade) const {
     using namespace ui_style;
+    const Rect& r = place.window;
     ImVec2 lo{r.x, r.y}, hi{r.x + r.width, r.y + r.height};
     if (auto* panel = dynamic_cast<const Panel*>(&w)) {
         // A panel as wide as the screen is a backdrop, not a card: square, no shadow.
@@ -196,7 +199,7 @@ void UiPainter::PaintWidget(ImDrawList& draw, ImFont* font, const TextMeasure& m
                 reinterpret_cast<ImTextureID>(std::uintptr_t(TextureOf(image->picture)));
             draw.AddImage(texture, lo, hi, {0, 0}, {1, 1}, Colour(image->color, fade));
         } else if (auto drawn = FindDrawnSprite(image->sprite)) {
-            Rect placed = w.rect;
+            Rect placed = place.screen;
             placed.y -= (1 - fade) * kAppearRise;
             PaintDrawnSprite(draw, *drawn, placed, box, Colour(image->color, fade));
         } else {

@@ -21,6 +21,7 @@
 
 #include "engine/render/letterbox.h"
 #include "engine/ui/text_fit.h"
+#include "engine/ui/ui_system.h"
 
 struct ImFont;
 struct ImDrawList;
@@ -54,8 +55,10 @@ public:
     // picture lives; a texture whose picture is gone is deleted at the next Paint.
     // `clock`: the game's, whose time paces the widgets' entrances (the same in every run of a
     // script; while it stands still widgets show at once).
-    void Paint(const std::vector<Widget*>& shown, const Letterbox& box,
-               const GameClock& clock) const;
+    // `edges`: how far the window shows beyond the letterbox above and below, where anchored
+    // widgets go (PlacedRect).
+    void Paint(const std::vector<Widget*>& shown, const Letterbox& box, const GameClock& clock,
+               ScreenEdges edges) const;
     ~UiPainter();
     void PaintOverlay(const OverlayInfo& info) const;
     // The game's font, or null for ImGui's built-in one.
@@ -71,9 +74,14 @@ private:
     // When `w` was first painted in its current showing (game time, seconds).
     double Appeared(const Widget* w, double now) const;
     void ForgetHidden(const std::vector<Widget*>& shown) const;
-    // `r`: where it is drawn this frame, window pixels; `fade`: how far into its entrance.
+    // Where a widget is drawn this frame: in screen pixels placed by its anchor, and in window
+    // pixels with its entrance's rise.
+    struct WidgetPlace {
+        Rect screen, window;
+    };
+    // `fade`: how far into its entrance.
     void PaintWidget(ImDrawList& draw, ImFont* font, const TextMeasure& measure, const Widget& w,
-                     const Rect& r, const Letterbox& box, float fade) const;
+                     const WidgetPlace& place, const Letterbox& box, float fade) const;
     void PaintButton(ImDrawList& draw, ImFont* font, const TextMeasure& measure,
                      const Button& button, const Rect& r, float scale, float fade) const;
 

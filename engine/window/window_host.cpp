@@ -210,6 +210,12 @@ Letterbox WindowHost::letterbox() const {
                           float(mImpl->options.screenHeight));
 }
 
+ScreenEdges WindowHost::screenEdges() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(mImpl->window, &w, &h);
+    return ScreenEdgesOf(letterbox(), float(h), mImpl->options.fillTallest);
+}
+
 TextMeasure WindowHost::textMeasure() const {
     return FontTextMeasure(mImpl->painter.font());
 }
@@ -336,7 +342,7 @@ bool WindowHost::Draw(const World& world, const UiSystem& ui, const std::vector<
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplSDL2_NewFrame();
         ImGui::NewFrame();
-        m.painter.Paint(ui.shown(), letterbox(), world.clock());
+        m.painter.Paint(ui.shown(), letterbox(), world.clock(), ui.screenEdges());
         PaintDevice(device, letterbox(), float(WindowHeight(m.window)), m.painter.font());
         if (panel) m.panel.Paint(letterbox(), m.painter.font(), panel);
         if (overlay) m.painter.PaintOverlay(*overlay);

@@ -15,6 +15,7 @@
 #include "engine/render/image_file.h"
 #include "engine/render/letterbox.h"
 #include "engine/window/device_screen.h"
+#include "engine/window/screen_edges.h"
 #include "engine/window/ui_painter.h"
 #include "platform/immediate_gui.h"
 
@@ -116,6 +117,9 @@ public:
 
     // The letterbox in window pixels (input, widgets).
     Letterbox letterbox() const;
+    // How far the filled window reaches beyond the letterbox, in screen pixels: where widgets
+    // anchored to the top or bottom edge go (UiSystem::SetScreenEdges).
+    ScreenEdges screenEdges() const;
     // Text widths in the font the device's items are painted in (DeviceOverlay's layout).
     TextMeasure textMeasure() const;
     // "OpenGL 4.5 (Core Profile) Mesa 22.3.6 / llvmpipe": for the log.

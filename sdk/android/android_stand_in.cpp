@@ -115,6 +115,7 @@ void AndroidStandIn::ShowDialog(const std::shared_ptr<Dialog>& dialog) {
     {
         std::lock_guard lock(mLock);
         mDialogs.push_back(dialog);
+        ++mDialogsShown;
     }
     mContext.outputs.Record(
         mContext.handOver.time(), OutputKind::Dialog,
@@ -125,6 +126,16 @@ std::optional<DialogRequest> AndroidStandIn::VisibleDialog() const {
     std::lock_guard lock(mLock);
     if (mDialogs.empty()) return std::nullopt;
     return mDialogs.front()->request;
+}
+
+std::uint64_t AndroidStandIn::dialogsShown() const {
+    std::lock_guard lock(mLock);
+    return mDialogsShown;
+}
+
+std::uint64_t AndroidStandIn::dialogsAnswered() const {
+    std::lock_guard lock(mLock);
+    return mDialogsShown - mDialogs.size();
 }
 
 void AndroidStandIn::AnswerDialog(bool yes) {

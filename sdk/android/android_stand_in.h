@@ -9,6 +9,7 @@
 // (engine/core/hand_over.h), so what it shows, and when, is the same on every run.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -38,6 +39,10 @@ public:
     // What is on the screen at game time `now`, for a host that draws it.
     std::optional<std::string> VisibleToast(double now) const;
     std::optional<DialogRequest> VisibleDialog() const;
+    // How many dialogs have been put on the screen since the launch, and how many of those
+    // have gone (answered, first come first served).
+    std::uint64_t dialogsShown() const;
+    std::uint64_t dialogsAnswered() const;
 
 private:
     class Toast;
@@ -60,6 +65,7 @@ private:
     mutable std::mutex mLock;  // guards what is on the screen
     std::deque<ShownToast> mToasts;
     std::deque<std::shared_ptr<Dialog>> mDialogs;
+    std::uint64_t mDialogsShown = 0;
     std::unique_ptr<SdkThread> mUiThread;
 };
 

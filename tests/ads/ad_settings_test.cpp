@@ -34,6 +34,17 @@ TEST(AdSettings, AMistakeIsReportedWithTheFileAndTheKey) {
          "s.json: setting 'ads.UnityAds.rewarded.latency' is negative"},
         {R"({"ads": {"UnityAds": {"rewarded": {"speed": 1}}}})",
          "s.json: setting 'ads.UnityAds.rewarded.speed' is unknown"},
+        {R"({"ads": 5})", "s.json: setting 'ads' is an object"},
+        {R"({"ads": {"AdMob": []}})", "s.json: setting 'ads.AdMob' is an object of formats"},
+        {R"({"ads": {"AdMob": {"banner": "x"}}})",
+         "s.json: setting 'ads.AdMob.banner' is an object of fill, latency and failure"},
+        // A dotted name is no way into the sections below.
+        {R"({"ads": {"AdMob.banner": {}}})", "s.json: setting 'ads.AdMob.banner' is not a network"},
+        // A latency is a number, not true or false.
+        {R"({"ads": {"AdMob": {"banner": {"latency": true}}}})",
+         "s.json: setting 'ads.AdMob.banner.latency' has the wrong type (true)"},
+        {R"({"ads": {"adMobTestDevice": 7}})",
+         "s.json: setting 'ads.adMobTestDevice' has the wrong type (7)"},
     };
     for (const auto& [json, message] : cases) {
         TempDir dir;

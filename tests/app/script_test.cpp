@@ -91,6 +91,26 @@ TEST(ScriptTiming, AFingerEventDueDuringASwipeWaitsForItsRelease) {
     EXPECT_EQ(seen[1].frame, 14);  // the swipe's release is in frame 13
 }
 
+// Of events due in one frame, a second that takes the finger (a touch, a click, the mouse's
+// button) waits for the next frame; one that does not (a key) runs beside the first.
+TEST(ScriptTiming, OnlyVerbsThatTakeTheFingerWaitForIt) {
+    HeadlessGame game(kEmptyScene);
+    ScriptDriver driver(
+        game.session(),
+        Script::Parse("1 press 1 1\n1 key Space\n1 release 1 1\n1 mouse-press 2 2\n", "test.txt",
+                      10));
+    const Input& input = game.world().input();
+    std::vector<std::string> seen;
+    for (int i = 0; i < 13; ++i) {
+        driver.Frame();
+        std::string frame = std::to_string(driver.frame());
+        if (input.GetMouseButtonDown(0)) seen.push_back(frame + " down");
+        if (input.GetKeyDown(Key::Space)) seen.push_back(frame + " key");
+        if (input.GetMouseButtonUp(0)) seen.push_back(frame + " up");
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"10 down", "10 key", "11 up", "12 down"}));
+}
+
 TEST(ScriptParse, KeepsOneEventPerLineHoweverLongASwipe) {
     Script script = Script::Parse(
         "\xEF\xBB\xBF"

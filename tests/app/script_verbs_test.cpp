@@ -66,12 +66,14 @@ const std::multimap<std::string, std::pair<std::string, ScriptVerb>> kLines{
 
 TEST(ScriptVerbs, EveryFormOfEveryVerbIsRead) {
     for (const ScriptVerbRow& row : ScriptVerbs()) {
+        EXPECT_TRUE(row.parse && row.apply) << row.name;
         auto [first, last] = kLines.equal_range(std::string(row.name));
         EXPECT_EQ(std::size_t(std::distance(first, last)), row.forms.size()) << row.name;
         for (auto it = first; it != last; ++it) {
             Script s = Script::Parse("1 " + it->second.first + "\n", "t.txt", 60);
             ASSERT_EQ(s.events.size(), 1u) << it->second.first;
             EXPECT_EQ(s.events[0].verb, it->second.second) << it->second.first;
+            EXPECT_EQ(s.events[0].row, &row) << it->second.first;
         }
     }
     EXPECT_EQ(FindScriptVerb("Press"), nullptr);

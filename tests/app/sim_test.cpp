@@ -317,14 +317,30 @@ TEST(Sim, TheSameScriptAndSeedGiveTheSameReport) {
     EXPECT_GT(ReadFile(a).size(), 1000u);
 }
 
-// The shipped documents open the menu promotion; its close control leads to the first level.
+// The shipped documents open the menu promotion; once the launch's two dialogs are answered it
+// shows, and its close control leads to the first level.
 TEST(Sim, TheLaunchGoesFromTheLoadingSceneToTheFirstLevel) {
     TempDir dir;
-    CommandResult r = RunFlickgoal("sim --seconds 1 --trace scenes --script " +
-                                   dir.Write("close.txt", "0.8 click PromotionClose\n").string());
+    CommandResult r = RunFlickgoal(
+        "sim --seconds 1 --trace scenes --script " +
+        dir.Write("close.txt", "0.2 dialog no\n0.4 dialog yes\n0.8 click PromotionClose\n")
+            .string());
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("0.000 trace scene load 0 loading\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("trace scene load 1 level01\n"), std::string::npos) << r.out;
+}
+
+// A script presses as a player would: the promotion's close control cannot be pressed while the
+// launch's dialogs, asked before the promotion, are unanswered.
+TEST(Sim, AClickOnAPromptThatWaitsInLineIsAnError) {
+    TempDir dir;
+    CommandResult r = RunFlickgoal("sim --seconds 1 --script " +
+                                   dir.Write("close.txt", "0.8 click PromotionClose\n").string());
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("close.txt:1: 'PromotionClose' waits behind a prompt asked before it, not "
+                         "yet answered (PromotionPanel/PromotionClose) in scene loading"),
+              std::string::npos)
+        << r.err;
 }
 
 }  // namespace

@@ -22,6 +22,9 @@ constexpr const char* kDelays =
     R"({"AddDelay": 1.5, "AddDelay_lf": 2.5, "AddDelay_ls": 3.5, "MAddDelay": 4.5})";
 // Offline, the launch goes straight to level 1; the page opens a second in.
 constexpr const char* kOpenPage = "1 scene TestMyAds\n";
+// The first launch's two dialogs (the gift, the push permission), answered before the promotion,
+// which waits behind them.
+constexpr const char* kAnswerDialogs = "0.2 dialog no\n0.4 dialog yes\n";
 
 struct PageRun {
     CommandResult result;
@@ -172,9 +175,10 @@ INSTANTIATE_TEST_SUITE_P(
 // With the shipped documents the level's match screen shows the banner; once the page has
 // destroyed it, no later level start asks for one again.
 TEST(TestPage, AfterCloseBannerNoLevelRequestsABanner) {
-    PageRun run = RunPage(
-        "1 click PromotionClose\n2 scene TestMyAds\n3 click Close_Banner\n4 scene level02\n", 6,
-        kDelays, {}, true);
+    PageRun run = RunPage(std::string(kAnswerDialogs) +
+                              "1 click PromotionClose\n2 scene TestMyAds\n3 click "
+                              "Close_Banner\n4 scene level02\n",
+                          6, kDelays, {}, true);
     ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
     EXPECT_EQ(run.report["scene"]["name"], "level02");
     EXPECT_EQ(Effects(run.report, 0),
@@ -257,14 +261,15 @@ TEST_P(OpeningThePage, OpensOnceTheLaunchHasLeftTheLoadingScene) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OpeningThePage,
-    ::testing::Values(Opening{"F2AfterTheLaunch", "1 key F2\n", false, 1.0, false},
-                      Opening{"VerbAfterTheLaunch", "1 scene TestMyAds\n", false, 1.0, false},
-                      Opening{"F2InTheFirstFrame", "0 key F2\n1 click PromotionClose\n", true,
-                              1.0 + 2.0 / 60, true},
-                      Opening{"VerbDuringThePromotion",
-                              "0.5 scene TestMyAds\n1 click "
-                              "PromotionClose\n",
-                              true, 1.0 + 2.0 / 60, true}),
+    ::testing::Values(
+        Opening{"F2AfterTheLaunch", "1 key F2\n", false, 1.0, false},
+        Opening{"VerbAfterTheLaunch", "1 scene TestMyAds\n", false, 1.0, false},
+        Opening{"F2InTheFirstFrame",
+                "0 key F2\n" + std::string(kAnswerDialogs) + "1 click PromotionClose\n", true,
+                1.0 + 2.0 / 60, true},
+        Opening{"VerbDuringThePromotion",
+                std::string(kAnswerDialogs) + "0.5 scene TestMyAds\n1 click PromotionClose\n", true,
+                1.0 + 2.0 / 60, true}),
     [](const ::testing::TestParamInfo<Opening>& p) { return std::string(p.param.name); });
 
 struct SceneByName {

@@ -57,6 +57,8 @@ public:
         ASSERT_EQ(made.exitCode, 0) << made.err;
     }
     std::vector<std::string> installed;  // the apps the launches count as installed
+    // The next launch is a first one again: no preferences kept.
+    void ForgetPrefs() { std::filesystem::remove(mRun.path() / "prefs.sqlite"); }
 
     struct Run {
         CommandResult result;
@@ -245,6 +247,9 @@ TEST(Launch, ThePromotionsControlsLeadToLevelOneAndTheStorePages) {
         {"yes", "PromotionClose", {"com.studio.own", "com.studio.two"}, ""},
     };
     Launch launch;
+    // The promotion waits behind the launch's dialogs (the gift's, and the push permission's
+    // on the first launch only) until they are answered.
+    std::string answers = "0.5 dialog no\n1 dialog yes\n";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.forceOpen + " " + c.control);
         launch.Serve(
@@ -254,7 +259,8 @@ TEST(Launch, ThePromotionsControlsLeadToLevelOneAndTheStorePages) {
                       Row("showexternalad2", R"("com.studio.two")"),
                       Row("forceOpen", '"' + c.forceOpen + '"')}));
         launch.installed = c.installed;
-        auto run = launch.Start("/files/game.json", 4, "2 click " + c.control + "\n");
+        auto run = launch.Start("/files/game.json", 4, answers + "2 click " + c.control + "\n");
+        answers = "0.5 dialog no\n";
         EXPECT_FALSE(run.Logged("showexternalad  == com.studio.common"));  // common not applied
         EXPECT_EQ(run.report["scene"]["index"], 1);
         std::vector<std::string> links;
@@ -405,11 +411,9 @@ TEST(Launch, TheSameLaunchGivesTheSameReportWhateverTheServersSpeed) {
     launch.Serve("game.json",
                  Document({Row("needMenuAd", R"("yes")"), Row("showexternalad", R"("null")")}));
     auto report = [&](const std::string& path) {
-        Json r = launch.Start(path, 2, "1 click PromotionClose\n").report;
-        // the reminder series is scheduled (and logged) by the first launch only
-        std::erase_if(r["log"].get_ref<Json::array_t&>(), [](const Json& l) {
-            return l["text"].get<std::string>().starts_with("numm");
-        });
+        launch.ForgetPrefs();  // both first launches: the same dialogs, the same reminders
+        Json r =
+            launch.Start(path, 2, "0.3 dialog no\n0.6 dialog yes\n1 click PromotionClose\n").report;
         for (Json& o : r["outputs"])
             if (o["kind"] == "request") {
                 EXPECT_EQ(o["url"], launch.Url(path));

@@ -475,7 +475,7 @@ TEST(Cloud, TitleDataAndGameDataRacingWhicheverArrivesLastWinsFieldByField) {
         SCOPED_TRACE(c.gamePath);
         SessionOptions options = ShippedSessionOptions();
         options.headlessClock = false;
-        options.settings.gameDataUrl = documents.url(c.gamePath);
+        options.settings.game.gameDataUrl = documents.url(c.gamePath);
         options.settings.http.caBundle = certs.file("ca.crt").string();
         options.settings.playfab.apiUrl = cloud.apiUrl(c.titleModes);
         Session session(options);

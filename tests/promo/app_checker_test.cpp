@@ -18,7 +18,7 @@ struct GiftGame {
     explicit GiftGame(std::vector<std::string> installed = {}) {
         Settings s;
         s.installedApps = std::move(installed);
-        s.giftGameName = "Keeper Hero";
+        s.game.giftGameName = "Keeper Hero";
         GameSetup setup;
         setup.scenes = {{"gift.json", kScene}};
         game = std::make_unique<HeadlessGame>(setup, s);

@@ -35,6 +35,12 @@ TEST(CheckLayers, EachIncludeAcrossALayerIsOneLineAndFailsTheCheck) {
          "messaging/Mail.cpp:1: messaging/ may not include app/session.h"},
         {"messaging/MailHandler.cpp", "#include \"promo/RateManager.h\"\n",
          "messaging/MailHandler.cpp:1: messaging/ may not include promo/RateManager.h"},
+        // The push manager hands install offers to messaging/InstallGift.h, the downloader the
+        // launch to config/MenuPromotion.h: neither reaches up into promo/.
+        {"messaging/OneSignalManager.cpp", "#include \"promo/AppChecker.h\"\n",
+         "messaging/OneSignalManager.cpp:1: messaging/ may not include promo/AppChecker.h"},
+        {"config/JsonReader.cpp", "#include \"promo/GamePromotion.h\"\n",
+         "config/JsonReader.cpp:1: config/ may not include promo/GamePromotion.h"},
         {"platform/scene.h", "#include \"engine/core/object_store.h\"\n",
          "platform/scene.h:1: platform/ may not include engine/core/object_store.h"},
         {"engine/core/frame.cpp", "#include \"match/Player.h\"\n",

@@ -17,7 +17,7 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { launchBrowser, openPage } from './cdp.mjs';
-import { completedScore, find, playButton, serve, swipe, tap, until } from './page_driver.mjs';
+import { completedScore, find, level1Flick, playButton, serve, swipe, tap, until } from './page_driver.mjs';
 
 const root = resolve(new URL('../..', import.meta.url).pathname);
 const webDir = resolve(process.env.FLICKGOAL_WEB_DIR ?? join(root, 'build/web'));
@@ -92,23 +92,7 @@ async function winLevel1(page) {
   assert.equal((await until('the wake lock', 10, async () =>
     (await device(page)).wakeLock === 'held' && 'held')), 'held');
   await sleep(500);
-  // The flick runs in real time against the page's frames: on a loaded machine it can miss. A
-  // missed kick fails the level; then Retry, Play and the flick again, up to three flicks.
-  for (let kick = 1; ; ++kick) {
-    await swipe(page, [540, 300], [560, 800], 0.25);  // the demo's flick
-    // A flick the page never took leaves the ball on its spot: after 8 s, flick again.
-    const ended = await until('the level ended', 8, async () => {
-      const r = await report();
-      return (find(r, 'LevelComplete')?.active && 'won') || (find(r, 'LevelFailed')?.active && 'failed');
-    }).catch(() => 'neither');
-    if (ended === 'won' || kick === 3) break;
-    if (ended === 'neither') continue;
-    await tap(page, [540, 995]);  // the failed panel's RETRY
-    await until('Play button', 30, async () => find(await report(), 'Play')?.active);
-    await tap(page, playButton);
-    await until('the menu gone', 10, async () => !find(await report(), 'Menu')?.active);
-    await sleep(500);
-  }
+  await swipe(page, ...level1Flick);
   const score = await completedScore(page, join(webDir, 'app-complete.png'));
   assert.equal(score, 'SCORE 5', page.console.join('\n'));
   const d = await device(page);
@@ -136,10 +120,10 @@ test('the manifest passes Chromium\'s installability check', () =>
 test('with the server gone the page starts from its cache and level 1 is won', async () => {
   const dir = deployment();
   await withApp(dir, async (page, server) => {
-    const first = await start(page, server, '?scene=1');
+    const first = await start(page, server, '?scene=1&fps=60');
     await cached(page);
     await server.stop();
-    const offline = await start(page, server, '?scene=1');
+    const offline = await start(page, server, '?scene=1&fps=60');
     console.log(`first load: first frame after ${first.seconds} s, ${first.bytes} bytes fetched; ` +
                 `offline start: ${offline.seconds} s, ${offline.bytes} bytes fetched`);
     assert.equal((await device(page)).worker, 'controlled');

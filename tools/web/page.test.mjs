@@ -1,5 +1,5 @@
 // The page in headless Chromium at a phone's 390 x 700 viewport, with real touches: level 1 is
-// won with a swipe paced by the page's frames ("SCORE 5" read from the page's state; the screen
+// won with a swipe paced by the game's time ("SCORE 5" read from the page's state; the screen
 // saved as build/web/page-complete.png); the first launch's dialogs are answered with taps at
 // their buttons, the promotion closed and Play tapped; a reload keeps the preferences (on
 // IndexedDB); level 8's demo has its defenders close in on the kick spot as the native
@@ -16,7 +16,7 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { launchBrowser, openPage } from './cdp.mjs';
-import { completedScore, find, load, playButton, serve, swipe, tap, until } from './page_driver.mjs';
+import { completedScore, find, level1Flick, load, playButton, serve, swipe, tap, until } from './page_driver.mjs';
 
 const root = resolve(new URL('../..', import.meta.url).pathname);
 const webDir = resolve(process.env.FLICKGOAL_WEB_DIR ?? join(root, 'build/web'));
@@ -41,7 +41,7 @@ test('level 1 is won with a swipe in the browser', async () => {
   try {
     const page = await openPage(browser, viewport);
     const loadStart = Date.now();
-    await page.send('Page.navigate', { url: `${server.url}?scene=1` });
+    await page.send('Page.navigate', { url: `${server.url}?scene=1&fps=60` });
     const firstFrame = await until('first frame', 60, () => page.evaluate(
       'window.flickgoal && Module.calledRun && flickgoal.firstFrame() >= 0'));
     console.log(`first frame ${(Date.now() - loadStart) / 1000} s after the page's load began`);
@@ -55,7 +55,7 @@ test('level 1 is won with a swipe in the browser', async () => {
     await until('the menu gone', 10, async () => !find(await report(), 'Menu')?.active);
     await sleep(500);
 
-    const moves = await swipe(page, [540, 300], [560, 800], 0.25);  // the demo's flick
+    const moves = await swipe(page, ...level1Flick);
     console.log(`the flick in ${moves} moves`);
 
     const score = await completedScore(page, join(webDir, 'page-complete.png'));
@@ -215,9 +215,8 @@ test('the page fetches the game data and posts to the cloud over https', () =>
       assert.doesNotThrow(() => JSON.parse(post.body), post.body);
     }));
 
-// Level 1 won from its start: Play tapped, the demo's flick swiped with real touches. The swipe
-// runs in real time, so on a loaded machine the kick may miss: the level is then retried, up to
-// three kicks in all.
+// Level 1 won from its start (a page loaded with ?fps=60, so that the flick is the same on any
+// machine): Play tapped, level 1's flick swiped with real touches.
 async function winLevel1(page) {
   const report = () => page.evaluate('flickgoal.report()');
   await until('level 1 with its Play button', 30, async () => {
@@ -233,8 +232,8 @@ async function winLevel1(page) {
     return !find(await report(), 'Menu')?.active;
   });
   await sleep(500);
-  await swipe(page, [540, 300], [560, 800], 0.25);  // the demo's flick
-  await until('level 1 won', 20, async () => find(await report(), 'LevelComplete')?.active);
+  await swipe(page, ...level1Flick);
+  await until('level 1 won', 60, async () => find(await report(), 'LevelComplete')?.active);
   return { report, tap: at => tap(page, at) };
 }
 
@@ -253,7 +252,7 @@ test('a link opens in a new tab, and the rating is mailed through the relay', ()
   withNetworkPage(url => ({ gameDataUrl: `${url}/game.json`,
                             mail: { mailbox: 'dev@example.com', relayUrl: `${url}/relay` } }),
     async (page, server, standIn) => {
-      await load(page, server, '');
+      await load(page, server, '?fps=60');
       const { report, tap } = await winLevel1(page);
       await tap([540, 655]);  // MORE GAMES
       const opened = await until('a tab opened', 10, async () => {
@@ -264,7 +263,7 @@ test('a link opens in a new tab, and the rating is mailed through the relay', ()
       assert.match(opened[0][0], /^https:\/\/play\.google\.com\/store\/apps\/details\?id=/);
       assert.deepEqual(opened[0].slice(1), ['_blank', 'noopener']);
 
-      await until('the rate prompt', 10, async () => find(await report(), 'RatePanel')?.active);
+      await until('the rate prompt', 30, async () => find(await report(), 'RatePanel')?.active);
       await tap([370, 1025]);  // the second star
       await sleep(300);
       await tap([540, 665]);  // CLOSE
@@ -291,7 +290,7 @@ test('a rating given just before the page goes still reaches the relay', {
     await withNetworkPage(url => ({ gameDataUrl: `${url}/game.json`,
                                     mail: { mailbox: 'dev@example.com', relayUrl: `${url}/relay` } }),
       async (page, server, standIn) => {
-        await load(page, server, '');
+        await load(page, server, '?fps=60');
         const { report } = await winLevel1(page);
         // 2 s of game time, which a loaded machine's slow frames stretch.
         await until('the rate prompt', 30, async () => find(await report(), 'RatePanel')?.active);

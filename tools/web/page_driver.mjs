@@ -41,27 +41,36 @@ export async function tap(page, at) {
 }
 export const playButton = [540, 1570];  // the level's menu, centre
 
-// A finger's travel from `from` to `to` over `seconds`, paced by the page's own frames: right
-// after each animation frame, one touch point where the finger is at that frame's time. So the
-// game sees one move a frame and the flick last its time whatever the machine's load, where
-// sleeps between moves may bunch them into one frame or stretch the flick.
-export async function swipe(page, from, to, seconds) {
+// A finger's travel from `from` to `to` in `travel` seconds of the game's time, then held still
+// there until `seconds` have passed since the press: right after each animation frame, one touch
+// point where the finger is at that frame's game time. A press and a release are each taken at
+// the frame after they arrive. Both what the kick does (its forward push is divided by the
+// press's length in game time) and the ball's steering (the finger's travel in each frame, once
+// a press has been held ten physics steps) follow the game's frames, not the wall clock: on a
+// page whose frames have a fixed game time (?fps=60) a swipe paced by the game's time is the
+// same swipe on any machine, and a finger held still steers nothing, however the frames fall.
+export async function swipe(page, from, to, seconds, travel = seconds) {
   const frame = () => page.evaluate('new Promise(done => requestAnimationFrame(done))');
+  const gameTime = () => page.evaluate('flickgoal.time()');
   const box = await screenOf(page);
   const at = t => [from[0] + (to[0] - from[0]) * t, from[1] + (to[1] - from[1]) * t];
-  // A touch reaches the page a frame or two after it is sent: the wait for the next frame
-  // starts without waiting for it.
-  const touches = [page.touch('touchStart', ...toPage(box, from))];
-  const start = await frame();
+  await page.touch('touchStart', ...toPage(box, from));
+  const start = await gameTime();
   let moves = 0;
   for (let t = 0; t < 1; ++moves) {
-    t = Math.min(1, (await frame() - start) / (seconds * 1000));
-    touches.push(page.touch('touchMove', ...toPage(box, at(t))));
+    await frame();
+    t = Math.min(1, (await gameTime() - start) / travel);
+    await page.touch('touchMove', ...toPage(box, at(t)));
   }
-  await Promise.all(touches);
+  while (await gameTime() - start < seconds) await frame();
   await page.touch('touchEnd', ...toPage(box, to));
   return moves;
 }
+
+// Level 1's flick on a page with ?fps=60: the finger travels in 0.1 s, held still until the
+// release at 0.24 s. Level 1 is won by such presses from 0.19 s to 0.3 s, so a frame or two
+// more or less still scores.
+export const level1Flick = [[540, 300], [560, 800], 0.24, 0.1];
 
 // Loads `query` and waits for the first frame drawn.
 export async function load(page, server, query) {
@@ -73,7 +82,7 @@ export async function load(page, server, query) {
 // The score line of the level-complete panel once it shows; the screen is saved as the PNG file
 // `shot` either way.
 export function completedScore(page, shot) {
-  return until('level-complete panel', 20, async () => {
+  return until('level-complete panel', 60, async () => {
     const r = await page.evaluate('flickgoal.report()');
     return find(r, 'LevelComplete')?.active && find(r, 'Score')?.text;
   }).finally(async () => {

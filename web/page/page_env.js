@@ -1,7 +1,8 @@
 // The page's game finds its data where the packed files are, SDL2 its Emscripten video, the level
 // the page's address asks for (?scene=N) in FLICKGOAL_PAGE_SCENE, the demo it asks to play
 // (?demo=N) in FLICKGOAL_PAGE_DEMO (with &unpaced, FLICKGOAL_PAGE_UNPACED), the drawing's quality
-// tier it pins (?tier=auto|high|medium|low|lowest) in FLICKGOAL_PAGE_TIER, and its preferences
+// tier it pins (?tier=auto|high|medium|low|lowest) in FLICKGOAL_PAGE_TIER, the game time a
+// frame takes (?fps=N: 1/N s a frame) in FLICKGOAL_PAGE_FPS, and its preferences
 // in /prefs/flickgoal: a folder on IndexedDB (IDBFS), read before main and copied back after each
 // write SQLite makes there (web/page/synced_vfs.h), at most one copy at a time. A settings.json
 // served beside the page (a deployment's own settings: its addresses, the mail relay) is read
@@ -16,6 +17,7 @@ Module['preRun'].push(function () {
   if (query.has('demo')) ENV.FLICKGOAL_PAGE_DEMO = query.get('demo');
   if (query.has('unpaced')) ENV.FLICKGOAL_PAGE_UNPACED = '1';
   if (query.has('tier')) ENV.FLICKGOAL_PAGE_TIER = query.get('tier');
+  if (query.has('fps')) ENV.FLICKGOAL_PAGE_FPS = query.get('fps');
 
   var prefs = '/prefs/flickgoal';
   FS.mkdirTree(prefs);

@@ -72,6 +72,7 @@ struct Page {
     ScreenKeeper screen;
     bool hidden = false;  // the page is out of view: the app is in the background
     double last = 0, frameSeconds = 0, firstFrame = -1, started = 0;
+    double stepSeconds = 0;   // the game time of every frame (?fps=N), or 0: the wall clock's
     bool firstDrawn = false;  // a frame was drawn: the first one ends with the frame's return
     // Frame costs, ms: the whole frame and its drawing (the rest is the engine's).
     double frameMs = 0, drawMs = 0;
@@ -116,6 +117,7 @@ void PlayFrame() {
         p.tiers->Frame(p.frameSeconds);
     }
     p.last = now;
+    s.engine().ui().SetScreenEdges(p.host->screenEdges());
     if (p.demo) {
         p.frameSeconds = 1.0 / kDemoFps;
         try {
@@ -130,7 +132,8 @@ void PlayFrame() {
     } else {
         InputFrame input = p.mapper.TakeFrame();
         CarryOut(s.sdks(), p.device->Route(input));
-        s.Frame(std::min(p.frameSeconds, kMaxFrameSeconds), input);
+        s.Frame(p.stepSeconds > 0 ? p.stepSeconds : std::min(p.frameSeconds, kMaxFrameSeconds),
+                input);
         p.screen.Follow(s.world());
     }
     if (counted) p.frameMs += (WindowHost::Now() - now) * 1000;
@@ -186,6 +189,18 @@ int RequestedScene(int count) {
     return scene >= 0 && scene < count ? scene : 0;
 }
 
+// The game time of every frame that ?fps=N asks for (1/N s, as `flickgoal sim --fps N`): a
+// player's touches then meet the same game frames however long the browser's frames take, as
+// the page's tests on a loaded machine need. 0 without it: each frame the wall clock's time.
+double StepSeconds() {
+    if (!std::getenv("FLICKGOAL_PAGE_FPS")) return 0;
+    int fps = RequestedNumber("FLICKGOAL_PAGE_FPS");
+    if (fps < 1 || fps > 1000)
+        throw std::runtime_error(std::string("?fps=") + std::getenv("FLICKGOAL_PAGE_FPS") +
+                                 ": not a whole number of frames a second from 1 to 1000");
+    return 1.0 / fps;
+}
+
 // Level `level`'s demo script; only a level of the build order names a file.
 Script DemoScript(int level) {
     char name[32];
@@ -198,6 +213,7 @@ void Start() {
     SessionOptions options = ShippedSessionOptions();
     if (std::filesystem::exists(kServedSettings)) options.settings = LoadSettings(kServedSettings);
     int demo = RequestedNumber("FLICKGOAL_PAGE_DEMO");
+    p.stepSeconds = StepSeconds();
     options.headlessClock = demo >= 0;
     if (!InstallSyncedVfs()) throw std::runtime_error("SQLite has no file system to build on");
     options.prefsPath = demo >= 0 ? ":memory:" : UserPrefsPath();  // on IndexedDB (page_env.js)
@@ -234,7 +250,8 @@ void Start() {
     p.device = std::make_unique<DeviceOverlay>(p.host->textMeasure());
     p.device->SetScreenSize(float(window.screenWidth), float(window.screenHeight));
     s.engine().SetDrawHook([&p, &s] {
-        DeviceScreen shown = SeenOnDevice(s.sdks(), s.world().clock().time);
+        DeviceScreen shown =
+            SeenOnDevice(s.sdks(), s.engine().ui().prompts(), s.world().clock().time);
         if (std::optional<ShownNotification> n = s.notifications().Banner(s.world().clock().time))
             shown.notification =
                 ShownNotificationBanner{s.settings().productName, n->title, n->body};
@@ -269,6 +286,10 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* fg_page_report() {
     fg::gPage->report = fg::ReportText(*fg::gPage->session);
     return fg::gPage->report.c_str();
+}
+// The game time now, s: the clock of the frames' input edges (a press's and a release's time).
+EMSCRIPTEN_KEEPALIVE double fg_page_time() {
+    return fg::gPage->session ? fg::gPage->session->world().clock().time : 0;
 }
 // The buttons the device's own screen shows now (a dialog's, an ad's), as JSON: each one's
 // text, action ("yes", "no", "close") and rectangle in screen pixels ([x, y, width, height],

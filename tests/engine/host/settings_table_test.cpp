@@ -32,7 +32,7 @@ TEST(SettingsTable, KeysSitUnderTheirSectionOnceWithDefaultsInRange) {
     for (const SettingRow& row : SettingRows()) {
         EXPECT_TRUE(keys.insert(row.key).second) << row.key;
         EXPECT_FALSE(row.doc.empty()) << row.key;
-        auto dot = row.key.find('.');
+        auto dot = row.key.rfind('.');
         if (dot != std::string_view::npos) {
             EXPECT_TRUE(sections.contains(row.key.substr(0, dot))) << row.key;
         }
@@ -81,18 +81,43 @@ TEST(SettingsTable, EachKeySetsItsOwnMemberOnly) {
     for (const SettingRow& row : SettingRows()) {
         std::optional<std::string> value = OtherValue(row);
         if (!value) continue;
-        std::string text = *value;
+        // "ads.AdMob.banner.fill": {"ads": {"AdMob": {"banner": {"fill": VALUE}}}}
+        nlohmann::json file = nlohmann::json::parse(*value);
         std::string key(row.key);
-        if (auto dot = key.find('.'); dot != std::string::npos) {
-            text = nlohmann::json{{key.substr(dot + 1), nlohmann::json::parse(text)}}.dump();
-            key = key.substr(0, dot);
+        for (auto dot = key.rfind('.'); dot != std::string::npos; dot = key.rfind('.')) {
+            file = nlohmann::json{{key.substr(dot + 1), file}};
+            key.resize(dot);
         }
-        Settings s = Settings::Parse("{\"" + key + "\": " + text + "}", "s.json");
+        Settings s = Settings::Parse(nlohmann::json{{key, file}}.dump(), "s.json");
         std::vector<std::string> now = Values(s);
         for (std::size_t i = 0; i < now.size(); ++i)
             EXPECT_EQ(now[i] != defaults[i], i == index) << row.key << " changed value " << i;
         ++index;
     }
+}
+
+// The rows marked as the game's are exactly those the game is handed (Settings::game): a key
+// marked the game's but read into a host's member would never reach the game, and the other way
+// round the game would see a value docs/settings.md says it does not read.
+TEST(SettingsTable, TheGamesKeysAreTheOnesHandedToTheGame) {
+    Settings s;
+    const auto* begin = reinterpret_cast<const char*>(&s.game);
+    const auto* end = begin + sizeof s.game;
+    for (const SettingRow& row : SettingRows())
+        std::visit(
+            [&](auto member) {
+                if constexpr (kIsSettingValue<decltype(member)>) {
+                    const auto* at = reinterpret_cast<const char*>(&member(s));
+                    EXPECT_EQ(at >= begin && at < end, row.readBy == SettingReaderOf::Game)
+                        << row.key;
+                }
+            },
+            row.member);
+    const SettingRow* record = FindSetting("record");
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->readBy, SettingReaderOf::Game);
+    EXPECT_EQ(Settings::Parse(R"({"record": {"isinSale": "yes"}})", "s.json").game.record.size(),
+              1u);
 }
 
 }  // namespace

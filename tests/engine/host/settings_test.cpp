@@ -124,7 +124,7 @@ TEST(Settings, RecordValuesAndTheLegacyAdManagerSwitch) {
                                  "s.json", LaunchValueFault);
     EXPECT_TRUE(s.startLegacyAdManager);
     ZuData::ResetRecord();
-    ApplyLaunchValues(s.record);
+    ApplyLaunchValues(s.game.record);
     EXPECT_EQ(ZuData::isinSale, "yes");
     EXPECT_EQ(ZuData::AddDelay, -0.5f);
     EXPECT_EQ(ZuData::RateAtNum, 3);
@@ -139,13 +139,13 @@ TEST(Settings, RecordValuesAndTheLegacyAdManagerSwitch) {
 TEST(Settings, RecordValuesWithoutACheckAreKeptAsWritten) {
     Settings s =
         Settings::Parse(R"({"record": {"anyName": [1, 2], "n": 2.5, "t": "x"}})", "s.json");
-    ASSERT_EQ(s.record.size(), 3u);
-    EXPECT_EQ(s.record[0].name, "anyName");
-    EXPECT_EQ(s.record[0].kind, LaunchValue::Kind::Other);
-    EXPECT_EQ(s.record[0].shown, "[1,2]");
-    EXPECT_EQ(s.record[1].kind, LaunchValue::Kind::Number);
-    EXPECT_EQ(s.record[1].number, 2.5);
-    EXPECT_EQ(s.record[2].text, "x");
+    ASSERT_EQ(s.game.record.size(), 3u);
+    EXPECT_EQ(s.game.record[0].name, "anyName");
+    EXPECT_EQ(s.game.record[0].kind, LaunchValue::Kind::Other);
+    EXPECT_EQ(s.game.record[0].shown, "[1,2]");
+    EXPECT_EQ(s.game.record[1].kind, LaunchValue::Kind::Number);
+    EXPECT_EQ(s.game.record[1].number, 2.5);
+    EXPECT_EQ(s.game.record[2].text, "x");
 }
 
 TEST(Settings, TheMailboxAndItsServerAreReadAndSendNoMailByDefault) {

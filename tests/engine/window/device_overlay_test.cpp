@@ -118,7 +118,9 @@ TEST(DeviceOnSession, TheWindowWatchesClosesAndAnswersThroughTheSdks) {
     auto frame = [&](InputFrame input = {}) {
         CarryOut(sdks, o.Route(input));
         game.game().Frame(input, kFrame);
-        CarryOut(sdks, o.Show(SeenOnDevice(sdks, game.game().world().clock().time), kFrame));
+        CarryOut(sdks, o.Show(SeenOnDevice(sdks, game.game().engine().ui().prompts(),
+                                           game.game().world().clock().time),
+                              kFrame));
     };
     frame();
     ASSERT_TRUE(o.screen().ad);

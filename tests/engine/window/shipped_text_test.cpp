@@ -113,8 +113,9 @@ TEST(ShippedText, EveryDialogOfTheGameKeepsItsTextsInsideItsCard) {
     TextMeasure measure = GameFontMeasure();
     Settings settings;
     const ShownDialog dialogs[] = {
-        {"Claim Gift", "Install the app " + settings.giftGameName + " and get reward 1000 Gems",
-         "Yes", "No"},
+        {"Claim Gift",
+         "Install the app " + settings.game.giftGameName + " and get reward 1000 Gems", "Yes",
+         "No"},
         {"\"" + settings.productName + "\" Would Like to Send You Notifications",
          "Notifications may include alerts, sounds and icon badges.", "Allow", "Don't Allow"},
     };
