@@ -28,6 +28,10 @@ struct TypeInfo;
 // moved without reading each one.
 struct TransformWatch {
     std::uint64_t writes = 0;
+    // Counts every write this one counts as well, when set (and so on down the chain): a watch
+    // of one transform that also counts in a watch shared by many tells both whether that one
+    // moved and whether any moved. Must outlive this watch's attachments.
+    TransformWatch* also = nullptr;
 };
 
 // Position, rotation and scale of an object relative to its parent (or the world, at the root).
@@ -47,6 +51,9 @@ public:
     Quaternion rotation() const;
     void SetPosition(Vector3 world);
     void SetRotation(Quaternion world);
+    // SetPosition then SetRotation, with the same results, in one write: the object's subtree
+    // is moved once.
+    void SetPositionAndRotation(Vector3 world, Quaternion worldRotation);
 
     Vector3 forward() const { return rotation() * Vector3{0, 0, 1}; }
     Vector3 right() const { return rotation() * Vector3{1, 0, 0}; }
@@ -72,6 +79,8 @@ private:
     };
     void Written();
     const Pose& WorldPose() const;
+    Vector3 LocalPositionFor(Vector3 world) const;
+    Quaternion LocalRotationFor(Quaternion world) const;
 
     GameObject& mOwner;
     Vector3 mLocalPosition;

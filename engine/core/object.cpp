@@ -12,17 +12,10 @@ namespace fg {
 // A write moves the objects below too, so their versions step on with it: version() is then one
 // read however deep the object lies (physics and navigation ask it of every body and agent each
 // step), and a write costs a walk of the object's subtree, which is small and rarely written.
-namespace {
-void ChildrenMoved(const GameObject& object) {
-    for (GameObject* child : object.children())
-        child->transform().SetLocalPosition(child->transform().localPosition());
-}
-}  // namespace
-
 void Transform::Written() {
     ++mVersion;
-    if (mWatch) ++mWatch->writes;
-    ChildrenMoved(mOwner);
+    for (TransformWatch* w = mWatch; w; w = w->also) ++w->writes;
+    for (GameObject* child : mOwner.children()) child->transform().Written();
 }
 
 void Transform::SetLocalPosition(Vector3 p) {
@@ -77,18 +70,33 @@ Quaternion Transform::rotation() const {
     return WorldPose().rotation;
 }
 
-void Transform::SetPosition(Vector3 world) {
+Vector3 Transform::LocalPositionFor(Vector3 world) const {
     const GameObject* parent = mOwner.parent();
-    if (!parent) return SetLocalPosition(world);
+    if (!parent) return world;
     const Pose& p = parent->transform().WorldPose();
     Vector3 local = p.rotation.Inverse() * (world - p.position);
     Vector3 s = parent->transform().localScale();
-    SetLocalPosition({local.x / s.x, local.y / s.y, local.z / s.z});
+    return {local.x / s.x, local.y / s.y, local.z / s.z};
+}
+
+Quaternion Transform::LocalRotationFor(Quaternion world) const {
+    const GameObject* parent = mOwner.parent();
+    return parent ? parent->transform().rotation().Inverse() * world : world;
+}
+
+void Transform::SetPosition(Vector3 world) {
+    SetLocalPosition(LocalPositionFor(world));
 }
 
 void Transform::SetRotation(Quaternion world) {
-    const GameObject* parent = mOwner.parent();
-    SetLocalRotation(parent ? parent->transform().rotation().Inverse() * world : world);
+    SetLocalRotation(LocalRotationFor(world));
+}
+
+// Neither local value depends on the other: the parent's pose alone turns world into local.
+void Transform::SetPositionAndRotation(Vector3 world, Quaternion worldRotation) {
+    mLocalPosition = LocalPositionFor(world);
+    mLocalRotation = LocalRotationFor(worldRotation);
+    Written();
 }
 
 void Transform::SetForward(Vector3 direction) {

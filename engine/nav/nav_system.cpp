@@ -82,15 +82,16 @@ std::string PointText(Vector3 p) {
     return text;
 }
 
-// Turns about the world up towards the horizontal direction of `velocity`, by at most
-// `degrees`. A standing agent keeps its facing.
-void TurnTowards(Transform& t, Vector3 velocity, float degrees) {
-    if (std::hypot(velocity.x, velocity.z) < 1e-3f) return;
+// The facing turned about the world up towards the horizontal direction of `velocity`, by at
+// most `degrees`; false for a standing agent, which keeps its facing.
+bool TurnedTowards(const Transform& t, Vector3 velocity, float degrees, Quaternion& turned) {
+    if (std::hypot(velocity.x, velocity.z) < 1e-3f) return false;
     Vector3 f = t.forward();
     float current = std::atan2(f.x, f.z) * kRadToDeg;
     float delta = std::remainder(std::atan2(velocity.x, velocity.z) * kRadToDeg - current, 360.f);
     delta = std::clamp(delta, -degrees, degrees);
-    t.SetRotation(Quaternion::AngleAxis(current + delta, {0, 1, 0}));
+    turned = Quaternion::AngleAxis(current + delta, {0, 1, 0});
+    return true;
 }
 
 }  // namespace
@@ -285,8 +286,11 @@ void NavSystem::Impl::Move(NavMeshAgent& a, float dt) {
 
 void NavSystem::Impl::Place(NavMeshAgent& a, Vector3 position, Vector3 velocity, float dt) {
     Transform& t = a.transform();
-    t.SetPosition(position);
-    TurnTowards(t, velocity, a.angularSpeed * dt);
+    // One write of the agent and the rig below it, not one for the place and one for the turn.
+    if (Quaternion turned; TurnedTowards(t, velocity, a.angularSpeed * dt, turned))
+        t.SetPositionAndRotation(position, turned);
+    else
+        t.SetPosition(position);
     a.mWrittenVersion = t.version();
 }
 

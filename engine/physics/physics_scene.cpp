@@ -70,6 +70,13 @@ private:
     const std::vector<BodyState*>* mKinematic = nullptr;
 };
 
+// Whether the body's transform was written since `seen` was taken; `seen` takes the count.
+bool WrittenSince(BodyState& state, std::uint64_t& seen) {
+    if (state.moves.writes == seen) return false;
+    seen = state.moves.writes;
+    return true;
+}
+
 bool ParentsFirst(const BodyState* x, const BodyState* y) {
     return x->depth != y->depth ? x->depth < y->depth : x->serial < y->serial;
 }
@@ -144,8 +151,9 @@ struct PhysicsScene::Impl {
     // Steps on whenever a static or kinematic body is placed, built or taken out: a remembered
     // move then needs its full check.
     std::uint64_t mPosesVersion = 0;
-    // Counts writes to the transforms of static and kinematic bodies: while it holds still,
-    // their poses need no look, neither before a step nor before a query.
+    // Counts writes to the transforms of static and kinematic bodies (each body's own watch,
+    // BodyState::moves, counts in it): while it holds still, their poses need no look, neither
+    // before a step nor before a query; when it moves, only the bodies whose own watch moved.
     TransformWatch mFixedMoves;
     std::uint64_t mFixedMovesStepped = ~std::uint64_t(0), mFixedMovesQueried = ~std::uint64_t(0);
     struct Standing {
@@ -232,7 +240,9 @@ void PhysicsScene::Impl::Build(BodyState& state) {
     }
     state.version = state.placedVersion = state.object->transform().version();
     state.kinematicSaves = DynamicsWorld::kSavesAfterMove;
-    state.object->transform().SetWatch(state.motion == Motion::Dynamic ? nullptr : &mFixedMoves);
+    state.moves.also = &mFixedMoves;
+    state.object->transform().SetWatch(state.motion == Motion::Dynamic ? nullptr : &state.moves);
+    state.movesStepped = state.movesQueried = state.moves.writes;
     state.depth = DepthOf(*state.object);
     if (state.rigidbody) state.rigidbody->state = &state;
     if (!state.listed)
@@ -307,9 +317,15 @@ void PhysicsScene::Impl::Step(float dt) {
     if (mFixedMoves.writes != mFixedMovesStepped) {
         mFixedMovesStepped = mFixedMoves.writes;
         for (BodyState* state : mStatic)
-            if (state->object->transform().version() != state->version) SyncStatic(*state);
-        for (BodyState* state : mKinematic) PushKinematic(*state);
+            if (WrittenSince(*state, state->movesStepped) &&
+                state->object->transform().version() != state->version)
+                SyncStatic(*state);
+        for (BodyState* state : mKinematic)
+            if (WrittenSince(*state, state->movesStepped)) PushKinematic(*state);
     }
+    // Every static and kinematic body now holds its transform's pose: until one is written
+    // again, a query finds nothing to place.
+    mFixedMovesQueried = mFixedMovesStepped;
     for (BodyState* state : mWriteOrder) PushDynamic(*state);
     mWorld.stepSimulation(dt, 0);
     Damp(dt);
@@ -372,7 +388,9 @@ void PhysicsScene::Impl::PrepareQueries() {
     if (mFixedMoves.writes == mFixedMovesQueried) return;
     mFixedMovesQueried = mFixedMoves.writes;
     for (BodyState* state : mFixed)
-        if (state->object->transform().version() != state->version) PlaceFixed(*state);
+        if (WrittenSince(*state, state->movesQueried) &&
+            state->object->transform().version() != state->version)
+            PlaceFixed(*state);
 }
 
 // A static or kinematic body whose object game code moved, for queries.

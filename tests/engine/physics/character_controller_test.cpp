@@ -98,6 +98,28 @@ TEST(Walls, MovedByGameCodeBlockAtOnce) {
     EXPECT_NEAR(game.position("Walker").z, kStopZ, kSlack) << "at the call, before any step";
 }
 
+// A kinematic wall moved for a query between steps, and maybe once more before the step: each
+// query sees where game code last put it, and the step takes it from where the last step left
+// it to its last place (its velocity is that whole move over the step).
+TEST(Walls, AKinematicWallMovedAroundAQueryIsSteppedFromItsWholeMove) {
+    const std::string kinematic = R"(, {"type": "Rigidbody", "isKinematic": true})";
+    for (float again : {0.0f, 1.0f}) {
+        SCOPED_TRACE(again);
+        PhysicsGame game(
+            {kGround, Box("Wall", kWallAt, kWallSize, kinematic), Walker({0, 0.05f, 0})});
+        game.Frames(10);  // long at rest: no velocity left to work out from the build
+        Transform& wall = game.Get("Wall").transform();
+        wall.SetPosition(kWallAt + Vector3{0, 0, 1});
+        Controller(game).Move({0, 0, 4});
+        EXPECT_NEAR(game.position("Walker").z, kStopZ + 1, kSlack) << "the query's wall";
+        if (again > 0) wall.SetPosition(kWallAt + Vector3{0, 0, 1 + again});
+        game.Frame();
+        EXPECT_NEAR(game.body("Wall").velocity().z, (1 + again) / 0.02f, 1e-2f) << "per step";
+        Controller(game).Move({0, 0, 4});
+        EXPECT_NEAR(game.position("Walker").z, kStopZ + 1 + again, kSlack) << "the stepped wall";
+    }
+}
+
 TEST(Walls, StartingInsideOneTheWalkerIsPushedOut) {
     PhysicsGame game({kGround, Box("Wall", kWallAt, kWallSize), Walker({0, 0.05f, 1.8f})});
     Controller(game).Move({0, -0.01f, 0});
