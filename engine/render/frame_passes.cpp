@@ -42,7 +42,8 @@ FramePasses::FramePasses(const QualityTier& tier)
       mSky(std::make_unique<SkyRenderer>(tier.cloudLayers)),
       mTrails(std::make_unique<TrailRenderer>()),
       mStadium(std::make_unique<StadiumRenderer>()),
-      mScaled(std::make_unique<ScaledTarget>()) {
+      mScaled(std::make_unique<ScaledTarget>()),
+      mInsetPicture(std::make_unique<ScaledTarget>()) {
     mDrawn.shadowMatrix = OffTheMap();
     mShadowAge = tier.shadowEvery;  // the first frame draws the map
     mStadium->SetCrowdShare(tier.crowdDensity);
@@ -63,7 +64,12 @@ void FramePasses::SetTier(const QualityTier& tier) {
         mSky = std::make_unique<SkyRenderer>(tier.cloudLayers);
     mStadium->SetCrowdShare(tier.crowdDensity);
     mTier = tier;
+    mInsetKept = mInsetInUse = false;  // the inset is drawn anew to the new knobs
     for (PassHook* hook : mHooks) hook->TierChanged(mTier);
+}
+
+float FramePasses::ResolutionScale() const {
+    return std::clamp(mTier.resolutionScale, 0.1f, 1.0f);
 }
 
 void FramePasses::AddHook(PassHook* hook) {
@@ -76,12 +82,14 @@ void FramePasses::RemoveHook(PassHook* hook) {
 }
 
 // The bars black and the view the sky's colour; one clear when the view fills the framebuffer
-// (a scissored clear is a drawn rectangle in Mesa, a whole one is not).
+// (a scissored clear is a drawn rectangle in Mesa, a whole one is not), none when the view is
+// drawn smaller and stretched over all of it (the window's depth serves nothing after that).
 void FramePasses::Clear(int framebufferW, int framebufferH, Viewport view) {
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, framebufferW, framebufferH);
     bool whole = view.x <= 0 && view.y <= 0 && view.x + view.width >= framebufferW &&
                  view.y + view.height >= framebufferH;
+    if (whole && Stretched()) return;
     if (whole)
         ClearColourOfSky(mLight);
     else
@@ -125,6 +133,8 @@ LightFrame FramePasses::ShadowPass(const DrawList& list, const DrawBatches& batc
 void FramePasses::Draw(const DrawList& list, int framebufferW, int framebufferH, Viewport view,
                        float heightScale) {
     mLight = list.stadium ? LightAt(list.stadium->look.timeOfDay, mDaylight) : mDaylight;
+    mInsetKept = mInsetInUse;
+    mInsetInUse = false;
     Clear(framebufferW, framebufferH, view);
     if (view.width <= 0 || view.height <= 0) return;
     DrawView(list, view, heightScale, true, nullptr);
@@ -136,15 +146,24 @@ void FramePasses::DrawInset(const DrawList& list, const SceneCamera& camera, Vie
     glScissor(inset.x - 2, inset.y - 2, inset.width + 4, inset.height + 4);  // a white frame
     glClearColor(0.95f, 0.95f, 0.95f, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    glScissor(inset.x, inset.y, inset.width, inset.height);
-    ClearColourOfSky(mLight);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
-    mInset = list;
-    mInset.camera = camera;
-    LightFrame shadowed = mDrawn;
-    shadowed.eye = camera.position;
-    DrawView(mInset, inset, 1, false, &shadowed);
+    bool sameSize = inset.width == mInsetDrawn.width && inset.height == mInsetDrawn.height;
+    bool redraw = !mInsetKept || !sameSize || ++mInsetAge >= mTier.insetEvery;
+    mInsetInUse = true;
+    if (redraw) {
+        mInsetAge = 0;
+        mInsetDrawn = {0, 0, inset.width, inset.height};
+        mInsetPicture->Begin(inset.width, inset.height);
+        ClearColourOfSky(mLight);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        mInset = list;
+        mInset.camera = camera;
+        LightFrame shadowed = mDrawn;
+        shadowed.eye = camera.position;
+        DrawView(mInset, mInsetDrawn, 1, false, &shadowed);
+    }
+    mInsetPicture->End(inset.x, inset.y, inset.width, inset.height);
+    glViewport(inset.x, inset.y, inset.width, inset.height);
 }
 
 void FramePasses::DrawView(const DrawList& list, Viewport view, float heightScale, bool scaled,
@@ -160,7 +179,7 @@ void FramePasses::DrawView(const DrawList& list, Viewport view, float heightScal
     LightFrame light = shadowed ? *shadowed : ShadowPass(list, batches);
     if (!shadowed) mDrawn = light;
 
-    float scale = scaled ? std::clamp(mTier.resolutionScale, 0.1f, 1.0f) : 1;
+    float scale = scaled ? ResolutionScale() : 1;
     if (scale >= 1) {
         glViewport(view.x, view.y, view.width, view.height);
         DrawOpaqueAndAfter(list, batches, light, view, heightScale);

@@ -89,7 +89,10 @@ public:
               float heightScale = 1);
     // Draws the same list seen from `camera` into `inset`, framed in white, over what is drawn,
     // in the same passes but the shadow pass: after Draw of the same frame, whose shadow map it
-    // reads (casters out of that map's reach cast nothing in the inset).
+    // reads (casters out of that map's reach cast nothing in the inset). The picture is drawn
+    // into a framebuffer of its own and copied into `inset`; it serves the tier's insetEvery
+    // frames in a row (drawn anew on the first frame of an inset, when its size or the tier
+    // changes, and when a frame drew none).
     void DrawInset(const DrawList& list, const SceneCamera& camera, Viewport inset);
     // Joins `hook` to the passes (telling it the tier in use); it must outlive them or be
     // removed first.
@@ -102,6 +105,10 @@ public:
 
 private:
     void Clear(int framebufferW, int framebufferH, Viewport view);
+    // The main view's pixels per window pixel each way, and whether it is drawn smaller than
+    // its place on screen and stretched over it.
+    float ResolutionScale() const;
+    bool Stretched() const { return ResolutionScale() < 1; }
     // The list into `view`, its camera's vertical field grown by `heightScale` (Draw's).
     // Drawn at the tier's resolutionScale when `scaled`, through mScaled; shadowed through the
     // shadow map as it is when `shadowed` is given (its light seen from this list's camera),
@@ -129,6 +136,11 @@ private:
     DrawList mInset;     // the inset's copy of the list, its memory kept
     LightFrame mDrawn;   // the last Draw's light and shadow map's place
     int mShadowAge = 0;  // frames the shadow map has served since it was drawn
+    std::unique_ptr<ScaledTarget> mInsetPicture;  // the goal inset's, at its size on screen
+    Viewport mInsetDrawn;                         // the size it was drawn at
+    int mInsetAge = 0;         // frames the picture has served since it was drawn
+    bool mInsetKept = false;   // the picture may serve this frame: the frame before used it
+    bool mInsetInUse = false;  // this frame has used it
 };
 
 }  // namespace fg

@@ -74,6 +74,20 @@ float AnisotropyToUse() {
     return std::min(limit, NoiseTexture::kMaxAnisotropy);
 }
 
+// Where every sample is paid for on the CPU (a software rasteriser, or a page that cannot tell),
+// minified texels come from the nearest mipmap: one bilinear lookup instead of two, about 2 ms
+// of a frame at 540 x 960 on llvmpipe (the pitch and the sky read the noise twice a pixel). The
+// noise is faint enough that the step between two mipmaps does not show.
+GLint MinificationToUse() {
+#ifdef __EMSCRIPTEN__
+    return GL_LINEAR_MIPMAP_NEAREST;
+#endif
+    const GLubyte* renderer = glGetString(GL_RENDERER);
+    if (renderer && IsSoftwareRenderer(reinterpret_cast<const char*>(renderer)))
+        return GL_LINEAR_MIPMAP_NEAREST;
+    return GL_LINEAR_MIPMAP_LINEAR;
+}
+
 }  // namespace
 
 bool IsSoftwareRenderer(std::string_view renderer) {
@@ -109,7 +123,7 @@ NoiseTexture::NoiseTexture() {
                  pattern.data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, MinificationToUse());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);

@@ -18,14 +18,15 @@ struct QualityTier {
     float resolutionScale = 1;  // 0..1: the 3D view's pixels per window pixel, each way
     int cloudLayers = 2;        // scales of noise in the sky's clouds (1 or 2)
     int shadowEvery = 1;        // frames a shadow map serves: 2 redraws it every other frame
+    int insetEvery = 1;         // frames the goal inset's picture serves (FramePasses::DrawInset)
 };
 
 // Best first; each costs less than the one above it. The window's default view is 540 x 960.
 inline constexpr std::array<QualityTier, 4> kQualityTiers{{
-    {"high", 1024, 4, 1.0f, 1.0f, 2, 1},
-    {"medium", 1024, 1, 0.6f, 1.0f, 2, 1},
-    {"low", 512, 1, 0.35f, 0.75f, 1, 2},
-    {"lowest", 512, 1, 0.15f, 0.5f, 1, 2},
+    {"high", 1024, 4, 1.0f, 1.0f, 2, 1, 2},
+    {"medium", 1024, 1, 0.6f, 1.0f, 2, 1, 2},
+    {"low", 512, 1, 0.35f, 0.75f, 1, 2, 3},
+    {"lowest", 512, 1, 0.15f, 0.5f, 1, 2, 3},
 }};
 
 constexpr int kBestTier = 0;

@@ -100,7 +100,9 @@ TEST(QualityTier, EachTierCostsNoMoreThanTheOneAbove) {
         EXPECT_LE(b.resolutionScale, a.resolutionScale);
         EXPECT_LE(b.cloudLayers, a.cloudLayers);
         EXPECT_GE(b.shadowEvery, a.shadowEvery);
+        EXPECT_GE(b.insetEvery, a.insetEvery);
         EXPECT_GT(b.resolutionScale, 0);
+        EXPECT_GE(b.insetEvery, 1);
     }
 }
 
