@@ -231,7 +231,10 @@ async function winLevel1(page) {
     await sleep(500);
     return !find(await report(), 'Menu')?.active;
   });
-  await sleep(500);
+  // A fresh install's preferences say "not rated" only from 6 s of game time after the launch
+  // on: a level won before then asks for no rate prompt.
+  await until('the first run\'s preferences', 60, async () =>
+    (await report()).log.some(l => l.text === 'Afterload'));
   await swipe(page, ...level1Flick);
   await until('level 1 won', 60, async () => find(await report(), 'LevelComplete')?.active);
   return { report, tap: at => tap(page, at) };

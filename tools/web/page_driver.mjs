@@ -67,10 +67,10 @@ export async function swipe(page, from, to, seconds, travel = seconds) {
   return moves;
 }
 
-// Level 1's flick on a page with ?fps=60: the finger travels in 0.1 s, held still until the
-// release at 0.24 s. Level 1 is won by such presses from 0.19 s to 0.3 s, so a frame or two
-// more or less still scores.
-export const level1Flick = [[540, 300], [560, 800], 0.24, 0.1];
+// Level 1's flick on a page with ?fps=60: up the screen, the finger there in 0.08 s and held
+// still until the release at 0.22 s. At frames of 1/60 s level 1 is won by such presses from
+// 0.15 s to 0.33 s, so the frames a press and a release wait to be taken still leave it scoring.
+export const level1Flick = [[540, 300], [560, 700], 0.22, 0.08];
 
 // Loads `query` and waits for the first frame drawn.
 export async function load(page, server, query) {
