@@ -2,8 +2,9 @@
 //
 //   BM_LaunchToLevelOne      `flickgoal sim` from build index 0 with the shipped settings and
 //                            documents, as a user runs it (exec to exit): the per-game and common
-//                            documents, the picture, the menu promotion closed as soon as it
-//                            shows, level 1 on screen. Target: under 0.3 s of wall time.
+//                            documents, the picture, the first run's two dialogs answered,
+//                            the menu promotion closed as soon as it shows, level 1 on screen.
+//                            Target: under 0.3 s of wall time.
 //   BM_GameDataDocument1MiB  a per-game document of 1 MiB (about 20000 rows) read into rows and
 //                            each value parsed as a number, as applying it does. Target: under
 //                            20 ms.
@@ -19,7 +20,7 @@ namespace {
 
 void BM_LaunchToLevelOne(benchmark::State& state) {
     std::string script = "/tmp/flickgoal-bench-launch.txt";
-    std::ofstream(script) << "0.34 click PromotionClose\n";
+    std::ofstream(script) << "0.1 dialog no\n0.2 dialog yes\n0.34 click PromotionClose\n";
     std::string command = std::string(FG_FLICKGOAL_BIN) +
                           " sim --seconds 0.4 --prefs :memory: --trace scenes --script " + script +
                           " | grep -q 'scene load 1 level01'";
